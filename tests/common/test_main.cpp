@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#ifdef HALVORA_TEST_GUI
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#endif
+#include <QStandardPaths>
+
+int main(int argc, char **argv) {
+#ifdef HALVORA_TEST_GUI
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
+    // Keep every folder and settings file the code under test asks for away from the user's own.
+    QStandardPaths::setTestModeEnabled(true);
+    TestApplication app(argc, argv);
+    TestApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlusTests"));
+    TestApplication::setOrganizationName(QStringLiteral("HalvoraTests"));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
