@@ -52,8 +52,10 @@ ObjectDecryptor::ObjectDecryptor(QByteArrayView key, QByteArrayView iv, Options 
     , m_options(std::move(options)) {
     const bool lengthNeedsDigest =
         m_options.knownLength < 0 || m_options.knownLength % ObjectEncryptor::kChunkSize == 0;
-    if (!m_options.decompress && !m_options.expectedSha256.isEmpty() && lengthNeedsDigest)
+    if (!m_options.decompress && !m_options.expectedSha256.isEmpty() && lengthNeedsDigest) {
         m_digest.emplace(Digest::Algorithm::sha256);
+        m_digestWorker = std::make_unique<SerialWorker>();
+    }
     if (m_options.decompress)
         m_gunzip = std::make_unique<GzipDecompressor>(m_sink);
 }
@@ -102,7 +104,7 @@ void ObjectDecryptor::forward(const QByteArray &plaintext) {
     if (plaintext.isEmpty())
         return;
     if (m_digest)
-        m_digest->update(plaintext);
+        m_digestWorker->post([this, plaintext] { m_digest->update(plaintext); });
     if (m_gunzip)
         m_gunzip->update(plaintext);
     else
@@ -122,6 +124,7 @@ QByteArray ObjectDecryptor::resolveLastBlock() const {
     }
     if (!m_digest)
         return m_held;
+    m_digestWorker->drain();
     const QString expected = m_options.expectedSha256.toLower();
     Digest whole(*m_digest);
     whole.update(m_held);

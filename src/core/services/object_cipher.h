@@ -4,6 +4,7 @@
 #include "services/byte_sink.h"
 #include "services/digest.h"
 #include "services/gzip_stream.h"
+#include "services/serial_worker.h"
 
 #include <QString>
 
@@ -68,6 +69,7 @@ private:
     ByteSink m_sink;
     Options m_options;
     std::optional<Digest> m_digest;
+    std::unique_ptr<SerialWorker> m_digestWorker; // hashes on another core
     std::unique_ptr<GzipDecompressor> m_gunzip;
     QByteArray m_partial;
     QByteArray m_held;
