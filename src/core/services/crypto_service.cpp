@@ -67,7 +67,7 @@ void CryptoService::decryptBlocking(const ChunkSource &source, const QByteArray 
 
 QCoro::Task<qint64> CryptoService::encryptFile(bool compress, QString path, QByteArray iv,
                                                QByteArray key, ByteSink onChunk) const {
-    co_return co_await runInBackground<qint64>(
+    return runInBackground<qint64>(
         [=]() { return encryptFileBlocking(compress, path, iv, key, onChunk); });
 }
 
@@ -77,7 +77,7 @@ QCoro::Task<> CryptoService::decryptFile(bool decompress, ChunkSource source, QB
     ObjectDecryptor::Options options;
     options.decompress = decompress;
     options.expectedSha256 = expectedSha256;
-    co_await runInBackground<void>([=]() { decryptBlocking(source, iv, key, options, onChunk); });
+    return runInBackground<void>([=]() { decryptBlocking(source, iv, key, options, onChunk); });
 }
 
 QByteArray CryptoService::_encryptChunk(const QByteArray &data, AesCbcCipher &cipher,
@@ -129,17 +129,18 @@ QString CryptoService::hashFileBlocking(const QString &path, Digest::Algorithm a
 }
 
 QCoro::Task<QString> CryptoService::hashFileSha256(QString path) const {
-    co_return co_await runInBackground<QString>(
+    return runInBackground<QString>(
         [=]() { return hashFileBlocking(path, Digest::Algorithm::sha256); });
 }
 
 QCoro::Task<QString> CryptoService::hashFileSha1(QString path) const {
-    co_return co_await runInBackground<QString>(
+    return runInBackground<QString>(
         [=]() { return hashFileBlocking(path, Digest::Algorithm::sha1); });
 }
 
 QCoro::Task<QString> CryptoService::hashData(QByteArray bytes) const {
-    co_return Digest::hex(Digest::Algorithm::sha256, bytes);
+    return runInBackground<QString>(
+        [=]() { return Digest::hex(Digest::Algorithm::sha256, bytes); });
 }
 
 QByteArray CryptoService::randomBytes(qsizetype count) {

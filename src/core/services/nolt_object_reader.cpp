@@ -58,7 +58,7 @@ void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &ob
 }
 
 QCoro::Task<QByteArray> NoltObjectReader::readContent(QString noltPath, Object object) {
-    co_return co_await runInBackground<QByteArray>([=]() {
+    return runInBackground<QByteArray>([=]() {
         QByteArray content;
         decryptBlocking(noltPath, object, [&](const QByteArray &chunk) { content.append(chunk); });
         return content;

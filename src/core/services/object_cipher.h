@@ -63,7 +63,8 @@ private:
     void decryptAligned(QByteArrayView ciphertext);
     void deliverPlain(QByteArray plaintext);
     void forward(const QByteArray &plaintext);
-    QByteArray resolveLastBlock() const;
+    void flushHashBatch();
+    QByteArray resolveLastBlock();
 
     AesCbcCipher m_cipher;
     ByteSink m_sink;
@@ -73,5 +74,6 @@ private:
     std::unique_ptr<GzipDecompressor> m_gunzip;
     QByteArray m_partial;
     QByteArray m_held;
+    QByteArray m_hashBatch;
     qint64 m_read = 0;
 };
