@@ -25,6 +25,7 @@ QString q(const std::string &text) {
 
 const char *kBucketId = "halvora-nolts";
 constexpr size_t kStreamChunk = 256 * 1024;
+constexpr size_t kWriteChunk = 1024 * 1024;
 
 // Owns a file descriptor.
 struct FileHandle {
@@ -131,15 +132,32 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     server_crypto::Sha1Stream sha1;
     uint64_t received = 0;
     bool writeFailed = false;
+    // The body arrives in small pieces; they are gathered into 1 MiB writes.
+    std::vector<char> pending;
+    pending.reserve(kWriteChunk);
+    auto flush = [&] {
+        if (!pending.empty() && !writeAll(out.fd, pending.data(), pending.size())) {
+            writeFailed = true;
+        }
+        pending.clear();
+        return !writeFailed;
+    };
     const bool complete = reader && (*reader)([&](const char *data, size_t length) {
                               received += length;
                               sha1.update(data, length);
-                              if (!writeAll(out.fd, data, length)) {
-                                  writeFailed = true;
+                              if (pending.size() + length > kWriteChunk && !flush()) {
                                   return false;
                               }
+                              if (length >= kWriteChunk) {
+                                  if (!writeAll(out.fd, data, length)) {
+                                      writeFailed = true;
+                                      return false;
+                                  }
+                                  return true;
+                              }
+                              pending.insert(pending.end(), data, data + length);
                               return true;
-                          });
+                          }) && flush();
     std::error_code ignored;
     if (writeFailed) {
         fs::remove(partial, ignored);
