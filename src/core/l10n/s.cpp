@@ -375,8 +375,8 @@ QString S::labelConditionsOfUse() {
 
 QString S::labelconfirmDeleteNoltMessage() {
     //% "Your access to this NOLT™, along with all shared users' access and information related to
-    //this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to
-    //proceed?"
+    // this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want
+    // to proceed?"
     return lookup("labelconfirmDeleteNoltMessage",
                   "Your access to this NOLT™, along with all shared users' access and information "
                   "related to this NOLT™ will be permanently deleted. This action cannot be "
@@ -405,7 +405,7 @@ QString S::labelCreateNolt() {
 
 QString S::labelCreateNoltFeedbackDescription() {
     //% "Congratulations! Your NOLT™ is being created. You will receive a notification when it
-    //finishes."
+    // finishes."
     return lookup("labelCreateNoltFeedbackDescription",
                   "Congratulations! Your NOLT™ is being created. You will receive a notification "
                   "when it finishes.");
@@ -1072,7 +1072,7 @@ QString S::labelTritanopia() {
 
 QString S::labelTwinComingSoon() {
     //% "Your personal AI representative for clear ownership and enforcement of your terms and
-    //conditions.  Coming soon!"
+    // conditions.  Coming soon!"
     return lookup("labelTwinComingSoon", "Your personal AI representative for clear ownership and "
                                          "enforcement of your terms and conditions.  Coming soon!");
 }
