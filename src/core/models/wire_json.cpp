@@ -7,9 +7,51 @@
 #include <QString>
 
 #include <cmath>
-#include <limits>
 
 namespace {
+
+// Whether a well-formed JSON number that a double cannot hold is too small (it
+// underflows to zero) rather than too large. Compares the decimal exponent of its
+// first significant digit with zero.
+bool isTooSmallForDouble(const QByteArray &token) {
+    qsizetype i = token.startsWith('-') ? 1 : 0;
+    qint64 magnitude = 0;
+    bool found = false;
+    qint64 integerDigits = 0;
+    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
+        if (!found && token[i] != '0') {
+            found = true;
+            magnitude = -integerDigits; // corrected by the digit count below
+        }
+        ++integerDigits;
+    }
+    if (found)
+        magnitude += integerDigits - 1;
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        for (qint64 place = 1; i < token.size() && token[i] >= '0' && token[i] <= '9';
+             ++i, ++place) {
+            if (!found && token[i] != '0') {
+                found = true;
+                magnitude = -place;
+            }
+        }
+    }
+    if (!found)
+        return true; // all zeros
+    qint64 exponent = 0;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        const bool negative = i < token.size() && token[i] == '-';
+        if (i < token.size() && (token[i] == '-' || token[i] == '+'))
+            ++i;
+        for (; i < token.size(); ++i)
+            exponent = qMin<qint64>(exponent * 10 + (token[i] - '0'), 1'000'000'000);
+        if (negative)
+            exponent = -exponent;
+    }
+    return magnitude + exponent < 0;
+}
 
 class WireJsonParser {
 public:
@@ -252,8 +294,10 @@ private:
             // An integer beyond 64 bits is kept as the nearest double.
         }
         double value = token.toDouble(&ok);
-        if (!ok && std::isfinite(value) && std::fabs(value) < std::numeric_limits<double>::min())
-            ok = true; // underflow: the nearest double is zero (or a denormal)
+        if (!ok && isTooSmallForDouble(token)) {
+            ok = true; // underflow: the nearest double is zero
+            value = token.startsWith('-') ? -0.0 : 0.0;
+        }
         if (!ok || !std::isfinite(value)) {
             m_pos = start;
             fail(QStringLiteral("number out of range"));

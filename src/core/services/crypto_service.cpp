@@ -2,6 +2,7 @@
 
 #include "exceptions/halvora_exception.h"
 #include "services/background_task.h"
+#include "services/chunk_pool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,17 +16,19 @@ void openForReading(QFile &file) {
             QStringLiteral("Cannot open file '%1': %2").arg(file.fileName(), file.errorString()));
 }
 
-// Reads `file` to its end in blocks of `blockSize`, each a fresh array the receiver may keep.
-void readBlocks(QFile &file, qsizetype blockSize, const std::function<void(QByteArray)> &onBlock) {
+// Reads `file` to its end in blocks of the pool's size; the receiver may keep a shared copy.
+void readBlocks(QFile &file, ChunkPool &pool, const std::function<void(QByteArray)> &onBlock) {
+    const qsizetype blockSize = pool.chunkSize();
     for (;;) {
-        QByteArray block(blockSize, Qt::Uninitialized);
-        const qint64 n = file.read(block.data(), blockSize);
+        QByteArray block = pool.acquire();
+        const qint64 n = file.read(ChunkPool::writable(block), blockSize);
         if (n < 0)
             throw FileSystemError(QStringLiteral("Cannot read file '%1': %2")
                                       .arg(file.fileName(), file.errorString()));
         if (n == 0)
             return;
-        block.truncate(qsizetype(n));
+        if (n < blockSize)
+            block = QByteArray(block.constData(), qsizetype(n));
         onBlock(std::move(block));
     }
 }
@@ -35,18 +38,19 @@ qint64 CryptoService::encryptFileBlocking(bool compress, const QString &path, co
                                           const QByteArray &key, const ByteSink &onChunk,
                                           const ByteSink &onPlain) {
     ObjectEncryptor encryptor(key, iv, onChunk);
+    ChunkPool pool(kReadBlockSize);
     QFile file(path);
     openForReading(file);
     if (compress) {
         ParallelGzipCompressor gzip([&](const QByteArray &packed) { encryptor.update(packed); });
-        readBlocks(file, kReadBlockSize, [&](QByteArray block) {
+        readBlocks(file, pool, [&](QByteArray block) {
             if (onPlain)
                 onPlain(block);
             gzip.update(block);
         });
         gzip.finish();
     } else {
-        readBlocks(file, kReadBlockSize, [&](QByteArray block) {
+        readBlocks(file, pool, [&](QByteArray block) {
             if (onPlain)
                 onPlain(block);
             encryptor.update(block);
@@ -67,7 +71,7 @@ void CryptoService::decryptBlocking(const ChunkSource &source, const QByteArray 
 
 QCoro::Task<qint64> CryptoService::encryptFile(bool compress, QString path, QByteArray iv,
                                                QByteArray key, ByteSink onChunk) const {
-    co_return co_await runInBackground<qint64>(
+    return runInBackground<qint64>(
         [=]() { return encryptFileBlocking(compress, path, iv, key, onChunk); });
 }
 
@@ -77,7 +81,7 @@ QCoro::Task<> CryptoService::decryptFile(bool decompress, ChunkSource source, QB
     ObjectDecryptor::Options options;
     options.decompress = decompress;
     options.expectedSha256 = expectedSha256;
-    co_await runInBackground<void>([=]() { decryptBlocking(source, iv, key, options, onChunk); });
+    return runInBackground<void>([=]() { decryptBlocking(source, iv, key, options, onChunk); });
 }
 
 QByteArray CryptoService::_encryptChunk(const QByteArray &data, AesCbcCipher &cipher,
@@ -122,24 +126,26 @@ QString CryptoService::hashFileBlocking(const QString &path, Digest::Algorithm a
     if (!QFileInfo::exists(path))
         return QString();
     Digest digest(algorithm);
+    ChunkPool pool(kReadBlockSize, 1);
     QFile file(path);
     openForReading(file);
-    readBlocks(file, kReadBlockSize, [&](QByteArray block) { digest.update(block); });
+    readBlocks(file, pool, [&](QByteArray block) { digest.update(block); });
     return digest.hexResult();
 }
 
 QCoro::Task<QString> CryptoService::hashFileSha256(QString path) const {
-    co_return co_await runInBackground<QString>(
+    return runInBackground<QString>(
         [=]() { return hashFileBlocking(path, Digest::Algorithm::sha256); });
 }
 
 QCoro::Task<QString> CryptoService::hashFileSha1(QString path) const {
-    co_return co_await runInBackground<QString>(
+    return runInBackground<QString>(
         [=]() { return hashFileBlocking(path, Digest::Algorithm::sha1); });
 }
 
 QCoro::Task<QString> CryptoService::hashData(QByteArray bytes) const {
-    co_return Digest::hex(Digest::Algorithm::sha256, bytes);
+    return runInBackground<QString>(
+        [=]() { return Digest::hex(Digest::Algorithm::sha256, bytes); });
 }
 
 QByteArray CryptoService::randomBytes(qsizetype count) {

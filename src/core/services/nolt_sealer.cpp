@@ -24,7 +24,7 @@ NoltSealer::NoltSealer(Input input, ProgressCallback onProgress, CryptoService c
 }
 
 QCoro::Task<RegisterNoltDto> NoltSealer::seal() {
-    co_return co_await runInBackground<RegisterNoltDto>([this] { return sealBlocking(); });
+    return runInBackground<RegisterNoltDto>([this] { return sealBlocking(); });
 }
 
 void NoltSealer::refuseOutputAmongInputs() const {

@@ -6,6 +6,7 @@
 namespace {
 constexpr qsizetype kBlock = AesCbcCipher::kBlockSize;
 constexpr qsizetype kHeldBack = 256; // covers any padding value the lenient rule may remove
+constexpr qsizetype kHashBatch = 256 * 1024;
 } // namespace
 
 ObjectEncryptor::ObjectEncryptor(QByteArrayView key, QByteArrayView iv, ByteSink sink)
@@ -13,8 +14,10 @@ ObjectEncryptor::ObjectEncryptor(QByteArrayView key, QByteArrayView iv, ByteSink
     , m_sink(std::move(sink)) {}
 
 void ObjectEncryptor::encryptAndDeliver(QByteArrayView plaintext) {
-    QByteArray out(plaintext.size(), Qt::Uninitialized);
-    m_cipher.process(plaintext.data(), out.data(), plaintext.size());
+    QByteArray out = plaintext.size() == kChunkSize
+                         ? m_pool.acquire()
+                         : QByteArray(plaintext.size(), Qt::Uninitialized);
+    m_cipher.process(plaintext.data(), ChunkPool::writable(out), plaintext.size());
     m_written += out.size();
     m_sink(out);
 }
@@ -100,18 +103,33 @@ void ObjectDecryptor::deliverPlain(QByteArray plaintext) {
     }
 }
 
+void ObjectDecryptor::flushHashBatch() {
+    if (m_hashBatch.isEmpty())
+        return;
+    m_digestWorker->post([this, batch = m_hashBatch] { m_digest->update(batch); });
+    m_hashBatch = QByteArray();
+}
+
 void ObjectDecryptor::forward(const QByteArray &plaintext) {
     if (plaintext.isEmpty())
         return;
-    if (m_digest)
-        m_digestWorker->post([this, plaintext] { m_digest->update(plaintext); });
+    if (m_digest) {
+        // Small pieces are gathered so that the hashing thread is not woken for every few bytes.
+        if (plaintext.size() >= kHashBatch && m_hashBatch.isEmpty()) {
+            m_digestWorker->post([this, plaintext] { m_digest->update(plaintext); });
+        } else {
+            m_hashBatch.append(plaintext);
+            if (m_hashBatch.size() >= kHashBatch)
+                flushHashBatch();
+        }
+    }
     if (m_gunzip)
         m_gunzip->update(plaintext);
     else
         m_sink(plaintext);
 }
 
-QByteArray ObjectDecryptor::resolveLastBlock() const {
+QByteArray ObjectDecryptor::resolveLastBlock() {
     const qint64 remainder = m_read % ObjectEncryptor::kChunkSize;
     if (m_held.isEmpty())
         return m_held;
@@ -124,6 +142,7 @@ QByteArray ObjectDecryptor::resolveLastBlock() const {
     }
     if (!m_digest)
         return m_held;
+    flushHashBatch();
     m_digestWorker->drain();
     const QString expected = m_options.expectedSha256.toLower();
     Digest whole(*m_digest);

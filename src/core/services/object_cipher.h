@@ -2,6 +2,7 @@
 
 #include "services/aes_cbc_cipher.h"
 #include "services/byte_sink.h"
+#include "services/chunk_pool.h"
 #include "services/digest.h"
 #include "services/gzip_stream.h"
 #include "services/serial_worker.h"
@@ -28,6 +29,7 @@ private:
 
     AesCbcCipher m_cipher;
     ByteSink m_sink;
+    ChunkPool m_pool{kChunkSize};
     QByteArray m_buffer;
     qint64 m_written = 0;
 };
@@ -63,7 +65,8 @@ private:
     void decryptAligned(QByteArrayView ciphertext);
     void deliverPlain(QByteArray plaintext);
     void forward(const QByteArray &plaintext);
-    QByteArray resolveLastBlock() const;
+    void flushHashBatch();
+    QByteArray resolveLastBlock();
 
     AesCbcCipher m_cipher;
     ByteSink m_sink;
@@ -73,5 +76,6 @@ private:
     std::unique_ptr<GzipDecompressor> m_gunzip;
     QByteArray m_partial;
     QByteArray m_held;
+    QByteArray m_hashBatch;
     qint64 m_read = 0;
 };
