@@ -141,12 +141,15 @@ QCoro::Task<QByteArray> NoltFileExtractor::extractFileContent(FileModel file, QS
                                                               QString noltPath) {
     const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
     const NoltObjectReader::Object object = objectFor(file, key);
-    co_return co_await runInBackground<QByteArray>([noltPath, object]() {
+    // The work is a named local: g++ 12 destroys a lambda temporary of a co_await twice.
+    std::function<QByteArray()> work = [noltPath, object]() {
         QByteArray content;
         decryptVerifiedBlocking(noltPath, object,
                                 [&](const QByteArray &plain) { content.append(plain); });
         return content;
-    });
+    };
+    QByteArray content = co_await runInBackground<QByteArray>(std::move(work));
+    co_return content;
 }
 
 QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString noltId,
@@ -176,8 +179,10 @@ QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString
                 Qt::QueuedConnection);
         };
     }
-    const qint64 written = co_await runInBackground<qint64>(
-        [=]() { return extractToFileBlocking(noltPath, object, targetPath, forward); });
+    std::function<qint64()> work = [noltPath, object, targetPath, forward]() {
+        return extractToFileBlocking(noltPath, object, targetPath, forward);
+    };
+    const qint64 written = co_await runInBackground<qint64>(std::move(work));
     if (onProgress)
         onProgress(1.0);
     co_return written;
