@@ -106,13 +106,23 @@ void BM_ExtractToFile(benchmark::State &state) {
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
-        const qint64 written = NoltFileExtractor::extractToFileBlocking(noltPath, object, target);
+        qint64 written = 0;
+        if (state.range(0) == 0) {
+            written = NoltFileExtractor::extractToFileBlocking(noltPath, object, target);
+        } else {
+            // Without the disk: decryption and verification (1), decryption alone (2).
+            NoltObjectReader::Object plain = object;
+            if (state.range(0) == 2)
+                plain.expectedSha256.clear();
+            NoltFileExtractor::decryptVerifiedBlocking(
+                noltPath, plain, [&](const QByteArray &chunk) { written += chunk.size(); });
+        }
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
         state.counters["GB_per_s"] = double(written) / seconds / 1e9;
         state.counters["MiB"] = double(written) / double(kMiB);
     }
 }
-BENCHMARK(BM_ExtractToFile)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractToFile)->Arg(0)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Peak resident memory of this process since the last reset, in MiB (Linux).
 double peakResidentMiB() {
