@@ -30,6 +30,14 @@ QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
     return *decoded;
 }
 
+constexpr qsizetype kDecryptChunk = ObjectEncryptor::kChunkSize;
+constexpr qsizetype kPadBlock = 16;
+
+[[noreturn]] void throwMismatch() {
+    throw FileCorruptedException(
+        QStringLiteral("the content does not match its registered digest"));
+}
+
 [[noreturn]] void throwTruncated() {
     throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
 }
@@ -73,14 +81,41 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     if (verify)
         digestWorker = std::make_unique<SerialWorker>(8);
 
-    ObjectDecryptor::Options options;
-    options.decompress = object.compressed;
-    options.expectedSha256 = object.expectedSha256;
-    options.knownLength = object.size;
-    ObjectDecryptor decryptor(object.key, object.iv, options, [&](const QByteArray &plain) {
+    const auto deliver = [&](const QByteArray &plain) {
+        if (plain.isEmpty())
+            return;
         if (verify)
             digestWorker->post([&digest, plain] { digest.update(plain); });
         onChunk(plain);
+    };
+
+    // An uncompressed object whose length is a multiple of 1 MiB may or may not end in a padding
+    // block. The decryptor could settle that with a digest of its own; since the content is
+    // hashed here anyway, the decryptor keeps every byte and the last block is held back here
+    // until the one digest decides, so the content is hashed once, not twice.
+    const bool settleLastBlockHere =
+        verify && !object.compressed && object.size > 0 && object.size % kDecryptChunk == 0;
+    QByteArray tail;
+    ObjectDecryptor::Options options;
+    options.decompress = object.compressed;
+    options.expectedSha256 = settleLastBlockHere ? QString() : object.expectedSha256;
+    options.knownLength = object.size;
+    ObjectDecryptor decryptor(object.key, object.iv, options, [&](const QByteArray &plain) {
+        if (!settleLastBlockHere) {
+            deliver(plain);
+            return;
+        }
+        if (plain.size() >= kPadBlock) {
+            deliver(tail);
+            deliver(plain.first(plain.size() - kPadBlock));
+            tail = plain.last(kPadBlock);
+        } else {
+            tail.append(plain);
+            if (tail.size() > kPadBlock) {
+                deliver(tail.first(tail.size() - kPadBlock));
+                tail = tail.last(kPadBlock);
+            }
+        }
     });
 
     ChunkSource source = NoltObjectReader::_createLazyFileStream(noltPath, start, end);
@@ -100,12 +135,23 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     if (read != object.size)
         throwTruncated(); // the file shrank while it was read
     decryptor.finish();
-    if (verify) {
-        digestWorker->drain();
-        if (digest.hexResult() != object.expectedSha256)
-            throw FileCorruptedException(
-                QStringLiteral("the content does not match its registered digest"));
+    if (!verify)
+        return;
+    digestWorker->drain();
+    if (settleLastBlockHere) {
+        Digest whole(digest);
+        whole.update(tail);
+        if (whole.hexResult() == object.expectedSha256) {
+            onChunk(tail); // the last block is content
+            return;
+        }
+        if (tail != QByteArray(kPadBlock, char(kPadBlock)) ||
+            digest.hexResult() != object.expectedSha256)
+            throwMismatch();
+        return; // the last block was padding
     }
+    if (digest.hexResult() != object.expectedSha256)
+        throwMismatch();
 }
 
 qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
