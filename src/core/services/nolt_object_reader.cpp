@@ -1,0 +1,66 @@
+#include "services/nolt_object_reader.h"
+
+#include "exceptions/halvora_exception.h"
+#include "services/background_task.h"
+#include "services/nolt_header.h"
+
+#include <QFile>
+
+#include <future>
+#include <memory>
+
+ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, qint64 end) {
+    auto file = std::make_shared<QFile>(path);
+    auto position = std::make_shared<qint64>(start);
+    return [file, position, end]() -> std::optional<QByteArray> {
+        if (*position >= end)
+            return std::nullopt;
+        if (!file->isOpen()) {
+            if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file->seek(*position))
+                throw FileSystemError(QStringLiteral("Cannot open file '%1': %2")
+                                          .arg(file->fileName(), file->errorString()));
+        }
+        const qint64 want = std::min<qint64>(end - *position, CryptoService::kReadBlockSize);
+        QByteArray block(qsizetype(want), Qt::Uninitialized);
+        const qint64 n = file->read(block.data(), want);
+        if (n < 0)
+            throw FileSystemError(QStringLiteral("Cannot read file '%1': %2")
+                                      .arg(file->fileName(), file->errorString()));
+        if (n == 0) {
+            *position = end;
+            return std::nullopt;
+        }
+        *position += n;
+        block.truncate(qsizetype(n));
+        return block;
+    };
+}
+
+void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &object,
+                                       const ByteSink &onChunk) {
+    const qint64 start = NoltFileHeader::kSize + object.offset;
+    ChunkSource source = _createLazyFileStream(noltPath, start, start + object.size);
+    ObjectDecryptor::Options options;
+    options.decompress = object.compressed;
+    options.expectedSha256 = object.expectedSha256;
+    options.knownLength = object.size;
+    ObjectDecryptor decryptor(object.key, object.iv, options, onChunk);
+    // Read ahead: the next block is read while this one is decrypted.
+    std::future<std::optional<QByteArray>> next = std::async(std::launch::async, source);
+    for (;;) {
+        std::optional<QByteArray> block = next.get();
+        if (!block)
+            break;
+        next = std::async(std::launch::async, source);
+        decryptor.update(*block);
+    }
+    decryptor.finish();
+}
+
+QCoro::Task<QByteArray> NoltObjectReader::readContent(QString noltPath, Object object) {
+    return runInBackground<QByteArray>([=]() {
+        QByteArray content;
+        decryptBlocking(noltPath, object, [&](const QByteArray &chunk) { content.append(chunk); });
+        return content;
+    });
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "services/crypto_service.h"
+
+#include <QCoroTask>
+
+// Reads and decrypts the byte range of one contained file of a Nolt file. Only that range is
+// read; the next block is read on another thread while the current one is decrypted.
+class NoltObjectReader {
+public:
+    struct Object {
+        qint64 offset = 0; // counted from the end of the header
+        qint64 size = 0;   // encrypted length
+        bool compressed = false;
+        QByteArray key;
+        QByteArray iv;
+        QString expectedSha256; // the object's registered "hash"; empty when unknown
+    };
+
+    // The bytes of the file at `path` from `start` up to, not including, `end`, in blocks. The file
+    // is opened at the first pull; a file that ends early ends the sequence early.
+    static ChunkSource _createLazyFileStream(QString path, qint64 start, qint64 end);
+
+    static void decryptBlocking(const QString &noltPath, const Object &object,
+                                const ByteSink &onChunk);
+    // The whole plaintext in memory, decrypted on a worker thread: for files that are shown.
+    static QCoro::Task<QByteArray> readContent(QString noltPath, Object object);
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "services/digest.h"
+#include "services/serial_worker.h"
+
+#include <QSaveFile>
+#include <QString>
+
+// The Nolt file being written: a temporary file beside the target, renamed over it by commit().
+// The SHA-256 and SHA-1 of everything written are computed on two other threads while writing.
+// Destroying the writer without commit() removes the temporary file.
+class NoltOutputWriter {
+public:
+    // Throws FileSystemError when the temporary file cannot be created.
+    explicit NoltOutputWriter(const QString &path);
+
+    void write(const QByteArray &bytes);
+    // Waits for the digests; throws on an earlier failure.
+    QString sha256();
+    QString sha1();
+    void commit();
+
+private:
+    QSaveFile m_file;
+    Digest m_sha256{Digest::Algorithm::sha256};
+    Digest m_sha1{Digest::Algorithm::sha1};
+    SerialWorker m_sha256Worker;
+    SerialWorker m_sha1Worker;
+};
