@@ -52,3 +52,7 @@ void Preferences::remove(const QString &key) {
 void Preferences::useSettingsFile(const QString &path) {
     settingsFile() = path;
 }
+
+QString Preferences::settingsFile() {
+    return ::settingsFile();
+}
