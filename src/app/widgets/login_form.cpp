@@ -1,9 +1,9 @@
 #include "widgets/login_form.h"
 
 #include "l10n/s.h"
+#include "theme/app_icons.h"
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/link_label.h"
-#include "widgets/painted_icons.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -171,6 +171,8 @@ void LoginForm::updateEmailError() {
 }
 
 void LoginForm::updatePasswordIcon() {
-    m_passwordToggle->setIcon(
-        PaintedIcons::visibility(!m_showPassword, palette().color(QPalette::PlaceholderText)));
+    // The eye offers to show the text; the struck-out eye to hide it again.
+    m_passwordToggle->setIcon(appIcon(m_showPassword ? QStringLiteral("visibility_off")
+                                                     : QStringLiteral("visibility"),
+                                      palette().color(QPalette::PlaceholderText), 20));
 }

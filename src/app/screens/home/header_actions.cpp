@@ -8,8 +8,8 @@
 #include "services/async_processor.h"
 #include "services/language_service.h"
 #include "services/theme_service.h"
+#include "theme/app_icons.h"
 #include "widgets/dialogs.h"
-#include "widgets/painted_icons.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -200,17 +200,17 @@ void HeaderActions::redraw() {
     auto &registry = ServiceRegistry::instance();
     const QColor color = palette().color(QPalette::WindowText);
     const bool dark = registry.get<ThemeService>().isDark();
-    m_theme->setIcon(PaintedIcons::themeMode(dark, color));
+    m_theme->setIcon(appIcon(dark ? QStringLiteral("sun") : QStringLiteral("moon"), color, 24));
     m_theme->setProperty("dark", dark);
-    m_language->setIcon(PaintedIcons::language(color));
+    m_language->setIcon(appIcon(QStringLiteral("language"), color, 24));
     m_language->setToolTip(S::labelSelectLanguage());
     m_languageName->setText(languageName(registry.get<LanguageService>().language()));
     if (m_settings) {
-        m_settings->setIcon(PaintedIcons::settings(color));
+        m_settings->setIcon(appIcon(QStringLiteral("settings"), color, 24));
         m_settings->setToolTip(S::labelSetServer());
     }
     if (m_jobs) {
-        m_jobs->setIcon(PaintedIcons::jobs(color));
+        m_jobs->setIcon(appIcon(QStringLiteral("jobs"), color, 24));
         m_jobs->setToolTip(S::labelAsyncJobs());
         const QList<AsyncJob> jobs = registry.get<AsyncProcessor>().jobs();
         const auto unseen =
@@ -265,7 +265,7 @@ QDialog *HeaderActions::openLanguageDialog() {
         // The check mark of the current language; the others keep its room empty.
         QPixmap blank(20, 20);
         blank.fill(Qt::transparent);
-        option->setIcon(code == current ? PaintedIcons::check(color) : QIcon(blank));
+        option->setIcon(code == current ? appIcon(QStringLiteral("check"), color, 20) : QIcon(blank));
         option->setMinimumWidth(240);
         connect(option, &QPushButton::clicked, dialog, [dialog, code] {
             runGuarded(
