@@ -1,5 +1,27 @@
 #pragma once
 
+#include "models/b2_file_info_dto.h"
+#include "models/download_link_dto.h"
+#include "models/event_model.h"
+#include "models/feedback_model.h"
+#include "models/get_nolt_dto.h"
+#include "models/get_nolt_license_dto.h"
+#include "models/key_response_dto.h"
+#include "models/license_dto.h"
+#include "models/login_request.h"
+#include "models/object_info_dto.h"
+#include "models/org_dto.h"
+#include "models/paginated_dto.h"
+#include "models/register_nolt_dto.h"
+#include "models/reset_password_challenge_response.h"
+#include "models/shared_with_dto.h"
+#include "models/update_nolt_dto.h"
+#include "models/update_object_dto.h"
+#include "models/update_shared_with_dto.h"
+#include "models/upload_url_response_dto.h"
+#include "models/user_dto.h"
+#include "models/user_permissions_dto.h"
+#include "models/user_with_permissions_dto.h"
 #include "services/session_storage.h"
 
 #include <QByteArray>
@@ -72,6 +94,59 @@ public:
     QCoro::Task<std::optional<QString>> getSessionId();
     QCoro::Task<std::optional<QStringList>> getOrgPermissions();
 
+    // Sign-in, organisation and users.
+    QCoro::Task<> login(LoginRequest request);
+    QCoro::Task<> logout();
+    QCoro::Task<ResetPasswordChallengeResponse> requestPasswordResetChallenge();
+    QCoro::Task<UserDto> getUserDetails(QString userId);
+    QCoro::Task<PaginatedDto<OrgDto>> getMyOrgs();
+    QCoro::Task<UserPermissionsDto> getUserPermissions();
+    QCoro::Task<QList<UserWithPermissionsDto>> getOrgUsers();
+    QCoro::Task<> addUser(QString userId, QStringList permissions, bool sendInvite);
+
+    // Registration and catalogue.
+    QCoro::Task<PaginatedDto<LicenseDto>> getOrgLicenses();
+    QCoro::Task<> registerNolt(RegisterNoltDto nolt);
+    QCoro::Task<GetNoltDto> getNoltDetails(QString noltId);
+    QCoro::Task<> updateNolt(UpdateNoltDto update, QString noltId);
+    QCoro::Task<> deleteNolt(QString noltId);
+    QCoro::Task<PaginatedDto<GetNoltDto>> getOwnedNolts(qint64 skip);
+    QCoro::Task<PaginatedDto<GetNoltDto>> getNoltsSharedWithMe(qint64 skip);
+    QCoro::Task<QList<ObjectInfoDto>> getNoltObjects(QString noltId);
+    QCoro::Task<> updateNoltObject(UpdateObjectDto update, QString noltId, QString objectId);
+    QCoro::Task<KeyResponseDto> getObjectKey(QString noltId, QString objectId);
+    QCoro::Task<QList<GetNoltLicenseDto>> getNoltLicenses(QString noltId);
+    QCoro::Task<> addLicenses(QString noltId, QStringList licenseIds);
+    QCoro::Task<> signLicense(QString noltId, QString licenseId, qint64 revision);
+    QCoro::Task<SharedWithDto> getNoltOwners(QString noltId);
+    QCoro::Task<SharedWithDto> getSharedWith(QString noltId);
+    QCoro::Task<> updateSharedWith(UpdateSharedWithDto update, QString noltId);
+    // Every event of the Nolt, read in pages of 50 until an empty page.
+    QCoro::Task<PaginatedDto<EventModel>> getNoltEvents(QString noltId);
+    QCoro::Task<> submitFeedback(FeedbackModel feedback);
+
+    // Object transfer.
+    QCoro::Task<UploadUrlResponseDto> getUploadLink();
+    // Streams the file at `filePath` to the object store, then registers it with the Nolt.
+    QCoro::Task<> uploadNolt(QString filePath, QString noltId, QString sha1,
+                             UploadUrlResponseDto uploadLink,
+                             ProgressCallback onUploadProgress = {});
+    QCoro::Task<B2FileInfoDto> _uploadFile(QString filePath, QString sha1,
+                                           UploadUrlResponseDto uploadLink,
+                                           ProgressCallback onUploadProgress);
+    QCoro::Task<DownloadLinkDto> getDownloadLink(QString noltId);
+    // The whole Nolt file in memory; for small files. Jobs use downloadNoltToFile.
+    QCoro::Task<QByteArray> downloadNolt(QString noltId, ProgressCallback onProgress = {});
+    // Streams the Nolt file into a temporary file beside `targetPath` and renames it over
+    // `targetPath` only once it is complete and of the announced length. On failure the target
+    // is left as it was and the temporary file is removed. Answers the number of bytes written.
+    QCoro::Task<qint64> downloadNoltToFile(QString noltId, QString targetPath,
+                                           ProgressCallback onProgress = {});
+
+    // The object-store name of an upload: "/incoming/" and the file's name without spaces;
+    // characters other than letters, digits and "/._-~" percent-encoded as UTF-8.
+    static QByteArray objectStoreFileName(const QString &filePath);
+
     // Sends one request of the common shape: `body` is JSON text (absent is sent as null for
     // POST and PUT). Transport failures throw GeneralError "Request failed: ...".
     QCoro::Task<ApiResponse> _sendRequest(QString method, QUrl uri,
@@ -91,6 +166,9 @@ protected:
                                    QString failureMessage);
     // Applies the TLS trust and HTTP settings every request of this client shares.
     void prepare(QNetworkRequest &request) const;
+    // Receives the body of a GET of `url` (an object-store link) chunk by chunk.
+    QCoro::Task<qint64> _download(QUrl url, std::function<void(const QByteArray &)> sink,
+                                  ProgressCallback onProgress, qint64 *announcedLength);
     QNetworkAccessManager *network() const { return m_network; }
     SessionStorage &session() const { return m_session; }
 
