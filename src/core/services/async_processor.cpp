@@ -8,6 +8,7 @@
 #include "platform/app_paths.h"
 #include "services/api_service.h"
 #include "services/local_nolt_index.h"
+#include "services/nolt_file_extractor.h"
 #include "services/nolt_object_reader.h"
 #include "services/platform_non_web.h"
 #include "services/worker_channel.h"
@@ -50,14 +51,6 @@ void logFailure(const QString &message, const QString &error, const QString &sta
 
 void logFailure(const QString &message, std::exception_ptr error) {
     logFailure(message, errorText(error), currentStackTrace());
-}
-
-QByteArray decodeBase64(const QString &text, const char *what) {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw FormatError(QStringLiteral("The object's %1 is not Base64").arg(QLatin1String(what)));
-    return *decoded;
 }
 
 bool isReservedDeviceName(const QString &name) {
@@ -535,22 +528,22 @@ void AsyncProcessor::_processExtractFileInWorker(ExtractionMessage message,
                                                  WorkerChannel *channel) {
     ProgressThrottle throttle(*channel);
     try {
-        NoltObjectReader::Object object;
-        object.key = decodeBase64(message.keyBase64, "key");
-        object.iv = decodeBase64(message.ivBase64, "vector");
-        object.offset = message.file.offset;
-        object.size = message.file.size;
-        object.compressed = message.file.compressed;
+        KeyResponseDto key;
+        key.encryptionType = QStringLiteral("AES256");
+        key.encryptionParameters.insert(QStringLiteral("key"), message.keyBase64);
+        key.encryptionParameters.insert(QStringLiteral("iv"), message.ivBase64);
+        const NoltObjectReader::Object object = NoltFileExtractor::objectFor(message.file, key);
 
         // Streamed into a temporary file beside the target, which replaces the target only
-        // once the whole content has been decrypted.
+        // once the whole content has been decrypted and verified.
         QSaveFile output(message.targetPath);
         if (!output.open(QIODevice::WriteOnly))
             throw FileSystemError(QStringLiteral("Could not write %1: %2")
                                       .arg(message.targetPath, output.errorString()));
         qint64 written = 0;
         const qint64 size = message.file.size;
-        NoltObjectReader::decryptBlocking(
+        // Progress is plaintext bytes over the encrypted length: a compressed file passes 1.
+        NoltFileExtractor::decryptVerifiedBlocking(
             message.noltPath, object, [&](const QByteArray &chunk) {
                 if (output.write(chunk) != chunk.size())
                     throw FileSystemError(QStringLiteral("Could not write %1: %2")
