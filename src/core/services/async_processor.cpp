@@ -216,9 +216,10 @@ void AsyncProcessor::startWorker(quint64 id, std::function<void(WorkerChannel *)
     // after the worker's last message.
     auto *channel = new WorkerChannel();
     auto *receiver = new QObject(this);
-    connect(channel, &WorkerChannel::message, receiver,
-            [onMessage = std::move(onMessage)](const QVariant &value) { onMessage(value); },
-            Qt::QueuedConnection);
+    connect(
+        channel, &WorkerChannel::message, receiver,
+        [onMessage = std::move(onMessage)](const QVariant &value) { onMessage(value); },
+        Qt::QueuedConnection);
     QThread *thread = QThread::create([work = std::move(work), channel] { work(channel); });
     if (!thread) {
         delete receiver;
@@ -288,7 +289,8 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
 void AsyncProcessor::_processCreateNoltInWorker(NoltSealer::Input input, WorkerChannel *channel) {
     ProgressThrottle throttle(*channel);
     try {
-        NoltSealer sealer(std::move(input), [&throttle](double fraction) { throttle.report(fraction); });
+        NoltSealer sealer(std::move(input),
+                          [&throttle](double fraction) { throttle.report(fraction); });
         const RegisterNoltDto record = sealer.sealBlocking();
         throttle.flush();
         channel->send(QVariant::fromValue(record));
@@ -336,9 +338,8 @@ QCoro::Task<> AsyncProcessor::_registerNolt(quint64 id, RegisterNoltDto record) 
         record.sendInvites = sealing.sendInvites;
         co_await api.registerNolt(record);
         co_await api.addLicenses(sealing.noltId, sealing.licensesToAdd);
-        co_await index.addOrUpdateNolt(LocalNoltModel{sealing.noltId, sealing.noltName,
-                                                      QDateTime::currentDateTime(),
-                                                      sealing.outputFile});
+        co_await index.addOrUpdateNolt(LocalNoltModel{
+            sealing.noltId, sealing.noltName, QDateTime::currentDateTime(), sealing.outputFile});
         if (sealing.upload) {
             const UploadUrlResponseDto link = co_await api.getUploadLink();
             co_await api.uploadNolt(sealing.outputFile, sealing.noltId, record.hashsha1, link);
@@ -460,8 +461,7 @@ QCoro::Task<> AsyncProcessor::downloadNolt(QString label, QString noltId, QStrin
     co_return;
 }
 
-QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId,
-                                          QString noltName) {
+QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString noltName) {
     QPointer<AsyncProcessor> self(this);
     ApiService &api = m_apiService;
     LocalNoltIndex &index = m_index;
