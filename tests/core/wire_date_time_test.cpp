@@ -24,6 +24,10 @@ TEST(WireDateTimeTest, ReadsTheFormsAServerSends) {
         {"", nullptr},
         {"2024-13-01T10:00:00Z", nullptr},
         {"2024-05-01T10:00:00.Z", nullptr},
+        {"2024-05-01T23:59:59.9996Z", "2024-05-02T00:00:00.000Z"}, // rounded to milliseconds
+        // Instants whose UTC year could not be written back.
+        {"9999-12-31T23:00:00-05:00", nullptr},
+        {"0001-01-01T00:00:00+05:00", nullptr},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

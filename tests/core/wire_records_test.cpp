@@ -262,6 +262,16 @@ TEST(WireRecordsTest, BadReceivedRecordsAreRejectedNamingRecordAndKey) {
     }
 }
 
+TEST(WireRecordsTest, ReadsBodiesAlreadyDecodedToText) {
+    // A body sent in Latin-1 arrives here as text, not as UTF-8 bytes.
+    const QString body =
+        QString::fromLatin1("{\"org_id\":\"o\",\"name\":\"Caf\xe9\",\"description\":\"\"}");
+    EXPECT_EQ(wire::decodeRecord<OrgDto>(QStringView(body)).name, QStringLiteral("Caf\u00e9"));
+    const auto orgs = wire::decodeRecordList<OrgDto>(QStringView(u"[]"));
+    EXPECT_TRUE(orgs.isEmpty());
+    EXPECT_THROW(wire::decodeRecordList<OrgDto>(QStringView(u"{}")), RecordFieldError);
+}
+
 TEST(WireRecordsTest, ErrorTextSaysWhatWasExpectedAndFound) {
     try {
         wire::decodeRecord<PaginatedDto<OrgDto>>(

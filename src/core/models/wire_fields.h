@@ -250,9 +250,8 @@ QByteArray writeRecord(const R &record, const std::tuple<Fields...> &fields) {
 
 // ---- Whole bodies.
 
-// The JSON text of a body that must be one object of record R. Throws FormatError
-// for text that is not JSON and RecordFieldError for JSON of the wrong shape.
-template <class R> R decodeRecord(const QCborValue &document) {
+// A parsed JSON value that must be one object of record R.
+template <class R> R recordFromValue(const QCborValue &document) {
     if (!document.isMap())
         throw RecordFieldError(QString::fromLatin1(R::kRecordName), QString(),
                                QStringLiteral("%1: the JSON value must be an object, but it is %2")
@@ -260,16 +259,8 @@ template <class R> R decodeRecord(const QCborValue &document) {
     return R::fromJson(document.toMap());
 }
 
-template <class R> R decodeRecord(QStringView jsonText) {
-    return decodeRecord<R>(parseWireJson(jsonText));
-}
-
-template <class R> R decodeRecord(const QByteArray &utf8JsonText) {
-    return decodeRecord<R>(parseWireJson(utf8JsonText));
-}
-
-// A body that must be a JSON array of records R.
-template <class R> QList<R> decodeRecordList(const QCborValue &document) {
+// A parsed JSON value that must be an array of records R; one bad element fails all.
+template <class R> QList<R> recordListFromValue(const QCborValue &document) {
     if (!document.isArray())
         throw RecordFieldError(QString::fromLatin1(R::kRecordName), QString(),
                                QStringLiteral("%1: the JSON value must be a list, but it is %2")
@@ -278,16 +269,28 @@ template <class R> QList<R> decodeRecordList(const QCborValue &document) {
     QList<R> result;
     result.reserve(array.size());
     for (qsizetype i = 0; i < array.size(); ++i)
-        result.append(decodeRecord<R>(array.at(i)));
+        result.append(recordFromValue<R>(array.at(i)));
     return result;
 }
 
+// The JSON text of a body that must be one object of record R (UTF-16 text as decoded
+// from the response, or UTF-8 bytes). Throws FormatError for text that is not JSON and
+// RecordFieldError for JSON of the wrong shape.
+template <class R> R decodeRecord(QStringView jsonText) {
+    return recordFromValue<R>(parseWireJson(jsonText));
+}
+
+template <class R> R decodeRecord(const QByteArray &utf8JsonText) {
+    return recordFromValue<R>(parseWireJson(utf8JsonText));
+}
+
+// The JSON text of a body that must be an array of records R.
 template <class R> QList<R> decodeRecordList(QStringView jsonText) {
-    return decodeRecordList<R>(parseWireJson(jsonText));
+    return recordListFromValue<R>(parseWireJson(jsonText));
 }
 
 template <class R> QList<R> decodeRecordList(const QByteArray &utf8JsonText) {
-    return decodeRecordList<R>(parseWireJson(utf8JsonText));
+    return recordListFromValue<R>(parseWireJson(utf8JsonText));
 }
 
 // JSON text of a list of records.

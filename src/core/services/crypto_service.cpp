@@ -2,6 +2,7 @@
 
 #include "exceptions/halvora_exception.h"
 #include "services/background_task.h"
+#include "services/chunk_pool.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,17 +16,19 @@ void openForReading(QFile &file) {
             QStringLiteral("Cannot open file '%1': %2").arg(file.fileName(), file.errorString()));
 }
 
-// Reads `file` to its end in blocks of `blockSize`, each a fresh array the receiver may keep.
-void readBlocks(QFile &file, qsizetype blockSize, const std::function<void(QByteArray)> &onBlock) {
+// Reads `file` to its end in blocks of the pool's size; the receiver may keep a shared copy.
+void readBlocks(QFile &file, ChunkPool &pool, const std::function<void(QByteArray)> &onBlock) {
+    const qsizetype blockSize = pool.chunkSize();
     for (;;) {
-        QByteArray block(blockSize, Qt::Uninitialized);
-        const qint64 n = file.read(block.data(), blockSize);
+        QByteArray block = pool.acquire();
+        const qint64 n = file.read(ChunkPool::writable(block), blockSize);
         if (n < 0)
             throw FileSystemError(QStringLiteral("Cannot read file '%1': %2")
                                       .arg(file.fileName(), file.errorString()));
         if (n == 0)
             return;
-        block.truncate(qsizetype(n));
+        if (n < blockSize)
+            block = QByteArray(block.constData(), qsizetype(n));
         onBlock(std::move(block));
     }
 }
@@ -35,18 +38,19 @@ qint64 CryptoService::encryptFileBlocking(bool compress, const QString &path, co
                                           const QByteArray &key, const ByteSink &onChunk,
                                           const ByteSink &onPlain) {
     ObjectEncryptor encryptor(key, iv, onChunk);
+    ChunkPool pool(kReadBlockSize);
     QFile file(path);
     openForReading(file);
     if (compress) {
         ParallelGzipCompressor gzip([&](const QByteArray &packed) { encryptor.update(packed); });
-        readBlocks(file, kReadBlockSize, [&](QByteArray block) {
+        readBlocks(file, pool, [&](QByteArray block) {
             if (onPlain)
                 onPlain(block);
             gzip.update(block);
         });
         gzip.finish();
     } else {
-        readBlocks(file, kReadBlockSize, [&](QByteArray block) {
+        readBlocks(file, pool, [&](QByteArray block) {
             if (onPlain)
                 onPlain(block);
             encryptor.update(block);
@@ -122,9 +126,10 @@ QString CryptoService::hashFileBlocking(const QString &path, Digest::Algorithm a
     if (!QFileInfo::exists(path))
         return QString();
     Digest digest(algorithm);
+    ChunkPool pool(kReadBlockSize, 1);
     QFile file(path);
     openForReading(file);
-    readBlocks(file, kReadBlockSize, [&](QByteArray block) { digest.update(block); });
+    readBlocks(file, pool, [&](QByteArray block) { digest.update(block); });
     return digest.hexResult();
 }
 

@@ -2,6 +2,7 @@
 
 #include "exceptions/halvora_exception.h"
 #include "services/background_task.h"
+#include "services/chunk_pool.h"
 #include "services/nolt_header.h"
 
 #include <QFile>
@@ -12,7 +13,8 @@
 ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, qint64 end) {
     auto file = std::make_shared<QFile>(path);
     auto position = std::make_shared<qint64>(start);
-    return [file, position, end]() -> std::optional<QByteArray> {
+    auto pool = std::make_shared<ChunkPool>(CryptoService::kReadBlockSize, 4);
+    return [file, position, end, pool]() -> std::optional<QByteArray> {
         if (*position >= end)
             return std::nullopt;
         if (!file->isOpen()) {
@@ -21,8 +23,10 @@ ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, 
                                           .arg(file->fileName(), file->errorString()));
         }
         const qint64 want = std::min<qint64>(end - *position, CryptoService::kReadBlockSize);
-        QByteArray block(qsizetype(want), Qt::Uninitialized);
-        const qint64 n = file->read(block.data(), want);
+        QByteArray block = want == pool->chunkSize()
+                               ? pool->acquire()
+                               : QByteArray(qsizetype(want), Qt::Uninitialized);
+        const qint64 n = file->read(ChunkPool::writable(block), want);
         if (n < 0)
             throw FileSystemError(QStringLiteral("Cannot read file '%1': %2")
                                       .arg(file->fileName(), file->errorString()));
@@ -31,7 +35,8 @@ ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, 
             return std::nullopt;
         }
         *position += n;
-        block.truncate(qsizetype(n));
+        if (n < block.size())
+            block = QByteArray(block.constData(), qsizetype(n));
         return block;
     };
 }

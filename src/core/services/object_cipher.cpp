@@ -14,8 +14,10 @@ ObjectEncryptor::ObjectEncryptor(QByteArrayView key, QByteArrayView iv, ByteSink
     , m_sink(std::move(sink)) {}
 
 void ObjectEncryptor::encryptAndDeliver(QByteArrayView plaintext) {
-    QByteArray out(plaintext.size(), Qt::Uninitialized);
-    m_cipher.process(plaintext.data(), out.data(), plaintext.size());
+    QByteArray out = plaintext.size() == kChunkSize
+                         ? m_pool.acquire()
+                         : QByteArray(plaintext.size(), Qt::Uninitialized);
+    m_cipher.process(plaintext.data(), ChunkPool::writable(out), plaintext.size());
     m_written += out.size();
     m_sink(out);
 }

@@ -2,6 +2,7 @@
 
 #include "services/aes_cbc_cipher.h"
 #include "services/byte_sink.h"
+#include "services/chunk_pool.h"
 #include "services/digest.h"
 #include "services/gzip_stream.h"
 #include "services/serial_worker.h"
@@ -28,6 +29,7 @@ private:
 
     AesCbcCipher m_cipher;
     ByteSink m_sink;
+    ChunkPool m_pool{kChunkSize};
     QByteArray m_buffer;
     qint64 m_written = 0;
 };
