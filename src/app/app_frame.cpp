@@ -28,7 +28,9 @@ public:
     explicit RouterNavigator(AppRouter *router)
         : m_router(router) {}
     void go(const QString &location) override {
-        if (m_router) {
+        // Going where the program already is keeps the page as it is: a 401 answer to the
+        // sign-in itself must not replace the sign-in screen that is about to show the error.
+        if (m_router && m_router->currentLocation() != location) {
             m_router->go(location);
         }
     }

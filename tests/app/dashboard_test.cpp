@@ -43,13 +43,13 @@ protected:
         return texts;
     }
     void waitForCards() {
-        QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                return !find<QWidget>(QStringLiteral("recentNolts"))
-                            ->findChildren<QWidget *>(QStringLiteral("progressIndicator"))
-                            .size();
+                return find<QWidget>(QStringLiteral("recentNolts"))
+                    ->findChildren<QWidget *>(QStringLiteral("progressIndicator"))
+                    .isEmpty();
             },
-            2000);
+            2000));
         settle();
     }
 };

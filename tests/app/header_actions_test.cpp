@@ -89,7 +89,7 @@ TEST_F(HeaderActionsTest, LanguageDialogMarksTheCurrentLanguageAndSwitchesAtOnce
     for (const auto &c : cases) {
         SCOPED_TRACE(c.code);
         QTest::mouseClick(inActions<QToolButton>(QStringLiteral("languageButton")), Qt::LeftButton);
-        QDialog *languages = dialog(QStringLiteral("languageDialog"));
+        QPointer<QDialog> languages = dialog(QStringLiteral("languageDialog"));
         ASSERT_NE(languages, nullptr);
         EXPECT_TRUE(languages->isVisible());
         auto options = languages->findChildren<QPushButton *>();
@@ -106,7 +106,7 @@ TEST_F(HeaderActionsTest, LanguageDialogMarksTheCurrentLanguageAndSwitchesAtOnce
                                                               QLatin1String(c.code)),
                           Qt::LeftButton);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(languages->isVisible());
+        EXPECT_TRUE(!languages || !languages->isVisible());
         EXPECT_EQ(ServiceRegistry::instance().get<LanguageService>().language(),
                   QLatin1String(c.code));
         EXPECT_EQ(inActions<QLabel>(QStringLiteral("languageName"))->text(),
@@ -199,6 +199,14 @@ TEST_F(HeaderActionsTest, JobsBadgeCountsUnseenJobsUntilTheJobsAreShown) {
                                       QStringLiteral("org.c")));
     settle();
     ASSERT_EQ(processor.jobs().size(), 3);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto jobs = processor.jobs();
+            return std::all_of(jobs.begin(), jobs.end(),
+                               [](const AsyncJob &job) { return job.isFinished(); });
+        },
+        10000));
+    settle();
     EXPECT_TRUE(badge->isVisible());
     EXPECT_EQ(badge->text(), QStringLiteral("1"));
     // Over the lower left corner of the jobs button.

@@ -172,7 +172,7 @@ void LoginForm::updateEmailError() {
 
 void LoginForm::updatePasswordIcon() {
     // The eye offers to show the text; the struck-out eye to hide it again.
-    m_passwordToggle->setIcon(appIcon(m_showPassword ? QStringLiteral("visibility_off")
-                                                     : QStringLiteral("visibility"),
-                                      palette().color(QPalette::PlaceholderText), 20));
+    m_passwordToggle->setIcon(
+        appIcon(m_showPassword ? QStringLiteral("visibility_off") : QStringLiteral("visibility"),
+                palette().color(QPalette::PlaceholderText), 20));
 }

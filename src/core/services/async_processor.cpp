@@ -397,10 +397,13 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
                 QStringLiteral("This NOLT file does not match the one previously registered"));
         const QString sha1 = co_await crypto.hashFileSha1(path);
         const UploadUrlResponseDto link = co_await api.getUploadLink();
-        co_await api.uploadNolt(path, noltId, sha1, link, [self, id](double fraction) {
+        // A named callback: g++ 12 destroys a lambda temporary inside a co_await expression
+        // twice, which frees the captured QPointer's guard while it is still in use.
+        ProgressCallback onProgress = [self, id](double fraction) {
             if (self)
                 self->setProgress(id, fraction);
-        });
+        };
+        co_await api.uploadNolt(path, noltId, sha1, link, onProgress);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
@@ -474,10 +477,12 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
             throw FileSystemError(QStringLiteral("Could not create the folder %1").arg(folder));
         // Written to a temporary file beside the target and renamed over it only when complete,
         // so a failed download leaves an earlier file in place.
-        co_await api.downloadNoltToFile(noltId, target, [self, id](double fraction) {
+        // Named, not a temporary in the co_await expression (see runUpload).
+        ProgressCallback onProgress = [self, id](double fraction) {
             if (self)
                 self->setProgress(id, fraction);
-        });
+        };
+        co_await api.downloadNoltToFile(noltId, target, onProgress);
         co_await index.addOrUpdateNolt(
             LocalNoltModel{noltId, noltName, QDateTime::currentDateTime(), target});
     } catch (...) {

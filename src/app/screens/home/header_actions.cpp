@@ -265,7 +265,8 @@ QDialog *HeaderActions::openLanguageDialog() {
         // The check mark of the current language; the others keep its room empty.
         QPixmap blank(20, 20);
         blank.fill(Qt::transparent);
-        option->setIcon(code == current ? appIcon(QStringLiteral("check"), color, 20) : QIcon(blank));
+        option->setIcon(code == current ? appIcon(QStringLiteral("check"), color, 20)
+                                        : QIcon(blank));
         option->setMinimumWidth(240);
         connect(option, &QPushButton::clicked, dialog, [dialog, code] {
             runGuarded(

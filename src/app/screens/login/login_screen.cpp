@@ -204,7 +204,10 @@ QCoro::Task<> LoginScreen::signIn() {
         auto &registry = ServiceRegistry::instance();
         const QString challenge =
             co_await registry.get<ChallengeHelper>().requestAndResolveChallenge();
-        co_await registry.get<ApiService>().login(LoginRequest{email, password, challenge});
+        // Named: a temporary inside a co_await expression is destroyed twice by g++ 12
+        // when the awaited call throws.
+        LoginRequest request{email, password, challenge};
+        co_await registry.get<ApiService>().login(request);
         registry.get<HomeScreenProvider>().refreshUserData();
         auto &preferences = registry.get<PreferenceStore>();
         preferences.setString(kUsernameKey, email);
