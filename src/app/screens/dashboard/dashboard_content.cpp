@@ -81,6 +81,8 @@ QString DashboardContent::lastAccessedText(const QDateTime &time) {
 void DashboardContent::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         redraw();
+    } else if (event->type() == QEvent::PaletteChange) {
+        renderRecommended();
     }
     QWidget::changeEvent(event);
 }
@@ -89,6 +91,7 @@ void DashboardContent::redraw() {
     ++m_generation;
     clearLayout(m_column);
     m_recent = nullptr;
+    m_recommended = nullptr;
     QWidget *body = m_column->parentWidget();
 
     const auto &userData = ServiceRegistry::instance().get<HomeScreenProvider>().userData();
@@ -136,9 +139,8 @@ void DashboardContent::redraw() {
     recommended->setTextFormat(Qt::RichText);
     recommended->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     recommended->setWordWrap(true);
-    recommended->setText(S::labelLearnMore().toHtmlEscaped() + QStringLiteral(" - ") +
-                         LinkLabel::anchor(S::labelClick(), QStringLiteral("explore"), this) +
-                         QLatin1Char(' ') + S::labelExploreFurther().toHtmlEscaped());
+    m_recommended = recommended;
+    renderRecommended();
     connect(recommended, &QLabel::linkActivated, this, [] {
         UrlLauncher::launch(QUrl(QString::fromUtf8(halvora::build::kWebApplicationUrl)));
     });
@@ -147,6 +149,16 @@ void DashboardContent::redraw() {
 
     showRecentMessage(new HalvoraProgressIndicator(50, m_recent));
     runGuarded(loadRecent(m_generation));
+}
+
+void DashboardContent::renderRecommended() {
+    if (!m_recommended) {
+        return;
+    }
+    // The link's blue follows the light or dark background.
+    m_recommended->setText(S::labelLearnMore().toHtmlEscaped() + QStringLiteral(" - ") +
+                           LinkLabel::anchor(S::labelClick(), QStringLiteral("explore"), this) +
+                           QLatin1Char(' ') + S::labelExploreFurther().toHtmlEscaped());
 }
 
 QCoro::Task<> DashboardContent::loadRecent(int generation) {

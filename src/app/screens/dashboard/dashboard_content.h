@@ -29,11 +29,13 @@ protected:
 
 private:
     QCoro::Task<> loadRecent(int generation);
+    void renderRecommended();
     void showRecent(const QList<LocalNoltModel> &nolts);
     void showRecentMessage(QWidget *widget);
     QWidget *recentCard(const LocalNoltModel &nolt);
 
     QVBoxLayout *m_column = nullptr;
     QWidget *m_recent = nullptr;
+    QLabel *m_recommended = nullptr;
     int m_generation = 0;
 };

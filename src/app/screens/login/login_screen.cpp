@@ -227,6 +227,7 @@ QCoro::Task<> LoginScreen::signIn() {
         self->m_errorText = S::labelErrorLoginFailed();
         self->m_error->setText(*self->m_errorText);
         self->m_error->show();
+        self->fitCard();
     }
     self->setLoading(false);
 }
@@ -252,11 +253,15 @@ void LoginScreen::fitCard() {
     const int windowWidth = width();
     const int panelWidth =
         windowWidth > kWideWindow ? kCardMaxWidth : qMax(0, windowWidth - kNarrowInset);
-    m_card->setFixedWidth(panelWidth + 2 * m_card->shadowMargin());
+    const int cardWidth = panelWidth + 2 * m_card->shadowMargin();
+    m_card->setFixedWidth(cardWidth);
+    // Wrapped lines (the legal links in longer languages) need the height of their width.
+    m_card->setMinimumHeight(m_card->layout()->totalHeightForWidth(cardWidth));
 }
 
 void LoginScreen::retranslate() {
     m_appName->setText(S::appNameTM());
     m_description->setText(S::labelLoginDescription());
     m_versionLine->setText(m_version.isEmpty() ? QString() : S::labelVersion() + m_version);
+    fitCard();
 }
