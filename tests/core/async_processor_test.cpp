@@ -124,8 +124,9 @@ TEST_P(DownloadTarget, StaysInsideTheDownloadFolder) {
     EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')));
     EXPECT_FALSE(name.contains(QStringLiteral("..")));
     EXPECT_TRUE(AsyncProcessor::isSafeFileName(name)) << name.toStdString();
-    if (GetParam().keptAsGiven)
+    if (GetParam().keptAsGiven) {
         EXPECT_EQ(name, id + QStringLiteral(".nolt"));
+    }
     // The same id always gives the same file, so a second download replaces the first.
     EXPECT_EQ(AsyncProcessor::downloadTargetPath(documents, id), target);
 }
