@@ -25,10 +25,19 @@ double peakRssMiB() {
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall-clock speed (what a user sees), plus the CPU time of the whole process: on a loaded
+// machine the wall clock runs ahead of the CPU time the operation was given.
 void report(const char *what, qint64 bytes, qint64 nanoseconds) {
     const double seconds = double(nanoseconds) / 1e9;
-    std::printf("%s bytes=%lld seconds=%.3f mbps=%.1f peak_rss_mib=%.1f\n", what, static_cast<long long>(bytes),
-                seconds, double(bytes) / seconds / 1e6, peakRssMiB());
+    std::printf("%s bytes=%lld seconds=%.3f mbps=%.1f cpu_seconds=%.3f peak_rss_mib=%.1f\n", what,
+                static_cast<long long>(bytes), seconds, double(bytes) / seconds / 1e6, cpuSeconds(), peakRssMiB());
 }
 
 // Words with random spacing and numbers: compresses by roughly 3:1 at level 6, like ordinary text.
