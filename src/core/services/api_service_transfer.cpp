@@ -235,14 +235,16 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
             if (!file.open(QIODevice::WriteOnly))
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
-            written = co_await _download(
-                QUrl(link.downloadUrl),
+            // Named arguments, not temporaries inside the co_await (g++ 12 can destroy those
+            // twice).
+            const QUrl url(link.downloadUrl);
+            const std::function<void(const QByteArray &)> sink =
                 [&file, targetPath](const QByteArray &chunk) {
                     if (file.write(chunk) != chunk.size())
                         throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
                                                   .arg(targetPath, file.errorString()));
-                },
-                std::move(onProgress), nullptr);
+                };
+            written = co_await _download(url, sink, onProgress, nullptr);
             if (!file.commit())
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));

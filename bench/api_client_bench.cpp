@@ -1,0 +1,114 @@
+// Figures of the API client: the sign-in work challenge, the transfers against the reference
+// server, and extraction of a contained file to disk.
+#include "common/reference_server.h"
+#include "services/challenge_helper.h"
+#include "services/crypto_service.h"
+#include "services/digest.h"
+#include "services/nolt_file_extractor.h"
+#include "services/nolt_header.h"
+
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qint64 kMiB = 1 << 20;
+
+qint64 benchSizeMiB() {
+    bool ok = false;
+    const qint64 size = qEnvironmentVariableIntValue("HALVORA_BENCH_SIZE_MIB", &ok);
+    return ok && size > 0 ? size : 1024;
+}
+
+// Writes `mib` MiB of varied bytes (a random MiB, each copy with its own first bytes).
+bool writeSample(const QString &path, qint64 mib) {
+    QByteArray block(kMiB, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    generator.fillRange(reinterpret_cast<quint32 *>(block.data()), block.size() / 4);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (qint64 i = 0; i < mib; ++i) {
+        std::memcpy(block.data(), &i, sizeof i);
+        if (file.write(block) != block.size())
+            return false;
+    }
+    return file.flush();
+}
+
+// The challenge of a million steps on the event loop, with a 1 ms timer watching the loop.
+void BM_ChallengeMillionSteps(benchmark::State &state) {
+    for (auto _ : state) {
+        QElapsedTimer gapClock;
+        qint64 worstGapNs = 0;
+        QTimer watcher;
+        watcher.setTimerType(Qt::PreciseTimer);
+        watcher.setInterval(1);
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            worstGapNs = std::max(worstGapNs, gapClock.nsecsElapsed());
+            gapClock.start();
+        });
+        QElapsedTimer total;
+        total.start();
+        gapClock.start();
+        watcher.start();
+        const QString result = QCoro::waitFor(
+            ChallengeHelper::resolveChallenge(QStringLiteral("benchmark-challenge"), 1000000));
+        watcher.stop();
+        const double seconds = double(total.nsecsElapsed()) / 1e9;
+        benchmark::DoNotOptimize(result);
+        state.counters["seconds"] = seconds;
+        // The longest time the loop went without serving the 1 ms timer.
+        state.counters["worst_stall_ms"] = double(worstGapNs) / 1e6;
+    }
+}
+BENCHMARK(BM_ChallengeMillionSteps)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Extraction of one contained file (of HALVORA_BENCH_SIZE_MIB, default 1 GiB) to disk with
+// verification of its digest, through the atomic save.
+void BM_ExtractToFile(benchmark::State &state) {
+    QTemporaryDir dir;
+    const qint64 mib = benchSizeMiB();
+    const QString plainPath = dir.filePath(QStringLiteral("plain.bin"));
+    const QString noltPath = dir.filePath(QStringLiteral("sample.nolt"));
+    if (!writeSample(plainPath, mib)) {
+        state.SkipWithError("cannot write the sample");
+        return;
+    }
+    NoltObjectReader::Object object;
+    object.key = CryptoService::randomBytes(32);
+    object.iv = CryptoService::randomBytes(16);
+    object.expectedSha256 = CryptoService::hashFileBlocking(plainPath, Digest::Algorithm::sha256);
+    {
+        QFile nolt(noltPath);
+        if (!nolt.open(QIODevice::WriteOnly)) {
+            state.SkipWithError("cannot write the Nolt");
+            return;
+        }
+        nolt.write(QByteArray(NoltFileHeader::kSize, ' '));
+        object.size = CryptoService::encryptFileBlocking(
+            false, plainPath, object.iv, object.key,
+            [&](const QByteArray &chunk) { nolt.write(chunk); });
+    }
+    QFile::remove(plainPath);
+    const QString target = dir.filePath(QStringLiteral("out.bin"));
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        const qint64 written = NoltFileExtractor::extractToFileBlocking(noltPath, object, target);
+        const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        state.counters["GB_per_s"] = double(written) / seconds / 1e9;
+        state.counters["MiB"] = double(written) / double(kMiB);
+    }
+}
+BENCHMARK(BM_ExtractToFile)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
