@@ -28,9 +28,13 @@ public:
         return {};
 #endif
     }
-    static bool available() { return !binary().isEmpty() && QFile::exists(binary()); }
+    static bool available() {
+        return !binary().isEmpty() && QFile::exists(binary());
+    }
 
-    ~ReferenceServer() { stop(); }
+    ~ReferenceServer() {
+        stop();
+    }
 
     // Starts the server and waits until it has said where it listens. Answers an empty text
     // on success, otherwise what went wrong.
@@ -42,12 +46,13 @@ public:
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::SeparateChannels);
         m_process->setProgram(binary());
-        m_process->setArguments(QStringList{QStringLiteral("--data"), m_data.path(),
-                                            QStringLiteral("--listen"),
-                                            QStringLiteral("127.0.0.1:0"),
-                                            QStringLiteral("--seed-demo"),
-                                            QStringLiteral("--test-faults"), QStringLiteral("--password-iterations"), QStringLiteral("1000"), QStringLiteral("--challenge-iterations"), QStringLiteral("2000")} +
-                                extraArguments);
+        m_process->setArguments(
+            QStringList{QStringLiteral("--data"), m_data.path(), QStringLiteral("--listen"),
+                        QStringLiteral("127.0.0.1:0"), QStringLiteral("--seed-demo"),
+                        QStringLiteral("--test-faults"), QStringLiteral("--password-iterations"),
+                        QStringLiteral("1000"), QStringLiteral("--challenge-iterations"),
+                        QStringLiteral("2000")} +
+            extraArguments);
         m_process->start();
         if (!m_process->waitForStarted(10000))
             return QStringLiteral("cannot start: ") + m_process->errorString();
@@ -85,10 +90,23 @@ public:
         }
     }
 
-    QString url() const { return m_url; }
-    QString certificate() const { return m_certificate; }
-    QString dataDir() const { return m_data.path(); }
-    const QList<DemoUser> &users() const { return m_users; }
+    // What the server wrote to its error channel since the last call (one line per request).
+    QString takeLog() {
+        return m_process ? QString::fromLocal8Bit(m_process->readAllStandardError()) : QString();
+    }
+
+    QString url() const {
+        return m_url;
+    }
+    QString certificate() const {
+        return m_certificate;
+    }
+    QString dataDir() const {
+        return m_data.path();
+    }
+    const QList<DemoUser> &users() const {
+        return m_users;
+    }
 
 private:
     void parse(const QString &line) {
@@ -106,8 +124,8 @@ private:
             user.email = line.mid(11, p - 11).trimmed();
             user.password = line.mid(p + 11, q - p - 11).trimmed();
             const QString list = line.mid(q + 13).trimmed();
-            for (const QString &name : list.split(QRegularExpression(QStringLiteral("[,\\s]+")),
-                                                  Qt::SkipEmptyParts))
+            for (const QString &name :
+                 list.split(QRegularExpression(QStringLiteral("[,\\s]+")), Qt::SkipEmptyParts))
                 if (name != QLatin1String("none"))
                     user.permissions << name;
             m_users << user;
