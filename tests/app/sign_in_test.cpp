@@ -1,8 +1,8 @@
 #include "shell_fixture.h"
 
 #include "common/await_task.h"
+#include "common/reference_server.h"
 #include "exceptions/api_service_exception.h"
-#include "halvora_server.h"
 #include "platform/preference_store.h"
 #include "screens/login/login_screen.h"
 #include "services/api_service.h"
@@ -20,23 +20,16 @@ constexpr const char *kAdmin = "avery.admin@demo.halvora.test";
 constexpr const char *kReader = "blake.reader@demo.halvora.test";
 
 // The program as it runs: the real session store and API client, pointed at the reference
-// server in-process over HTTPS on a free loopback port, its certificate trusted through
+// server (its own process) over HTTPS on a free loopback port, its certificate trusted through
 // HALVORA_CA_FILE.
 class SignInTest : public ShellFixture {
 protected:
     void SetUp() override {
         ShellFixture::SetUp();
-        ASSERT_TRUE(m_serverDir.isValid());
-        ServerOptions options;
-        options.dataDir = m_serverDir.path().toStdString();
-        options.port = 0;
-        options.seedDemo = true;
-        options.logRequests = false;
-        options.passwordIterations = 1000;
-        options.challengeIterations = 50;
-        m_server = std::make_unique<HalvoraServer>(options);
-        m_server->start();
-        qputenv("HALVORA_CA_FILE", QByteArray::fromStdString(m_server->certificatePath()));
+        m_server = std::make_unique<ReferenceServer>();
+        const QString failure = m_server->start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
         restart();
     }
 
@@ -53,13 +46,13 @@ protected:
         auto &registry = ServiceRegistry::instance();
         registry.clear();
         registerAppServices(registry, startPath);
-        registry.get<ApiService>().setServerUrl(QString::fromStdString(m_server->baseUrl()));
+        registry.get<ApiService>().setServerUrl(m_server->url());
     }
 
     QString passwordOf(const char *email) const {
-        for (const auto &user : m_server->demoUsers()) {
-            if (user.email == email) {
-                return QString::fromStdString(user.password);
+        for (const auto &user : m_server->users()) {
+            if (user.email == QLatin1String(email)) {
+                return user.password;
             }
         }
         return {};
@@ -95,8 +88,7 @@ protected:
             ServiceRegistry::instance().get<SessionStorage>());
     }
 
-    QTemporaryDir m_serverDir;
-    std::unique_ptr<HalvoraServer> m_server;
+    std::unique_ptr<ReferenceServer> m_server;
 };
 
 } // namespace
