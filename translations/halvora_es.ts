@@ -57,7 +57,7 @@
     </message>
     <message id="labelAgreeTo">
         <source>I agree to the</source>
-        <translation>Acepto los</translation>
+        <translation>Acepto las</translation>
     </message>
     <message id="labelAll">
         <source>All</source>

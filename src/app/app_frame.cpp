@@ -3,9 +3,11 @@
 #include "core/app_services.h"
 #include "core/guarded_zone.h"
 #include "core/service_registry.h"
+#include "platform/navigator.h"
 #include "platform/preferences.h"
 #include "router/app_router.h"
 #include "screens/home/home_screen.h"
+#include "services/api_service.h"
 #include "services/language_service.h"
 #include "services/theme_service.h"
 #include "theme/app_theme.h"
@@ -17,6 +19,27 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleFactory>
+
+namespace {
+
+// Moves the program to a location through the router, while both exist.
+class RouterNavigator : public Navigator {
+public:
+    explicit RouterNavigator(AppRouter *router)
+        : m_router(router) {}
+    void go(const QString &location) override {
+        // Going where the program already is keeps the page as it is: a 401 answer to the
+        // sign-in itself must not replace the sign-in screen that is about to show the error.
+        if (m_router && m_router->currentLocation() != location) {
+            m_router->go(location);
+        }
+    }
+
+private:
+    QPointer<AppRouter> m_router;
+};
+
+} // namespace
 
 AppFrame::AppFrame(QWidget *parent)
     : QMainWindow(parent) {
@@ -47,6 +70,8 @@ AppFrame::AppFrame(QWidget *parent)
     m_router = AppRouter::getRouter(m_rootNavigator, this);
     connect(&registry.get<RefreshNotifier>(), &RefreshNotifier::changed, m_router,
             &AppRouter::refresh);
+    m_navigator = std::make_unique<RouterNavigator>(m_router);
+    registry.get<ApiService>().setNavigator(m_navigator.get());
     m_router->go(QString::fromLatin1(AppRouter::kStartLocation));
 
     setMinimumSize(kMinimumSide, kMinimumSide);
@@ -54,6 +79,10 @@ AppFrame::AppFrame(QWidget *parent)
 }
 
 AppFrame::~AppFrame() {
+    auto &registry = ServiceRegistry::instance();
+    if (registry.isCreated<ApiService>()) {
+        registry.get<ApiService>().setNavigator(nullptr);
+    }
     if (NavigatorKey::root() == m_rootNavigator) {
         NavigatorKey::setRoot(nullptr);
     }

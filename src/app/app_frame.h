@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
 
 class AppRouter;
+class Navigator;
 
 class QStackedWidget;
 
@@ -33,4 +35,6 @@ private:
     QStackedWidget *m_rootNavigator = nullptr;
     AppRouter *m_router = nullptr;
     QPointer<QLabel> m_fade;
+    // Where the API client sends the user when the server answers 401.
+    std::unique_ptr<Navigator> m_navigator;
 };

@@ -4,7 +4,7 @@
 #include "screens/home/home_screen.h"
 #include "services/language_service.h"
 
-#include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QToolButton>
 
@@ -52,9 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellFixture, StartsAtSignInThenDrawerEntriesNavigate) {
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/login"));
     EXPECT_EQ(frame().rootNavigator()->currentWidget()->objectName(),
-              QStringLiteral("placeholderPage"));
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("buttonLogin")), Qt::LeftButton);
-    settle();
+              QStringLiteral("loginScreen"));
+    go(QStringLiteral("/dashboard"));
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/dashboard"));
     auto *home = find<HomeScreen>(QStringLiteral("homeScreen"));
     ASSERT_NE(home, nullptr);
@@ -80,20 +79,24 @@ TEST_F(ShellFixture, StartsAtSignInThenDrawerEntriesNavigate) {
 
 TEST_F(ShellFixture, LanguageSwitchChangesEveryVisibleTextAtOnce) {
     go(QStringLiteral("/halvora-ai"));
-    auto *selector = find<QComboBox>(QStringLiteral("languageSelector"));
-    ASSERT_NE(selector, nullptr);
-
     const struct {
-        int index;
+        const char *code;
         const char *home, *shared, *logout, *version, *twinStart;
     } cases[] = {
-        {1, "Inicio", "NOLT compartidos conmigo", "Cerrar sesión", "Versión:", "Su representante"},
-        {2, "Kezdőlap", "Velem megosztott NOLT-ok", "Kijelentkezés", "Verzió:", "Személyes MI"},
-        {0, "Home", "NOLTs Shared with Me", "Logout", "Version:", "Your personal AI"},
+        {"es", "Inicio", "NOLT compartidos conmigo", "Cerrar sesión", "Versión:", "Su representante"},
+        {"hu", "Kezdőlap", "Velem megosztott NOLT-ok", "Kijelentkezés", "Verzió:", "Személyes MI"},
+        {"en", "Home", "NOLTs Shared with Me", "Logout", "Version:", "Your personal AI"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.home);
-        emit selector->activated(c.index);
+        auto *languages = find<QToolButton>(QStringLiteral("languageButton"));
+        ASSERT_NE(languages, nullptr);
+        QTest::mouseClick(languages, Qt::LeftButton);
+        auto *dialog = frame().findChild<QDialog *>(QStringLiteral("languageDialog"));
+        ASSERT_NE(dialog, nullptr);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("languageOption_") +
+                                                           QLatin1String(c.code)),
+                          Qt::LeftButton);
         // One pass of the event loop: nothing is rebuilt later than this.
         QCoreApplication::processEvents();
         EXPECT_EQ(entryText(QStringLiteral("dashboardMenu")), QString::fromUtf8(c.home));
@@ -150,7 +153,7 @@ TEST_F(ShellFixture, UserWithoutNameIsShownByIdAndLogoutReturnsToSignIn) {
     EXPECT_EQ(m_script.logouts, 1);
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/login"));
     EXPECT_EQ(frame().rootNavigator()->currentWidget()->objectName(),
-              QStringLiteral("placeholderPage"));
+              QStringLiteral("loginScreen"));
 }
 
 TEST_F(ShellFixture, EveryRouteHasAPageAndUnknownLocationsShowTheErrorPage) {

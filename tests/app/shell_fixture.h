@@ -61,6 +61,7 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         Preferences::useSettingsFile(m_dir.filePath(QStringLiteral("prefs.ini")));
         AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, m_dir.filePath("support"));
+        AppPaths::setOverride(AppPaths::Kind::Documents, m_dir.filePath("documents"));
         auto &registry = ServiceRegistry::instance();
         registry.clear();
         registerAppServices(registry, QString(), [this] { return new ScriptedSession(&m_script); });

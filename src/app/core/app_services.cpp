@@ -1,27 +1,47 @@
 #include "core/app_services.h"
 
 #include "core/service_registry.h"
+#include "platform/preferences.h"
+#include "platform/settings_preference_store.h"
 #include "providers/home_screen_provider.h"
+#include "services/api_service.h"
+#include "services/api_session_view.h"
+#include "services/async_processor.h"
+#include "services/challenge_helper.h"
+#include "services/crypto_service.h"
 #include "services/features_allowed_manager.h"
+#include "services/in_memory_session_storage.h"
 #include "services/language_service.h"
+#include "services/local_nolt_index.h"
 #include "services/nolt_inspector.h"
 #include "services/theme_service.h"
 #include "services/user_session_view.h"
 
 void registerAppServices(ServiceRegistry &registry, const QString &startPath,
                          std::function<UserSessionView *()> sessionFactory) {
-    if (!sessionFactory) {
-        sessionFactory = []() -> UserSessionView * {
-            return new NoSession;
-        };
-    }
     registry.registerLazySingleton<StartPath>(QStringLiteral("StartPath"),
                                               [startPath] { return new StartPath{startPath}; });
     registry.registerLazySingleton<RefreshNotifier>(QStringLiteral("RefreshNotifier"),
                                                     [] { return new RefreshNotifier; });
-    // The signed-in session as the shell sees it. The session store and the API
-    // client take this place when they are wired in.
-    registry.registerLazySingleton<UserSessionView>(QStringLiteral("SessionStorage"),
+    // The platform's key-value store, the same settings the static Preferences use.
+    registry.registerLazySingleton<PreferenceStore>(QStringLiteral("PreferenceStore"), [] {
+        return new SettingsPreferenceStore(Preferences::settingsFile());
+    });
+    registry.registerLazySingleton<SessionStorage>(QStringLiteral("SessionStorage"),
+                                                   [] { return new InMemorySessionStorage; });
+    registry.registerLazySingleton<ApiService>(QStringLiteral("ApiService"), [&registry] {
+        return new ApiService(registry.get<SessionStorage>(), &registry.get<PreferenceStore>());
+    });
+    // The signed-in user as the shell reads it: from the session store unless a test
+    // scripts it.
+    if (!sessionFactory) {
+        sessionFactory = [&registry]() -> UserSessionView * {
+            return new ApiSessionView(
+                dynamic_cast<InMemorySessionStorage &>(registry.get<SessionStorage>()),
+                registry.get<ApiService>());
+        };
+    }
+    registry.registerLazySingleton<UserSessionView>(QStringLiteral("UserSessionView"),
                                                     std::move(sessionFactory));
     registry.registerLazySingleton<LanguageService>(QStringLiteral("LanguageService"),
                                                     [] { return new LanguageService; });
@@ -30,9 +50,21 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
     registry.registerLazySingleton<FeaturesAllowedManager>(
         QStringLiteral("FeaturesAllowedManager"),
         [&registry] { return new FeaturesAllowedManager(registry.get<UserSessionView>()); });
+    registry.registerLazySingleton<CryptoService>(QStringLiteral("CryptoService"),
+                                                  [] { return new CryptoService; });
+    registry.registerLazySingleton<ChallengeHelper>(QStringLiteral("ChallengeHelper"), [&registry] {
+        return new ChallengeHelper(registry.get<ApiService>(), registry.get<CryptoService>());
+    });
     registry.registerLazySingleton<HomeScreenProvider>(
         QStringLiteral("HomeScreenProvider"),
         [&registry] { return new HomeScreenProvider(registry.get<UserSessionView>()); });
+    registry.registerLazySingleton<LocalNoltIndex>(QStringLiteral("LocalNoltIndex"), [&registry] {
+        return new LocalNoltIndex(registry.get<ApiService>(), registry.get<PreferenceStore>());
+    });
     registry.registerLazySingleton<NoltInspector>(QStringLiteral("NoltInspector"),
                                                   [] { return new NoltInspector; });
+    registry.registerLazySingleton<AsyncProcessor>(QStringLiteral("AsyncProcessor"), [&registry] {
+        return new AsyncProcessor(registry.get<ApiService>(), registry.get<CryptoService>(),
+                                  registry.get<LocalNoltIndex>());
+    });
 }

@@ -1,7 +1,9 @@
 #include "router/app_router.h"
 
 #include "l10n/s.h"
+#include "screens/dashboard/dashboard_content.h"
 #include "screens/home/home_screen.h"
+#include "screens/login/login_screen.h"
 #include "screens/placeholder/placeholder_page.h"
 #include "widgets/halvora_twin_ai_content.h"
 
@@ -19,19 +21,17 @@ AppRouter::PageFactory placeholder(QString location, std::function<QString()> ti
 
 QList<AppRouter::Route> AppRouter::routeTable() {
     QList<Route> routes;
-    // Until the sign-in screen lands, its place holds a page that walks on to the dashboard.
     routes.append({QStringLiteral("/login"), false, [](AppRouter &router) -> QWidget * {
-                       auto *page = new PlaceholderPage(&S::labelLogin, QStringLiteral("/login"));
                        QPointer<AppRouter> guard(&router);
-                       page->addAction(QStringLiteral("buttonLogin"), &S::labelLogin, [guard] {
+                       return new LoginScreen([guard](const QString &location) {
                            if (guard) {
-                               guard->go(QStringLiteral("/dashboard"));
+                               guard->go(location);
                            }
                        });
-                       return page;
                    }});
-    routes.append({QStringLiteral("/dashboard"), true,
-                   placeholder(QStringLiteral("/dashboard"), &S::listItemHome)});
+    routes.append({QStringLiteral("/dashboard"), true, [](AppRouter &) -> QWidget * {
+                       return new DashboardContent;
+                   }});
     routes.append({QStringLiteral("/my-nolts"), true,
                    placeholder(QStringLiteral("/my-nolts"), &S::listItemMyNolts)});
     routes.append({QStringLiteral("/create-nolt"), true,

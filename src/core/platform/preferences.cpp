@@ -5,14 +5,14 @@
 
 namespace {
 
-QString &settingsFile() {
+QString &settingsPath() {
     static QString path;
     return path;
 }
 
 std::unique_ptr<QSettings> openSettings() {
-    if (!settingsFile().isEmpty()) {
-        return std::make_unique<QSettings>(settingsFile(), QSettings::IniFormat);
+    if (!settingsPath().isEmpty()) {
+        return std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
     }
     return std::make_unique<QSettings>();
 }
@@ -50,5 +50,9 @@ void Preferences::remove(const QString &key) {
 }
 
 void Preferences::useSettingsFile(const QString &path) {
-    settingsFile() = path;
+    settingsPath() = path;
+}
+
+QString Preferences::settingsFile() {
+    return settingsPath();
 }

@@ -15,4 +15,6 @@ public:
 
     // Uses the given INI file instead of the platform's store; an empty path restores it.
     static void useSettingsFile(const QString &path);
+    // The INI file in use, or empty for the platform's store.
+    static QString settingsFile();
 };

@@ -107,7 +107,8 @@ void ApiService::setServerUrl(QString url) {
 }
 
 QCoro::Task<QString> ApiService::getServerName() {
-    co_return m_baseUrl;
+    // A copy: QCoro 0.8 moves from a co_returned non-const lvalue, which would empty the member.
+    co_return QString(m_baseUrl);
 }
 
 QString ApiService::_getUserAgent() const {

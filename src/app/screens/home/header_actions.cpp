@@ -3,85 +3,330 @@
 #include "core/guarded_zone.h"
 #include "core/service_registry.h"
 #include "l10n/s.h"
+#include "models/async_job.h"
+#include "services/api_service.h"
+#include "services/async_processor.h"
 #include "services/language_service.h"
 #include "services/theme_service.h"
 #include "theme/app_icons.h"
 #include "widgets/dialogs.h"
 
-#include <QComboBox>
+#include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
+#include <QVBoxLayout>
 
-HeaderActions::HeaderActions(QWidget *parent)
-    : QWidget(parent) {
+namespace {
+
+constexpr int kBadgeSide = 18;
+
+struct LanguageEntry {
+    const char *code;
+    const char *name;
+};
+
+constexpr LanguageEntry kLanguages[] = {
+    {"en", "English"},
+    {"es", "Español"},
+    {"hu", "Magyar"},
+};
+
+QString stateLabel(JobState state) {
+    switch (state) {
+    case JobState::scheduled:
+        return S::labelJobScheduled();
+    case JobState::inProgress:
+        return S::labelJobInProgress();
+    case JobState::completed:
+        return S::labelJobCompleted();
+    case JobState::failed:
+        return S::labelJobFailed();
+    }
+    return S::labelUnknown();
+}
+
+// Stands in for the jobs page until it is built: the jobs with their states, and the
+// jobs marked seen once they have been shown.
+class JobsListPlaceholder : public QWidget {
+public:
+    explicit JobsListPlaceholder(AsyncProcessor &processor)
+        : m_processor(&processor) {
+        setObjectName(QStringLiteral("asyncJobsPage"));
+        auto *layout = new QVBoxLayout(this);
+        const QList<AsyncJob> jobs = processor.jobs();
+        if (jobs.isEmpty()) {
+            auto *none = new QLabel(S::labelNoActiveJobs(), this);
+            none->setObjectName(QStringLiteral("noActiveJobs"));
+            none->setAlignment(Qt::AlignCenter);
+            layout->addWidget(none);
+        } else {
+            for (const AsyncJob &job : jobs) {
+                auto *row = new QLabel(
+                    QStringLiteral("<b>%1</b><br>%2 %3")
+                        .arg(job.name.toHtmlEscaped(),
+                             QString::number(job.progress * 100, 'f', 1) + QLatin1Char('%'),
+                             stateLabel(job.state).toHtmlEscaped()),
+                    this);
+                row->setObjectName(QStringLiteral("jobTile"));
+                row->setWordWrap(true);
+                layout->addWidget(row);
+            }
+            layout->addStretch();
+        }
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override {
+        QWidget::showEvent(event);
+        if (!m_processor) {
+            return;
+        }
+        // Marked (and announced) only while something is unseen, so the announcement
+        // does not start another round.
+        const QList<AsyncJob> jobs = m_processor->jobs();
+        const bool anyUnseen =
+            std::any_of(jobs.begin(), jobs.end(), [](const AsyncJob &job) { return !job.seen; });
+        if (anyUnseen) {
+            m_processor->setSeenJobs();
+        }
+    }
+
+private:
+    QPointer<AsyncProcessor> m_processor;
+};
+
+QToolButton *iconButton(const QString &name, QWidget *parent) {
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIconSize(QSize(24, 24));
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace
+
+HeaderActions::HeaderActions(bool showSettings, bool showAsyncJobs, QWidget *parent)
+    : QWidget(parent)
+    , m_showSettings(showSettings)
+    , m_showAsyncJobs(showAsyncJobs) {
     setObjectName(QStringLiteral("headerActions"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(8);
+    layout->setSpacing(4);
+    auto &registry = ServiceRegistry::instance();
 
-    m_jobs = new QToolButton(this);
-    m_jobs->setObjectName(QStringLiteral("jobsButton"));
-    m_jobs->setIconSize(QSize(24, 24));
-    m_jobs->setAutoRaise(true);
-    connect(m_jobs, &QToolButton::clicked, this, [this] {
-        runGuarded(showOkDialog(this, S::labelNoActiveJobs(), S::labelAsyncJobs(), S::labelOk()));
-    });
+    if (m_showAsyncJobs) {
+        m_jobs = iconButton(QStringLiteral("jobsButton"), this);
+        connect(m_jobs, &QToolButton::clicked, this, [this] { openJobsDialog(); });
+        m_badge = new QLabel(m_jobs);
+        m_badge->setObjectName(QStringLiteral("jobsBadge"));
+        m_badge->setAlignment(Qt::AlignCenter);
+        m_badge->setFixedSize(kBadgeSide, kBadgeSide);
+        m_badge->setCursor(Qt::PointingHandCursor);
+        m_badge->setStyleSheet(
+            QStringLiteral("QLabel#jobsBadge { background: #d32f2f; color: white;"
+                           " border-radius: 9px; font-size: 10px;"
+                           " font-weight: bold; }"));
+        m_badge->installEventFilter(this);
+        m_badge->hide();
+        layout->addWidget(m_jobs);
+        connect(&registry.get<AsyncProcessor>(), &AsyncProcessor::changed, this,
+                &HeaderActions::redraw);
+    }
 
-    m_language = new QComboBox(this);
-    m_language->setObjectName(QStringLiteral("languageSelector"));
-    m_language->addItem(QStringLiteral("English"), QStringLiteral("en"));
-    m_language->addItem(QStringLiteral("Español"), QStringLiteral("es"));
-    m_language->addItem(QStringLiteral("Magyar"), QStringLiteral("hu"));
-    connect(m_language, &QComboBox::activated, this, [this](int index) {
-        const QString code = m_language->itemData(index).toString();
-        runGuarded(
-            [code] { ServiceRegistry::instance().get<LanguageService>().setLanguage(code); });
-    });
-
-    m_theme = new QToolButton(this);
-    m_theme->setObjectName(QStringLiteral("themeToggle"));
-    m_theme->setAutoRaise(true);
-    m_theme->setIconSize(QSize(24, 24));
+    m_theme = iconButton(QStringLiteral("themeToggle"), this);
     connect(m_theme, &QToolButton::clicked, this, [] {
         runGuarded([] { ServiceRegistry::instance().get<ThemeService>().toggleTheme(); });
     });
-
-    layout->addWidget(m_jobs);
-    layout->addWidget(m_language);
     layout->addWidget(m_theme);
 
-    auto &registry = ServiceRegistry::instance();
+    m_language = iconButton(QStringLiteral("languageButton"), this);
+    connect(m_language, &QToolButton::clicked, this, [this] { openLanguageDialog(); });
+    layout->addWidget(m_language);
+
+    m_languageName = new QLabel(this);
+    m_languageName->setObjectName(QStringLiteral("languageName"));
+    QFont bold = m_languageName->font();
+    bold.setBold(true);
+    m_languageName->setFont(bold);
+    layout->addWidget(m_languageName);
+
+    if (m_showSettings) {
+        m_settings = iconButton(QStringLiteral("settingsButton"), this);
+        connect(m_settings, &QToolButton::clicked, this, [this] { openServerDialog(); });
+        layout->addSpacing(4);
+        layout->addWidget(m_settings);
+    }
+
     connect(&registry.get<LanguageService>(), &LanguageService::changed, this,
-            &HeaderActions::syncFromServices);
-    connect(&registry.get<ThemeService>(), &ThemeService::changed, this,
-            &HeaderActions::syncFromServices);
-    syncFromServices();
-    retranslate();
+            &HeaderActions::redraw);
+    connect(&registry.get<ThemeService>(), &ThemeService::changed, this, &HeaderActions::redraw);
+    redraw();
+}
+
+QString HeaderActions::languageName(const QString &code) {
+    for (const auto &entry : kLanguages) {
+        if (code == QLatin1String(entry.code)) {
+            return QString::fromUtf8(entry.name);
+        }
+    }
+    return {};
 }
 
 void HeaderActions::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange) {
-        retranslate();
-    } else if (event->type() == QEvent::PaletteChange) {
-        syncFromServices();
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+        redraw();
     }
     QWidget::changeEvent(event);
 }
 
-void HeaderActions::retranslate() {
-    m_jobs->setToolTip(S::labelAsyncJobs());
-    m_language->setToolTip(S::labelSelectLanguage());
+bool HeaderActions::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_badge && event->type() == QEvent::MouseButtonRelease) {
+        openJobsDialog();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
-void HeaderActions::syncFromServices() {
+void HeaderActions::redraw() {
     auto &registry = ServiceRegistry::instance();
-    const int index = m_language->findData(registry.get<LanguageService>().language());
-    if (index >= 0) {
-        m_language->setCurrentIndex(index);
-    }
-    const bool dark = registry.get<ThemeService>().isDark();
     const QColor color = palette().color(QPalette::WindowText);
+    const bool dark = registry.get<ThemeService>().isDark();
     m_theme->setIcon(appIcon(dark ? QStringLiteral("sun") : QStringLiteral("moon"), color, 24));
-    m_jobs->setIcon(appIcon(QStringLiteral("jobs"), color, 24));
+    m_theme->setProperty("dark", dark);
+    m_language->setIcon(appIcon(QStringLiteral("language"), color, 24));
+    m_language->setToolTip(S::labelSelectLanguage());
+    m_languageName->setText(languageName(registry.get<LanguageService>().language()));
+    if (m_settings) {
+        m_settings->setIcon(appIcon(QStringLiteral("settings"), color, 24));
+        m_settings->setToolTip(S::labelSetServer());
+    }
+    if (m_jobs) {
+        m_jobs->setIcon(appIcon(QStringLiteral("jobs"), color, 24));
+        m_jobs->setToolTip(S::labelAsyncJobs());
+        const QList<AsyncJob> jobs = registry.get<AsyncProcessor>().jobs();
+        const auto unseen =
+            std::count_if(jobs.begin(), jobs.end(), [](const AsyncJob &job) { return !job.seen; });
+        m_badge->setText(QString::number(unseen));
+        m_badge->setVisible(unseen > 0);
+        placeBadge();
+    }
+}
+
+void HeaderActions::placeBadge() {
+    // Over the button's lower left corner.
+    m_jobs->ensurePolished();
+    const QSize size = m_jobs->sizeHint();
+    m_badge->move(0, qMax(0, size.height() - kBadgeSide));
+    m_badge->raise();
+}
+
+QDialog *HeaderActions::openJobsDialog() {
+    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+    auto *page = new JobsListPlaceholder(processor);
+    runGuarded(showOkDialog(this, page, S::labelAsyncJobs(), S::labelOk()));
+    return qobject_cast<QDialog *>(page->window());
+}
+
+QDialog *HeaderActions::openLanguageDialog() {
+    // A popup: a tap outside closes it without a change.
+    auto *dialog = new QDialog(window(), Qt::Popup);
+    dialog->setObjectName(QStringLiteral("languageDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(4);
+    auto *title = new QLabel(S::labelSelectLanguage(), dialog);
+    title->setObjectName(QStringLiteral("dialogTitle"));
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSize(16);
+    title->setFont(titleFont);
+    layout->addWidget(title);
+    layout->addSpacing(12);
+    const QString current = ServiceRegistry::instance().get<LanguageService>().language();
+    const QColor color = palette().color(QPalette::WindowText);
+    for (const auto &entry : kLanguages) {
+        const QString code = QString::fromLatin1(entry.code);
+        auto *option = new QPushButton(QString::fromUtf8(entry.name), dialog);
+        option->setObjectName(QStringLiteral("languageOption_") + code);
+        option->setProperty("variant", QStringLiteral("drawer"));
+        option->setProperty("selected", code == current);
+        option->setCheckable(false);
+        option->setIconSize(QSize(20, 20));
+        // The check mark of the current language; the others keep its room empty.
+        QPixmap blank(20, 20);
+        blank.fill(Qt::transparent);
+        option->setIcon(code == current ? appIcon(QStringLiteral("check"), color, 20)
+                                        : QIcon(blank));
+        option->setMinimumWidth(240);
+        connect(option, &QPushButton::clicked, dialog, [dialog, code] {
+            runGuarded(
+                [code] { ServiceRegistry::instance().get<LanguageService>().setLanguage(code); });
+            dialog->accept();
+        });
+        layout->addWidget(option);
+    }
+    dialog->adjustSize();
+    const QWidget *host = window();
+    dialog->move(host->mapToGlobal(host->rect().center()) -
+                 QPoint(dialog->width() / 2, dialog->height() / 2));
+    dialog->open();
+    return dialog;
+}
+
+QDialog *HeaderActions::openServerDialog() {
+    m_serverUrl = ServiceRegistry::instance().get<ApiService>().baseUrl();
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *label = new QLabel(S::labelSetServerUrl(), content);
+    label->setObjectName(QStringLiteral("serverUrlLabel"));
+    auto *field = new QLineEdit(m_serverUrl, content);
+    field->setObjectName(QStringLiteral("serverUrlTextbox"));
+    field->setMinimumWidth(360);
+    label->setBuddy(field);
+    column->addWidget(label);
+    column->addWidget(field);
+    column->addStretch();
+    QPointer<HeaderActions> self(this);
+    connect(field, &QLineEdit::textChanged, this, [self](const QString &text) {
+        if (self) {
+            self->m_serverUrl = text;
+        }
+    });
+
+    auto *dialog = new HalvoraDialog(this, S::labelSetServer(), content, false);
+    dialog->setObjectName(QStringLiteral("serverDialog"));
+    auto *cancel = new QPushButton(S::labelCancel());
+    cancel->setObjectName(QStringLiteral("serverCancelButton"));
+    cancel->setProperty("variant", QStringLiteral("text"));
+    auto *save = new QPushButton(S::labelSave());
+    save->setObjectName(QStringLiteral("serverSaveButton"));
+    save->setProperty("variant", QStringLiteral("tonal"));
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(save, &QPushButton::clicked, dialog, [dialog, self] {
+        if (self) {
+            // Stored exactly as typed: no trimming and no check of its form.
+            const QString url = self->m_serverUrl;
+            runGuarded([url] { ServiceRegistry::instance().get<ApiService>().setServerUrl(url); });
+        }
+        dialog->accept();
+    });
+    dialog->addButton(cancel);
+    dialog->addButton(save);
+    dialog->adjustSize();
+    dialog->resize(qMax(dialog->width(), 460), dialog->sizeHint().height());
+    dialog->open();
+    field->setFocus();
+    return dialog;
 }

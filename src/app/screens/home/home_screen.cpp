@@ -78,7 +78,7 @@ HomeScreen::HomeScreen(AppRouter &router, QWidget *parent)
     titleFont.setPointSize(16);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    m_actions = new HeaderActions(bar);
+    m_actions = new HeaderActions(false, true, bar);
     barLayout->addWidget(m_title);
     barLayout->addStretch();
     barLayout->addWidget(m_actions);

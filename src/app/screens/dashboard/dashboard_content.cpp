@@ -1,0 +1,229 @@
+#include "screens/dashboard/dashboard_content.h"
+
+#include "build_info.h"
+#include "core/guarded_zone.h"
+#include "core/service_registry.h"
+#include "l10n/s.h"
+#include "platform/url_launcher.h"
+#include "providers/home_screen_provider.h"
+#include "services/local_nolt_index.h"
+#include "widgets/card_frame.h"
+#include "widgets/flow_layout.h"
+#include "widgets/halvora_progress_indicator.h"
+#include "widgets/link_label.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCardMinWidth = 200;
+constexpr int kCardMaxWidth = 400;
+
+void clearLayout(QLayout *layout) {
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        } else if (QLayout *child = item->layout()) {
+            clearLayout(child);
+        }
+        delete item;
+    }
+}
+
+QLabel *boldLabel(const QString &text, int pointSize, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    if (pointSize > 0) {
+        font.setPointSize(pointSize);
+    }
+    label->setFont(font);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+DashboardContent::DashboardContent(QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("dashboardContent"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("dashboardScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("dashboardBody"));
+    m_column = new QVBoxLayout(body);
+    m_column->setContentsMargins(24, 24, 24, 24);
+    m_column->setSpacing(16);
+    scroll->setWidget(body);
+    outer->addWidget(scroll);
+
+    connect(&ServiceRegistry::instance().get<HomeScreenProvider>(), &HomeScreenProvider::changed,
+            this, &DashboardContent::redraw);
+    redraw();
+}
+
+QString DashboardContent::lastAccessedText(const QDateTime &time) {
+    return time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+void DashboardContent::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        redraw();
+    } else if (event->type() == QEvent::PaletteChange) {
+        renderRecommended();
+    }
+    QWidget::changeEvent(event);
+}
+
+void DashboardContent::redraw() {
+    ++m_generation;
+    clearLayout(m_column);
+    m_recent = nullptr;
+    m_recommended = nullptr;
+    QWidget *body = m_column->parentWidget();
+
+    const auto &userData = ServiceRegistry::instance().get<HomeScreenProvider>().userData();
+    using State = PendingValue<UserData>::State;
+    if (userData.state == State::Pending) {
+        m_column->addWidget(new HalvoraProgressIndicator(50, body));
+        m_column->addStretch();
+        return;
+    }
+    if (userData.state == State::Failed || !userData.value) {
+        auto *message =
+            new QLabel(userData.state == State::Failed ? QStringLiteral("Error: ") + userData.error
+                                                       : S::labelNoDataAvailable(),
+                       body);
+        message->setObjectName(QStringLiteral("dashboardUserDataMessage"));
+        message->setWordWrap(true);
+        m_column->addWidget(message);
+        m_column->addStretch();
+        return;
+    }
+
+    auto *greeting =
+        boldLabel(S::labelHello() + QStringLiteral(", ") + userData.value->displayName +
+                      QStringLiteral(". ") + S::labelWelcome() + QLatin1Char('!'),
+                  20, body);
+    greeting->setObjectName(QStringLiteral("dashboardGreeting"));
+    m_column->addWidget(greeting);
+
+    auto *recentHeading = boldLabel(S::labelRecentlyOpened(), 16, body);
+    recentHeading->setObjectName(QStringLiteral("recentlyOpenedHeading"));
+    m_column->addWidget(recentHeading);
+
+    m_recent = new QWidget(body);
+    m_recent->setObjectName(QStringLiteral("recentNolts"));
+    auto *recentLayout = new QVBoxLayout(m_recent);
+    recentLayout->setContentsMargins(0, 0, 0, 0);
+    m_column->addWidget(m_recent);
+
+    auto *recommendedHeading = boldLabel(S::labelRecommended(), 16, body);
+    recommendedHeading->setObjectName(QStringLiteral("recommendedHeading"));
+    m_column->addWidget(recommendedHeading);
+
+    auto *recommended = new QLabel(body);
+    recommended->setObjectName(QStringLiteral("recommendedLine"));
+    recommended->setTextFormat(Qt::RichText);
+    recommended->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    recommended->setWordWrap(true);
+    m_recommended = recommended;
+    renderRecommended();
+    connect(recommended, &QLabel::linkActivated, this, [] {
+        UrlLauncher::launch(QUrl(QString::fromUtf8(halvora::build::kWebApplicationUrl)));
+    });
+    m_column->addWidget(recommended);
+    m_column->addStretch();
+
+    showRecentMessage(new HalvoraProgressIndicator(50, m_recent));
+    runGuarded(loadRecent(m_generation));
+}
+
+void DashboardContent::renderRecommended() {
+    if (!m_recommended) {
+        return;
+    }
+    // The link's blue follows the light or dark background.
+    m_recommended->setText(S::labelLearnMore().toHtmlEscaped() + QStringLiteral(" - ") +
+                           LinkLabel::anchor(S::labelClick(), QStringLiteral("explore"), this) +
+                           QLatin1Char(' ') + S::labelExploreFurther().toHtmlEscaped());
+}
+
+QCoro::Task<> DashboardContent::loadRecent(int generation) {
+    QPointer<DashboardContent> self(this);
+    QList<LocalNoltModel> nolts;
+    QString failure;
+    bool failed = false;
+    try {
+        nolts = co_await ServiceRegistry::instance().get<LocalNoltIndex>().getTop5Nolts();
+    } catch (const std::exception &error) {
+        failed = true;
+        failure = QString::fromUtf8(error.what());
+    }
+    if (!self || generation != self->m_generation || !self->m_recent) {
+        co_return; // a newer drawing has taken over
+    }
+    if (failed) {
+        auto *error = new QLabel(QStringLiteral("Error: ") + failure, self->m_recent);
+        error->setObjectName(QStringLiteral("recentNoltsError"));
+        error->setWordWrap(true);
+        self->showRecentMessage(error);
+    } else if (nolts.isEmpty()) {
+        auto *none = new QLabel(QStringLiteral("No recent activity available"), self->m_recent);
+        none->setObjectName(QStringLiteral("noRecentActivity"));
+        self->showRecentMessage(none);
+    } else {
+        self->showRecent(nolts);
+    }
+}
+
+void DashboardContent::showRecentMessage(QWidget *widget) {
+    clearLayout(m_recent->layout());
+    m_recent->layout()->addWidget(widget);
+}
+
+void DashboardContent::showRecent(const QList<LocalNoltModel> &nolts) {
+    clearLayout(m_recent->layout());
+    auto *grid = new QWidget(m_recent);
+    grid->setObjectName(QStringLiteral("recentNoltsGrid"));
+    auto *flow = new FlowLayout(grid, 16);
+    for (const LocalNoltModel &nolt : nolts) {
+        flow->addWidget(recentCard(nolt));
+    }
+    m_recent->layout()->addWidget(grid);
+}
+
+QWidget *DashboardContent::recentCard(const LocalNoltModel &nolt) {
+    auto *card = new CardFrame(1, 12);
+    card->setObjectName(QStringLiteral("recentNoltCard"));
+    card->setMinimumWidth(kCardMinWidth);
+    card->setMaximumWidth(kCardMaxWidth);
+    auto *layout = new QVBoxLayout(card);
+    const int inset = 16 + card->shadowMargin();
+    layout->setContentsMargins(inset, inset, inset, inset);
+    layout->setSpacing(8);
+    auto *name = boldLabel(nolt.noltName, 0, card);
+    name->setObjectName(QStringLiteral("recentNoltName"));
+    layout->addWidget(name);
+    auto *accessed = new QLabel(card);
+    accessed->setObjectName(QStringLiteral("recentNoltLastAccessed"));
+    accessed->setTextFormat(Qt::RichText);
+    accessed->setText(
+        QStringLiteral("<b>%1: </b>%2")
+            .arg(S::labelLastAccessed().toHtmlEscaped(), lastAccessedText(nolt.lastTimeAccessed)));
+    layout->addWidget(accessed);
+    card->setFixedWidth(qBound(kCardMinWidth, card->sizeHint().width(), kCardMaxWidth));
+    return card;
+}

@@ -1,0 +1,32 @@
+#include "widgets/card_frame.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+CardFrame::CardFrame(int elevation, int radius, QWidget *parent)
+    : QWidget(parent)
+    , m_elevation(elevation)
+    , m_radius(radius) {
+    setAttribute(Qt::WA_TranslucentBackground, false);
+    setAutoFillBackground(false);
+}
+
+void CardFrame::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const int margin = shadowMargin();
+    const QRectF panel = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    // The shadow: rings that grow and fade, a little lower than the panel.
+    painter.setPen(Qt::NoPen);
+    const int rings = margin;
+    for (int i = rings; i >= 1; --i) {
+        const int alpha = (dark ? 40 : 22) * (rings - i + 1) / rings;
+        painter.setBrush(QColor(0, 0, 0, alpha));
+        const QRectF ring = panel.adjusted(-i, -i + m_elevation / 2.0, i, i + m_elevation / 2.0);
+        painter.drawRoundedRect(ring, m_radius + i, m_radius + i);
+    }
+    painter.setBrush(palette().color(QPalette::Base));
+    painter.setPen(QPen(palette().color(QPalette::Midlight), 1));
+    painter.drawRoundedRect(panel, m_radius, m_radius);
+}

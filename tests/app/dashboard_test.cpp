@@ -1,0 +1,126 @@
+#include "shell_fixture.h"
+
+#include "build_info.h"
+#include "common/await_task.h"
+#include "platform/preference_store.h"
+#include "platform/url_launcher.h"
+#include "screens/dashboard/dashboard_content.h"
+#include "services/in_memory_session_storage.h"
+#include "services/language_service.h"
+#include "services/local_nolt_index.h"
+
+#include <QLabel>
+
+namespace {
+
+// The dashboard of a signed-in user ("user-1") whose recently opened index is filled by the test.
+class DashboardTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        auto &session = ServiceRegistry::instance().get<SessionStorage>();
+        awaitTask(session.save(QStringLiteral("userId"), QStringLiteral("user-1")));
+    }
+    void record(int count) {
+        QList<LocalNoltModel> list;
+        for (int i = 0; i < count; ++i) {
+            // Stored out of order: the dashboard sorts.
+            const int minute = (i * 5) % count;
+            list.append(LocalNoltModel{QStringLiteral("org.%1").arg(minute),
+                                       QStringLiteral("Nolt %1").arg(minute),
+                                       QDateTime(QDate(2024, 5, 1), QTime(10, minute, 30)),
+                                       QStringLiteral("/nolts/%1.nolt").arg(minute)});
+        }
+        awaitTask(ServiceRegistry::instance().get<LocalNoltIndex>().saveNolts(list));
+    }
+    QStringList cardTexts(const char *name) {
+        QStringList texts;
+        for (auto *label : frame().findChildren<QLabel *>(QLatin1String(name))) {
+            if (label->isVisible()) {
+                texts.append(label->text());
+            }
+        }
+        return texts;
+    }
+    void waitForCards() {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                return find<QWidget>(QStringLiteral("recentNolts"))
+                    ->findChildren<QWidget *>(QStringLiteral("progressIndicator"))
+                    .isEmpty();
+            },
+            2000));
+        settle();
+    }
+};
+
+} // namespace
+
+TEST_F(DashboardTest, GreetsTheUserAndShowsTheFiveNewestNolts) {
+    record(6);
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("dashboardGreeting"))->text(),
+              QStringLiteral("Hello, Ada Lovelace. Welcome!"));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("dashboardGreeting"))->font().bold());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("recentlyOpenedHeading"))->text(),
+              QStringLiteral("Recently Opened"));
+    EXPECT_EQ(cardTexts("recentNoltName"),
+              (QStringList{"Nolt 5", "Nolt 4", "Nolt 3", "Nolt 2", "Nolt 1"}));
+    const QStringList accessed = cardTexts("recentNoltLastAccessed");
+    ASSERT_EQ(accessed.size(), 5);
+    EXPECT_TRUE(accessed.first().contains(QStringLiteral("<b>Last Accessed: </b>2024-05-01 10:05")))
+        << accessed.first().toStdString();
+    for (auto *card : frame().findChildren<QWidget *>(QStringLiteral("recentNoltCard"))) {
+        EXPECT_GE(card->width(), 200);
+        EXPECT_LE(card->width(), 400);
+    }
+    EXPECT_EQ(find<QLabel>(QStringLiteral("noRecentActivity")), nullptr);
+}
+
+TEST_F(DashboardTest, EmptyIndexSaysSoAndTheRecommendedLinkOpensTheWebApplication) {
+    QList<QUrl> opened;
+    UrlLauncher::setHandler([&](const QUrl &url) { opened.append(url); });
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    auto *none = find<QLabel>(QStringLiteral("noRecentActivity"));
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->text(), QStringLiteral("No recent activity available"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("recommendedHeading"))->text(),
+              QStringLiteral("Recommended"));
+    auto *line = find<QLabel>(QStringLiteral("recommendedLine"));
+    EXPECT_TRUE(line->text().startsWith(
+        QStringLiteral("Learn more about what Halvora Vantrel+™ can do for you - <a ")));
+    EXPECT_TRUE(line->text().endsWith(QStringLiteral(">click</a> to explore further.")));
+    emit line->linkActivated(QStringLiteral("explore"));
+    UrlLauncher::setHandler({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first(), QUrl(QString::fromUtf8(halvora::build::kWebApplicationUrl)));
+    EXPECT_EQ(opened.first().scheme(), QStringLiteral("https"));
+}
+
+TEST_F(DashboardTest, UnreadableIndexShowsTheErrorAndLanguageChangeRedraws) {
+    ServiceRegistry::instance().get<PreferenceStore>().setString(
+        QStringLiteral("local_nolt_indexuser-1"), QStringLiteral("{not a list"));
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    auto *error = find<QLabel>(QStringLiteral("recentNoltsError"));
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->text().startsWith(QStringLiteral("Error: ")));
+
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("hu"));
+    settle();
+    waitForCards();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("dashboardGreeting"))->text(),
+              QStringLiteral("Üdvözöljük, Ada Lovelace. Örülünk, hogy itt van!"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("recentlyOpenedHeading"))->text(),
+              QStringLiteral("Legutóbb megnyitott"));
+}
+
+TEST(DashboardFormat, LastAccessIsLocalMinutePrecision) {
+    EXPECT_EQ(
+        DashboardContent::lastAccessedText(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999))),
+        QStringLiteral("2024-12-31 23:59"));
+    EXPECT_EQ(DashboardContent::lastAccessedText(QDateTime(QDate(2025, 1, 2), QTime(3, 4))),
+              QStringLiteral("2025-01-02 03:04"));
+}
