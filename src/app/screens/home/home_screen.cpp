@@ -6,10 +6,12 @@
 #include "providers/home_screen_provider.h"
 #include "router/app_router.h"
 #include "screens/home/header_actions.h"
+#include "services/async_processor.h"
 #include "services/drawer_menu_manager.h"
 #include "services/features_allowed_manager.h"
 #include "theme/app_icons.h"
 #include "widgets/halvora_progress_indicator.h"
+#include "widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -21,6 +23,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -175,9 +178,31 @@ void HomeScreen::onProviderChanged() {
     rebuildDrawer();
 }
 
+void HomeScreen::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    if (m_jobNoticesConnected)
+        return;
+    m_jobNoticesConnected = true;
+    // After the first frame, as the notices are not part of drawing the screen.
+    QTimer::singleShot(0, this, [this] { runGuarded([this] { connectJobNotices(); }); });
+}
+
+void HomeScreen::connectJobNotices() {
+    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+    processor.setLabels(S::labelTask(), S::labelCompletedSucessfully());
+    processor.setNotificationCallback([screen = QPointer<HomeScreen>(this)](const QString &text) {
+        if (screen)
+            showSnackBar(screen, text, 3000);
+    });
+    processor.setErrorHandler(&handleUncaughtError);
+}
+
 void HomeScreen::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+        if (m_jobNoticesConnected)
+            ServiceRegistry::instance().get<AsyncProcessor>().setLabels(
+                S::labelTask(), S::labelCompletedSucessfully());
     } else if (event->type() == QEvent::PaletteChange) {
         rebuildDrawer(); // icons follow the theme
     }

@@ -43,8 +43,12 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Hands the job processor the completion-notice texts and the snack bar that shows them.
+    void connectJobNotices();
+    bool m_jobNoticesConnected = false;
     QCoro::Task<> buildEntries(int generation);
     void showEntries(const QList<DrawerItem> &items);
     void showEntriesMessage(const QString &text);
