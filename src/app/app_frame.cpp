@@ -1,14 +1,96 @@
 #include "app_frame.h"
 
+#include "core/app_services.h"
+#include "core/guarded_zone.h"
+#include "core/service_registry.h"
+#include "platform/preferences.h"
+#include "router/app_router.h"
+#include "screens/home/home_screen.h"
+#include "services/language_service.h"
+#include "services/theme_service.h"
+#include "theme/app_theme.h"
+
+#include <QApplication>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPropertyAnimation>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyle>
+#include <QStyleFactory>
 
 AppFrame::AppFrame(QWidget *parent)
     : QMainWindow(parent) {
     setObjectName(QStringLiteral("appFrame"));
     setWindowTitle(QStringLiteral("Halvora Vantrel+™"));
+    auto &registry = ServiceRegistry::instance();
+    if (!registry.isRegistered<ThemeService>()) {
+        registerAppServices(registry, QString());
+    }
+
+    // A sign-in token left by an earlier run is gone.
+    Preferences::setString(QStringLiteral("authToken"), QString());
+
+    // The locale tables are installed before the first page is built.
+    registry.get<LanguageService>();
+    auto &theme = registry.get<ThemeService>();
+    if (QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+    applyCurrentTheme();
+    connect(&theme, &ThemeService::changed, this, &AppFrame::onThemeChanged);
+
+    m_rootNavigator = new QStackedWidget(this);
+    m_rootNavigator->setObjectName(QStringLiteral("rootNavigator"));
+    setCentralWidget(m_rootNavigator);
+    NavigatorKey::setRoot(m_rootNavigator);
+
+    m_router = AppRouter::getRouter(m_rootNavigator, this);
+    connect(&registry.get<RefreshNotifier>(), &RefreshNotifier::changed, m_router,
+            &AppRouter::refresh);
+    m_router->go(QString::fromLatin1(AppRouter::kStartLocation));
+
     setMinimumSize(kMinimumSide, kMinimumSide);
     resize(kMinimumSide, kMinimumSide);
-    auto *placeholder = new QLabel(QStringLiteral("Halvora Vantrel+"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+}
+
+AppFrame::~AppFrame() {
+    if (NavigatorKey::root() == m_rootNavigator) {
+        NavigatorKey::setRoot(nullptr);
+    }
+}
+
+void AppFrame::applyCurrentTheme() {
+    auto &theme = ServiceRegistry::instance().get<ThemeService>();
+    const ColorScheme scheme = ColorScheme::fromSeed(theme.seedColr(), theme.isDark());
+    QApplication::setPalette(paletteFor(scheme));
+    qApp->setStyleSheet(styleSheetFor(scheme));
+}
+
+void AppFrame::onThemeChanged() {
+    // Cross-fade: a picture of the old look fades out over the new one.
+    if (m_fade) {
+        m_fade->deleteLater();
+    }
+    if (isVisible()) {
+        auto *fade = new QLabel(this);
+        fade->setObjectName(QStringLiteral("themeCrossFade"));
+        fade->setPixmap(grab());
+        fade->setGeometry(rect());
+        fade->setAttribute(Qt::WA_TransparentForMouseEvents);
+        auto *effect = new QGraphicsOpacityEffect(fade);
+        effect->setOpacity(1.0);
+        fade->setGraphicsEffect(effect);
+        fade->show();
+        fade->raise();
+        auto *animation = new QPropertyAnimation(effect, "opacity", fade);
+        animation->setDuration(kThemeFadeMilliseconds);
+        animation->setEasingCurve(QEasingCurve::Linear);
+        animation->setStartValue(1.0);
+        animation->setEndValue(0.0);
+        connect(animation, &QPropertyAnimation::finished, fade, &QObject::deleteLater);
+        animation->start();
+        m_fade = fade;
+    }
+    applyCurrentTheme();
 }

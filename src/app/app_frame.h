@@ -1,12 +1,36 @@
 #pragma once
 
+#include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 
-// The program's one top-level window.
+class AppRouter;
+
+class QStackedWidget;
+
+// The program's one top-level window: it owns the window size, the two themes and
+// the router, whose root navigator is this window's central widget.
 class AppFrame : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kMinimumSide = 800;
+    static constexpr int kThemeFadeMilliseconds = 200;
 
     explicit AppFrame(QWidget *parent = nullptr);
+    ~AppFrame() override;
+
+    AppRouter *router() const { return m_router; }
+    QStackedWidget *rootNavigator() const { return m_rootNavigator; }
+    // The picture of the previous theme fading out, while a mode change is animated.
+    QLabel *themeFade() const { return m_fade; }
+
+    // Applies the theme service's current mode to the whole program.
+    static void applyCurrentTheme();
+
+private:
+    void onThemeChanged();
+
+    QStackedWidget *m_rootNavigator = nullptr;
+    AppRouter *m_router = nullptr;
+    QPointer<QLabel> m_fade;
 };

@@ -1,12 +1,71 @@
 #include "app_frame.h"
+#include "core/app_services.h"
+#include "core/guarded_zone.h"
+#include "core/service_registry.h"
+#include "core/widget_dialogs.h"
+#include "platform/single_instance.h"
+#include "services/platform_non_web.h"
 
-#include <QApplication>
+#include <QStringList>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Writes one line to the diagnostic log; a log that cannot be written is reported
+// on standard output and the program goes on.
+void logLine(const QString &text) {
+    try {
+        appendLogEntry(text);
+    } catch (const std::exception &error) {
+        std::fprintf(stdout, "Diagnostic log unavailable: %s\n", error.what());
+    }
+}
+
+} // namespace
 
 int main(int argc, char *argv[]) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlus"));
     QApplication::setOrganizationName(QStringLiteral("Halvora"));
-    AppFrame frame;
-    frame.show();
-    return QApplication::exec();
+
+    std::unique_ptr<AppFrame> frame;
+    WidgetDialogs dialogs;
+    bool exitNow = false;
+    runGuarded([&] {
+        const QStringList arguments = QApplication::arguments().mid(1);
+        static SingleInstance instance;
+        if (!instance.isFirstInstance()) {
+            if (arguments.size() == 1 && arguments.first() == QLatin1String("multiple")) {
+                logLine(QStringLiteral("Opened another instance, allowing multiinnstance"));
+            } else {
+                logLine(QStringLiteral("Opened another instance, sending args"));
+                for (const QString &argument : arguments) {
+                    logLine(QStringLiteral("Arg ") + argument);
+                }
+                // Handing the arguments to the running instance joins here.
+                logLine(QStringLiteral("Closing another instance"));
+                exitNow = true;
+                return;
+            }
+        }
+        const QString startPath = arguments.value(0);
+        installToolkitErrorHook();
+        registerAppServices(ServiceRegistry::instance(), startPath);
+        Dialogs::setInstance(&dialogs);
+        frame = std::make_unique<AppFrame>();
+        frame->show();
+    });
+    if (exitNow) {
+        return 0;
+    }
+    if (!frame) {
+        std::fprintf(stdout, "The application window could not be started\n");
+        return 1;
+    }
+    const int status = QApplication::exec();
+    frame.reset();
+    Dialogs::setInstance(nullptr);
+    ServiceRegistry::instance().clear();
+    return status;
 }

@@ -21,6 +21,9 @@ struct FileModel {
     qint64 offset = 0;
     QImage thumbnail; // null until a thumbnail has been generated
     QString objectId;
+    // SHA-256 of the plain content as registered with the server (ObjectInfoDto "hash"),
+    // lowercase hexadecimal; empty when none is known. Extraction verifies against it.
+    QString hash;
     ThumbnailStatus thumbnailStatus = ThumbnailStatus::none;
 
     bool thumbnailSupported() const {

@@ -2,6 +2,7 @@
 
 #include "models/register_object_dto.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -24,4 +25,11 @@ struct RegisterNoltDto {
     bool isDescriptionPublic = false;
     QString hashsha1;
     bool sendInvites = false;
+
+    static constexpr const char *kRecordName = "RegisterNoltDto";
+    // Compact JSON text with every key in wire order; creation_timestamp is null
+    // while the timestamp is invalid.
+    QByteArray toJson() const;
+
+    bool operator==(const RegisterNoltDto &) const = default;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QString>
@@ -24,4 +25,10 @@ struct RegisterObjectDto {
     qint64 keyRequests = 0;
     QJsonObject counters;
     QJsonObject metadata;
+
+    static constexpr const char *kRecordName = "RegisterObjectDto";
+    // Compact JSON text with every key in wire order.
+    QByteArray toJson() const;
+
+    bool operator==(const RegisterObjectDto &) const = default;
 };

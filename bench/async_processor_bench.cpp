@@ -1,0 +1,113 @@
+// Responsiveness of the user-interface thread while the job processor seals a large Nolt.
+//
+// A 1 ms timer runs on the event loop while a sealing job of HALVORA_BENCH_SEAL_MIB MiB (default
+// 1024) runs through AsyncProcessor; the benchmark reports the longest gap between two ticks
+// beyond the timer's own interval (the worst event-loop stall), the sealing time and how many
+// change announcements per second the job caused. The registration afterwards is pointed at a
+// closed local port, so it fails at once and the job ends; only the sealing phase is measured.
+//
+//   build/bench/halvora_bench --benchmark_filter=SealingJob
+#include "platform/app_paths.h"
+#include "platform/settings_preference_store.h"
+#include "services/api_service.h"
+#include "services/async_processor.h"
+#include "services/in_memory_session_storage.h"
+#include "services/local_nolt_index.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+qint64 sealSizeBytes() {
+    bool ok = false;
+    const qint64 mib = qEnvironmentVariableIntValue("HALVORA_BENCH_SEAL_MIB", &ok);
+    return (ok && mib > 0 ? mib : 1024) * 1024 * 1024;
+}
+
+void writeInput(const QString &path, qint64 size) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        qFatal("cannot write the input file");
+    QByteArray block(1 << 20, Qt::Uninitialized);
+    for (int i = 0; i < block.size(); ++i)
+        block[i] = char((i * 2654435761u) >> 24);
+    for (qint64 written = 0; written < size; written += block.size())
+        file.write(block.constData(), std::min<qint64>(block.size(), size - written));
+}
+
+void BM_SealingJobEventLoopStall(benchmark::State &state) {
+    QTemporaryDir dir;
+    AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, dir.filePath("support"));
+    const qint64 size = sealSizeBytes();
+    const QString input = dir.filePath("input.bin");
+    writeInput(input, size);
+
+    SettingsPreferenceStore store(dir.filePath("settings.ini"));
+    InMemorySessionStorage session;
+    ApiService api(session, nullptr);
+    api.setServerUrl(QStringLiteral("https://127.0.0.1:1"));
+    LocalNoltIndex index(api, store);
+    AsyncProcessor processor(api, CryptoService(), index);
+
+    for (auto _ : state) {
+        FileModel file;
+        file.name = QStringLiteral("input.bin");
+        file.localPath = input;
+        file.size = size;
+        const QString output = dir.filePath("out.nolt");
+
+        qint64 maxGapNs = 0;
+        qint64 announcements = 0;
+        QElapsedTimer sinceTick;
+        QTimer ticker;
+        ticker.setTimerType(Qt::PreciseTimer);
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            maxGapNs = std::max(maxGapNs, sinceTick.nsecsElapsed());
+            sinceTick.restart();
+        });
+        bool sealed = false;
+        QElapsedTimer sealing;
+        qint64 sealNs = 0;
+        const auto connection = QObject::connect(&processor, &AsyncProcessor::changed, [&] {
+            ++announcements;
+            const auto jobs = processor.jobs();
+            // The sealing phase ends when the job leaves its sealing progress (failed
+            // registration or completion).
+            if (!sealed && !jobs.isEmpty() && jobs.last().isFinished()) {
+                sealed = true;
+                sealNs = sealing.nsecsElapsed();
+            }
+        });
+
+        sealing.start();
+        sinceTick.start();
+        ticker.start();
+        processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.bench"),
+                             QStringLiteral("Bench"), {}, {file}, false, false, {}, output, {},
+                             false, false);
+        while (!sealed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ticker.stop();
+        QObject::disconnect(connection);
+
+        state.counters["max_stall_ms"] = double(std::max<qint64>(0, maxGapNs - 1000000)) / 1e6;
+        state.counters["seal_s"] = double(sealNs) / 1e9;
+        state.counters["MB_per_s"] = double(size) / 1e6 / (double(sealNs) / 1e9);
+        state.counters["announcements_per_s"] = double(announcements) / (double(sealNs) / 1e9);
+        processor.dismissAll();
+        QFile::remove(output);
+    }
+    AppPaths::clearOverrides();
+}
+BENCHMARK(BM_SealingJobEventLoopStall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <exception>
+#include <functional>
+
+// The root navigator: the window every error dialog is shown on. showErrorDialog
+// does nothing while no root is set or the root is not shown.
+class NavigatorKey {
+public:
+    static QWidget *root();
+    static void setRoot(QWidget *root);
+};
+
+// Shows text in a modal dialog titled "An Error Occurred" with one "OK" button on
+// the root window; does nothing when no root window is shown. Returns the dialog
+// (deleted when closed) or null.
+QWidget *showErrorDialog(const QString &text);
+
+// The text form of an error: what() for exceptions, a fixed text otherwise.
+QString errorText(std::exception_ptr error);
+
+// The one handler of errors no code handled: shows them with showErrorDialog.
+// Never throws.
+void handleUncaughtError(std::exception_ptr error) noexcept;
+
+// Starts a coroutine that nobody awaits; any error it ends with reaches the guarded zone.
+void runGuarded(QCoro::Task<> task);
+
+// Runs a screen action; any error it throws reaches the guarded zone.
+void runGuarded(const std::function<void()> &action);
+
+// Writes the toolkit's errors to the diagnostic log as "ERROR " + text and passes
+// every message on to the handler that was installed before.
+void installToolkitErrorHook();
+
+// The application object: every event delivered inside the guarded zone, so that an
+// exception thrown by a slot or an event handler shows the error dialog instead of
+// ending the program.
+class GuardedApplication : public QApplication {
+    Q_OBJECT
+public:
+    GuardedApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};

@@ -1,0 +1,77 @@
+#include "core/widget_dialogs.h"
+
+#include "core/guarded_zone.h"
+#include "exceptions/halvora_exception.h"
+#include "platform/app_paths.h"
+#include "widgets/dialogs.h"
+
+#include <QCoroSignal>
+#include <QDir>
+#include <QFileDialog>
+#include <QSaveFile>
+#include <memory>
+
+namespace {
+
+// Shows a file dialog without a nested event loop and completes with its selection.
+QCoro::Task<QStringList> runFileDialog(QFileDialog *dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QFileDialog> guard(dialog);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QDialog::finished);
+    if (result != QDialog::Accepted || !guard) {
+        co_return QStringList();
+    }
+    co_return guard->selectedFiles();
+}
+
+} // namespace
+
+QCoro::Task<> WidgetDialogs::showOk(QString title, QString text, QString buttonText) {
+    co_await showOkDialog(NavigatorKey::root(), text, title, buttonText);
+}
+
+QCoro::Task<bool> WidgetDialogs::confirm(QString title, QString text, QString yesText,
+                                         QString noText) {
+    co_return co_await showConfirmationDialog(NavigatorKey::root(), text, title, yesText, noText);
+}
+
+QCoro::Task<QStringList> WidgetDialogs::pickFiles(QString title) {
+    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
+    dialog->setFileMode(QFileDialog::ExistingFiles);
+    co_return co_await runFileDialog(dialog);
+}
+
+QCoro::Task<std::optional<QString>> WidgetDialogs::pickFolder(QString title) {
+    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOption(QFileDialog::ShowDirsOnly);
+    const QStringList picked = co_await runFileDialog(dialog);
+    if (picked.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return picked.first();
+}
+
+QCoro::Task<bool> WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedName,
+                                           QString mimeType) {
+    auto *dialog = new QFileDialog(NavigatorKey::root());
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setMimeTypeFilters({mimeType});
+    dialog->setDirectory(AppPaths::documentsDir());
+    dialog->selectFile(suggestedName);
+    const QStringList picked = co_await runFileDialog(dialog);
+    if (picked.isEmpty()) {
+        co_return false;
+    }
+    writeFileAtomically(picked.first(), bytes);
+    co_return true;
+}
+
+void WidgetDialogs::writeFileAtomically(const QString &path, const QByteArray &bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw FileSystemError(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
+                              file.errorString());
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/dialogs.h"
+
+#include <QPointer>
+#include <QWidget>
+
+// The dialogs core code asks for, shown as real dialogs on the root window.
+class WidgetDialogs : public Dialogs {
+public:
+    QCoro::Task<> showOk(QString title, QString text, QString buttonText) override;
+    QCoro::Task<bool> confirm(QString title, QString text, QString yesText,
+                              QString noText) override;
+    QCoro::Task<QStringList> pickFiles(QString title) override;
+    QCoro::Task<std::optional<QString>> pickFolder(QString title) override;
+    QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) override;
+
+    // Writes bytes atomically; throws FileSystemError when that fails.
+    static void writeFileAtomically(const QString &path, const QByteArray &bytes);
+};

@@ -1,0 +1,116 @@
+#include "router/app_router.h"
+
+#include "l10n/s.h"
+#include "screens/home/home_screen.h"
+#include "screens/placeholder/placeholder_page.h"
+#include "widgets/halvora_twin_ai_content.h"
+
+#include <QStackedWidget>
+
+namespace {
+
+AppRouter::PageFactory placeholder(QString location, std::function<QString()> title) {
+    return [location, title](AppRouter &) -> QWidget * {
+        return new PlaceholderPage(title, location);
+    };
+}
+
+} // namespace
+
+QList<AppRouter::Route> AppRouter::routeTable() {
+    QList<Route> routes;
+    // Until the sign-in screen lands, its place holds a page that walks on to the dashboard.
+    routes.append({QStringLiteral("/login"), false, [](AppRouter &router) -> QWidget * {
+                       auto *page = new PlaceholderPage(&S::labelLogin, QStringLiteral("/login"));
+                       QPointer<AppRouter> guard(&router);
+                       page->addAction(QStringLiteral("buttonLogin"), &S::labelLogin, [guard] {
+                           if (guard) {
+                               guard->go(QStringLiteral("/dashboard"));
+                           }
+                       });
+                       return page;
+                   }});
+    routes.append({QStringLiteral("/dashboard"), true,
+                   placeholder(QStringLiteral("/dashboard"), &S::listItemHome)});
+    routes.append({QStringLiteral("/my-nolts"), true,
+                   placeholder(QStringLiteral("/my-nolts"), &S::listItemMyNolts)});
+    routes.append({QStringLiteral("/create-nolt"), true,
+                   placeholder(QStringLiteral("/create-nolt"), &S::listItemCreateNOLT)});
+    routes.append({QStringLiteral("/nolts-shared-with-me"), true,
+                   placeholder(QStringLiteral("/nolts-shared-with-me"),
+                               &S::listItemNoltsSharedWithMe)});
+    routes.append({QStringLiteral("/open-nolt"), true,
+                   placeholder(QStringLiteral("/open-nolt"), &S::listItemOpenNolt)});
+    routes.append({QStringLiteral("/halvora-ai"), true,
+                   [](AppRouter &) -> QWidget * { return new HalvoraTwinAIContent; }});
+    routes.append({QStringLiteral("/manage-users"), true,
+                   placeholder(QStringLiteral("/manage-users"), &S::labelOrganizationUsers)});
+    routes.append({QStringLiteral("/feedback"), true,
+                   placeholder(QStringLiteral("/feedback"), &S::listItemBugFeatureReport)});
+    return routes;
+}
+
+AppRouter *AppRouter::getRouter(QStackedWidget *rootNavigator, QObject *parent) {
+    return new AppRouter(rootNavigator, routeTable(), parent);
+}
+
+AppRouter::AppRouter(QStackedWidget *rootNavigator, QList<Route> routes, QObject *parent)
+    : QObject(parent),
+      m_root(rootNavigator),
+      m_routes(std::move(routes)) {}
+
+QStringList AppRouter::locations() const {
+    QStringList result;
+    for (const auto &route : m_routes) {
+        result.append(route.location);
+    }
+    return result;
+}
+
+void AppRouter::showStandalone(QWidget *page) {
+    if (m_standalone) {
+        m_root->removeWidget(m_standalone);
+        m_standalone->deleteLater();
+    }
+    m_standalone = page;
+    m_root->addWidget(page);
+    m_root->setCurrentWidget(page);
+}
+
+void AppRouter::go(const QString &location) {
+    const Route *match = nullptr;
+    for (const auto &route : m_routes) {
+        if (route.location == location) {
+            match = &route;
+            break;
+        }
+    }
+    m_location = location;
+    if (!match) {
+        m_page = new ErrorPage(location);
+        showStandalone(m_page);
+    } else if (!match->inShell) {
+        m_page = match->build(*this);
+        showStandalone(m_page);
+    } else {
+        if (!m_shell) {
+            m_shell = new HomeScreen(*this);
+            m_root->addWidget(m_shell);
+        }
+        m_page = match->build(*this);
+        m_shell->setPage(m_page);
+        m_root->setCurrentWidget(m_shell);
+        if (m_standalone) {
+            m_root->removeWidget(m_standalone);
+            m_standalone->deleteLater();
+            m_standalone = nullptr;
+        }
+    }
+    emit locationChanged(location);
+}
+
+void AppRouter::refresh() {
+    if (!m_location.isEmpty()) {
+        go(m_location);
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include "screens/home/home_screen.h"
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QStackedWidget;
+class QWidget;
+class HomeScreen;
+
+// The named locations of the program. "/login" is shown on its own; every other
+// location is a page inside the home screen (the shell), which stays in place when
+// the page changes. A location that matches no route shows the error page.
+class AppRouter : public QObject {
+    Q_OBJECT
+public:
+    using PageFactory = std::function<QWidget *(AppRouter &router)>;
+    struct Route {
+        QString location;
+        bool inShell = true;
+        PageFactory build;
+    };
+
+    static constexpr const char *kStartLocation = "/login";
+
+    // The router over the root navigator, with the program's route table.
+    static AppRouter *getRouter(QStackedWidget *rootNavigator, QObject *parent = nullptr);
+    // The program's route table, in order.
+    static QList<Route> routeTable();
+
+    AppRouter(QStackedWidget *rootNavigator, QList<Route> routes, QObject *parent = nullptr);
+
+    // Shows the page of a location (building it anew) or the error page.
+    void go(const QString &location);
+    // Builds the current location again (the refresh signal).
+    void refresh();
+
+    QString currentLocation() const { return m_location; }
+    QStringList locations() const;
+    // The page now shown (inside the shell or on its own).
+    QWidget *currentPage() const { return m_page; }
+    HomeScreen *shell() const { return m_shell; }
+
+signals:
+    void locationChanged(const QString &location);
+
+private:
+    void showStandalone(QWidget *page);
+
+    QStackedWidget *m_root;
+    QList<Route> m_routes;
+    QString m_location;
+    QPointer<HomeScreen> m_shell;
+    QPointer<QWidget> m_page;
+    QPointer<QWidget> m_standalone;
+};

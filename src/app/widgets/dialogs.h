@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QDialog>
+#include <QString>
+
+class QWidget;
+
+// Shows a notice with one button and completes when it is closed. content is any
+// widget (taken over by the dialog); a QLabel counts as plain text and gets the
+// compact size, any other content 0.6 of the window's height and 0.8 of its width.
+QCoro::Task<> showOkDialog(QWidget *context, QWidget *content, QString title, QString buttonText);
+// The same with a plain text.
+QCoro::Task<> showOkDialog(QWidget *context, QString content, QString title, QString buttonText);
+
+// Shows a yes/no question; true when yesText was pressed, false for noText.
+QCoro::Task<bool> showConfirmationDialog(QWidget *context, QString content, QString title,
+                                         QString yesText, QString noText);
+
+// The frame shared by the program's dialogs: a bold 16 point title, a gap of 16,
+// the content, a gap of 24, the buttons at the right. Clicks outside never close it.
+class HalvoraDialog : public QDialog {
+    Q_OBJECT
+public:
+    HalvoraDialog(QWidget *parent, const QString &title, QWidget *content, bool contentIsText);
+
+    void addButton(QWidget *button);
+    // Size from the window of the context: compact for texts, large for anything else.
+    void sizeToWindow(QWidget *context, bool contentIsText);
+
+    // Completes with the dialog's result when it finishes (0 when it is destroyed first).
+    QCoro::Task<int> result();
+
+private:
+    class QHBoxLayout *m_buttons = nullptr;
+};

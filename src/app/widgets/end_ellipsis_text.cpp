@@ -1,0 +1,14 @@
+#include "widgets/end_ellipsis_text.h"
+
+EndEllipsisText::EndEllipsisText(const QString &text, int limit, QWidget *parent)
+    : QLabel(shortened(text, limit), parent) {
+    setWordWrap(false);
+    setToolTip(text);
+}
+
+QString EndEllipsisText::shortened(const QString &text, int limit) {
+    if (limit < 0 || text.size() <= limit) {
+        return text;
+    }
+    return QStringLiteral("...") + text.right(limit);
+}

@@ -1,0 +1,58 @@
+#include "widgets/pdf_preview_modal.h"
+
+#include "core/guarded_zone.h"
+#include "platform/dialogs.h"
+#include "widgets/snack_bar.h"
+
+#include <QPdfDocument>
+#include <QPdfView>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyle>
+
+PdfPreviewModal::PdfPreviewModal(QWidget *parent, QByteArray bytes, QString fileName,
+                                 bool allowSave)
+    : HalvoraDialog(parent, fileName, new QPdfView, false),
+      m_bytes(std::move(bytes)),
+      m_fileName(std::move(fileName)) {
+    setObjectName(QStringLiteral("pdfPreviewModal"));
+    auto *view = findChild<QPdfView *>();
+    view->setObjectName(QStringLiteral("pdfView"));
+    m_document = new QPdfDocument(this);
+    m_buffer.setData(m_bytes);
+    m_buffer.open(QIODevice::ReadOnly);
+    m_document->load(&m_buffer);
+    view->setDocument(m_document);
+    view->setPageMode(QPdfView::PageMode::MultiPage);
+    view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
+
+    if (allowSave) {
+        auto *saveButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                           QStringLiteral("Save"));
+        saveButton->setObjectName(QStringLiteral("pdfSaveButton"));
+        saveButton->setProperty("variant", QStringLiteral("tonal"));
+        connect(saveButton, &QPushButton::clicked, this, [this] { runGuarded(save()); });
+        addButton(saveButton);
+    }
+    auto *close = new QPushButton(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("pdfCloseButton"));
+    close->setProperty("variant", QStringLiteral("text"));
+    connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    addButton(close);
+}
+
+QCoro::Task<> PdfPreviewModal::save() {
+    Dialogs *dialogs = Dialogs::instance();
+    if (!dialogs) {
+        co_return;
+    }
+    QPointer<PdfPreviewModal> self(this);
+    const QString fileName = m_fileName;
+    QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
+    QPointer<QWidget> target(window);
+    const bool saved =
+        co_await dialogs->saveBytes(m_bytes, fileName, QStringLiteral("application/pdf"));
+    if (saved && self && self->isVisible() && target) {
+        showSnackBar(target, QStringLiteral("PDF saved as ") + fileName);
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCborMap>
+#include <QString>
+
+// A licence of an organisation. Received from the server.
+struct LicenseDto {
+    QString licenseId;
+    qint64 revision = 0;
+    QString title;
+    QString body;
+    QString hash;
+    QString creator;
+    QString timestamp;
+    bool isRequired = false;
+    bool isSelected = false;
+
+    static constexpr const char *kRecordName = "LicenseDto";
+    // Throws RecordFieldError on a missing, null or wrong-kind required key.
+    static LicenseDto fromJson(const QCborMap &map);
+    // Compact JSON text with every key in wire order.
+    QByteArray toJson() const;
+
+    bool operator==(const LicenseDto &) const = default;
+};

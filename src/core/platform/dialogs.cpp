@@ -1,0 +1,13 @@
+#include "platform/dialogs.h"
+
+namespace {
+Dialogs *g_dialogs = nullptr;
+}
+
+Dialogs *Dialogs::instance() {
+    return g_dialogs;
+}
+
+void Dialogs::setInstance(Dialogs *dialogs) {
+    g_dialogs = dialogs;
+}

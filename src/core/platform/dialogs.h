@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// The dialogs core code may show. The application installs an implementation with
+// real dialogs; tests install scripted fakes. Every dialog is awaited, never a nested loop.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // A notice with one button; completes when it is closed.
+    virtual QCoro::Task<> showOk(QString title, QString text, QString buttonText) = 0;
+    // A yes/no question; true for yes.
+    virtual QCoro::Task<bool> confirm(QString title, QString text, QString yesText,
+                                      QString noText) = 0;
+    // The files the user picked (empty when cancelled).
+    virtual QCoro::Task<QStringList> pickFiles(QString title) = 0;
+    // The folder the user picked, absent when cancelled.
+    virtual QCoro::Task<std::optional<QString>> pickFolder(QString title) = 0;
+    // Asks where to save and writes the bytes there; false when cancelled.
+    virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
+                                        QString mimeType) = 0;
+
+    // The implementation in force; null when none is installed.
+    static Dialogs *instance();
+    // Installs an implementation (not owned); null removes it.
+    static void setInstance(Dialogs *dialogs);
+};

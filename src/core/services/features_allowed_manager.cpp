@@ -1,0 +1,23 @@
+#include "services/features_allowed_manager.h"
+
+#include "services/user_session_view.h"
+
+FeaturesAllowedManager::FeaturesAllowedManager(const UserSessionView &session)
+    : m_session(session) {}
+
+QCoro::Task<bool> FeaturesAllowedManager::isFeatureAllowed(QString feature) const {
+    if (feature == QLatin1String("create_nolt")) {
+        co_return permissionsCheck(QStringLiteral("create_nolt"));
+    }
+    if (feature == QLatin1String("open_nolt") ||
+        feature == QLatin1String("download_and_upload_nolt")) {
+        co_return true;
+    }
+    // "manage_users" is never offered; "mac_customization" and unknown names are not allowed.
+    co_return false;
+}
+
+bool FeaturesAllowedManager::permissionsCheck(const QString &permission) const {
+    const auto permissions = m_session.getOrgPermissions();
+    return permissions.has_value() && permissions->contains(permission);
+}

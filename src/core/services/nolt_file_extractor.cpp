@@ -1,0 +1,185 @@
+#include "services/nolt_file_extractor.h"
+
+#include "exceptions/file_corrupted_exception.h"
+#include "exceptions/halvora_exception.h"
+#include "services/api_service.h"
+#include "services/background_task.h"
+#include "services/digest.h"
+#include "services/nolt_header.h"
+#include "services/object_cipher.h"
+#include "services/serial_worker.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+namespace {
+
+QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
+    const auto it = key.encryptionParameters.constFind(name);
+    if (it == key.encryptionParameters.cend())
+        throw FormatError(QStringLiteral("The object's key record has no \"%1\"").arg(name));
+    const auto decoded = QByteArray::fromBase64Encoding(it->toLatin1(),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        throw FormatError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name));
+    return *decoded;
+}
+
+[[noreturn]] void throwTruncated() {
+    throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
+}
+
+} // namespace
+
+NoltFileExtractor::NoltFileExtractor(CryptoService &crypto, ApiService &api)
+    : m_crypto(crypto)
+    , m_api(api) {}
+
+NoltObjectReader::Object NoltFileExtractor::objectFor(const FileModel &file,
+                                                      const KeyResponseDto &key) {
+    NoltObjectReader::Object object;
+    object.offset = file.offset;
+    object.size = file.size;
+    object.compressed = file.compressed;
+    object.key = decodeParameter(key, QStringLiteral("key"));
+    object.iv = decodeParameter(key, QStringLiteral("iv"));
+    object.expectedSha256 = file.hash.toLower();
+    return object;
+}
+
+void NoltFileExtractor::decryptVerifiedBlocking(
+    const QString &noltPath, const NoltObjectReader::Object &object,
+    const std::function<void(const QByteArray &)> &onChunk,
+    const std::function<void(double)> &onProgress) {
+    if (object.offset < 0 || object.size < 0)
+        throw FormatError(QStringLiteral("The object's byte range is invalid"));
+    const qint64 start = NoltFileHeader::kSize + object.offset;
+    const qint64 end = start + object.size;
+    const QFileInfo info(noltPath);
+    if (!info.exists())
+        throw FileSystemError(QStringLiteral("Cannot open file '%1': no such file").arg(noltPath));
+    if (info.size() < end)
+        throwTruncated();
+
+    // The plaintext's digest runs on its own thread beside the decryption.
+    const bool verify = !object.expectedSha256.isEmpty();
+    Digest digest(Digest::Algorithm::sha256);
+    std::unique_ptr<SerialWorker> digestWorker;
+    if (verify)
+        digestWorker = std::make_unique<SerialWorker>(8);
+
+    ObjectDecryptor::Options options;
+    options.decompress = object.compressed;
+    options.expectedSha256 = object.expectedSha256;
+    options.knownLength = object.size;
+    ObjectDecryptor decryptor(object.key, object.iv, options, [&](const QByteArray &plain) {
+        if (verify)
+            digestWorker->post([&digest, plain] { digest.update(plain); });
+        onChunk(plain);
+    });
+
+    ChunkSource source = NoltObjectReader::_createLazyFileStream(noltPath, start, end);
+    qint64 read = 0;
+    // Read ahead: the next block is read while this one is decrypted.
+    std::future<std::optional<QByteArray>> next = std::async(std::launch::async, source);
+    for (;;) {
+        std::optional<QByteArray> block = next.get();
+        if (!block)
+            break;
+        next = std::async(std::launch::async, source);
+        read += block->size();
+        decryptor.update(*block);
+        if (onProgress && object.size > 0)
+            onProgress(double(read) / double(object.size));
+    }
+    if (read != object.size)
+        throwTruncated(); // the file shrank while it was read
+    decryptor.finish();
+    if (verify) {
+        digestWorker->drain();
+        if (digest.hexResult() != object.expectedSha256)
+            throw FileCorruptedException(
+                QStringLiteral("the content does not match its registered digest"));
+    }
+}
+
+qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
+                                                const NoltObjectReader::Object &object,
+                                                const QString &targetPath,
+                                                const std::function<void(double)> &onProgress) {
+    QSaveFile out(targetPath);
+    if (!out.open(QIODevice::WriteOnly))
+        throw FileSystemError(
+            QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
+    qint64 written = 0;
+    try {
+        decryptVerifiedBlocking(
+            noltPath, object,
+            [&](const QByteArray &plain) {
+                if (out.write(plain) != plain.size())
+                    throw FileSystemError(
+                        QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
+                written += plain.size();
+            },
+            onProgress);
+        if (!out.commit())
+            throw FileSystemError(
+                QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
+    } catch (...) {
+        out.cancelWriting();
+        throw;
+    }
+    return written;
+}
+
+QCoro::Task<QByteArray> NoltFileExtractor::extractFileContent(FileModel file, QString noltId,
+                                                              QString noltPath) {
+    const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
+    const NoltObjectReader::Object object = objectFor(file, key);
+    co_return co_await runInBackground<QByteArray>([noltPath, object]() {
+        QByteArray content;
+        decryptVerifiedBlocking(noltPath, object,
+                                [&](const QByteArray &plain) { content.append(plain); });
+        return content;
+    });
+}
+
+QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString noltId,
+                                                         QString noltPath, QString targetPath,
+                                                         std::function<void(double)> onProgress) {
+    const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
+    const NoltObjectReader::Object object = objectFor(file, key);
+
+    // Progress arrives on the worker thread and is handed to this thread, at most one report
+    // pending at a time. Reports still queued when `receiver` goes are dropped with it.
+    QObject receiver;
+    std::function<void(double)> forward;
+    if (onProgress) {
+        auto pending = std::make_shared<std::atomic<bool>>(false);
+        auto latest = std::make_shared<std::atomic<double>>(0.0);
+        QObject *target = &receiver;
+        forward = [target, pending, latest, onProgress](double fraction) {
+            latest->store(fraction);
+            if (pending->exchange(true))
+                return;
+            QMetaObject::invokeMethod(
+                target,
+                [pending, latest, onProgress] {
+                    pending->store(false);
+                    onProgress(latest->load());
+                },
+                Qt::QueuedConnection);
+        };
+    }
+    const qint64 written = co_await runInBackground<qint64>([=]() {
+        return extractToFileBlocking(noltPath, object, targetPath, forward);
+    });
+    if (onProgress)
+        onProgress(1.0);
+    co_return written;
+}

@@ -1,0 +1,771 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es">
+<context>
+    <name></name>
+    <message id="allTime">
+        <source>All Time</source>
+        <translation>Todo el tiempo</translation>
+    </message>
+    <message id="appNameTM">
+        <source>Halvora Vantrel+™</source>
+        <translation>Halvora Vantrel+™</translation>
+    </message>
+    <message id="noltCreationDateLabel">
+        <source>Creation date</source>
+        <translation>Fecha de creación</translation>
+    </message>
+    <message id="noltDescriptionLabel">
+        <source>Description</source>
+        <translation>Descripción</translation>
+    </message>
+    <message id="noltInfoTitle">
+        <source>NOLT information</source>
+        <translation>Información del NOLT</translation>
+    </message>
+    <message id="labelAccessibility">
+        <source>Accessibility</source>
+        <translation>Accesibilidad</translation>
+    </message>
+    <message id="labelAccessOutcome">
+        <source>Access Outcome</source>
+        <translation>Resultado del acceso</translation>
+    </message>
+    <message id="labelAccessSuccessful">
+        <source>Access Successful</source>
+        <translation>Acceso concedido</translation>
+    </message>
+    <message id="labelActions">
+        <source>Actions</source>
+        <translation>Acciones</translation>
+    </message>
+    <message id="labelAddFiles">
+        <source>Add Files</source>
+        <translation>Añadir archivos</translation>
+    </message>
+    <message id="labelAddFolder">
+        <source>Add Folder</source>
+        <translation>Añadir carpeta</translation>
+    </message>
+    <message id="labelAddPeople">
+        <source>Add People</source>
+        <translation>Añadir personas</translation>
+    </message>
+    <message id="labelAddUser">
+        <source>Add User</source>
+        <translation>Añadir usuario</translation>
+    </message>
+    <message id="labelAgreeTo">
+        <source>I agree to the</source>
+        <translation>Acepto los</translation>
+    </message>
+    <message id="labelAll">
+        <source>All</source>
+        <translation>Todos</translation>
+    </message>
+    <message id="labelAllowExtraction">
+        <source>Permit download</source>
+        <translation>Permitir descarga</translation>
+    </message>
+    <message id="labelAnd">
+        <source>and</source>
+        <translation>y</translation>
+    </message>
+    <message id="labelAsyncJobs">
+        <source>Tasks in progress</source>
+        <translation>Tareas en curso</translation>
+    </message>
+    <message id="labelAuthor">
+        <source>Author</source>
+        <translation>Autor</translation>
+    </message>
+    <message id="labelCancel">
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message id="labelClearFiles">
+        <source>Remove all files</source>
+        <translation>Quitar todos los archivos</translation>
+    </message>
+    <message id="labelClick">
+        <source>click</source>
+        <translation>haga clic</translation>
+    </message>
+    <message id="labelClose">
+        <source>Close</source>
+        <translation>Cerrar</translation>
+    </message>
+    <message id="labelComingSoon">
+        <source>(Coming Soon)</source>
+        <translation>(Próximamente)</translation>
+    </message>
+    <message id="labelConditionsOfUse">
+        <source>Conditions of Use</source>
+        <translation>Condiciones de uso</translation>
+    </message>
+    <message id="labelconfirmDeleteNoltMessage">
+        <source>Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?</source>
+        <translation>Su acceso a este NOLT™, junto con el acceso de todos los usuarios con los que se ha compartido y toda la información relacionada con este NOLT™, se eliminará de forma permanente. Esta acción no se puede deshacer. ¿Seguro que desea continuar?</translation>
+    </message>
+    <message id="labelconfirmDeleteTitle">
+        <source>Confirmation</source>
+        <translation>Confirmación</translation>
+    </message>
+    <message id="labelContent">
+        <source>Content</source>
+        <translation>Contenido</translation>
+    </message>
+    <message id="labelControl">
+        <source>Control</source>
+        <translation>Control</translation>
+    </message>
+    <message id="labelCreateNolt">
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+    <message id="labelCreateNoltFeedbackDescription">
+        <source>Congratulations! Your NOLT™ is being created. You will receive a notification when it finishes.</source>
+        <translation>¡Enhorabuena! Su NOLT™ se está creando. Recibirá una notificación cuando termine.</translation>
+    </message>
+    <message id="labelCustom">
+        <source>Custom</source>
+        <translation>Personalizado</translation>
+    </message>
+    <message id="labelCustomDescription">
+        <source>Selected Halvora Vantrel members only</source>
+        <translation>Solo los miembros de Halvora Vantrel seleccionados</translation>
+    </message>
+    <message id="labelNoltAccess">
+        <source>NOLT Access</source>
+        <translation>Acceso al NOLT</translation>
+    </message>
+    <message id="labelNoltCreated">
+        <source>NOLT Created</source>
+        <translation>NOLT creado</translation>
+    </message>
+    <message id="labelNoltDownload">
+        <source>NOLT Download</source>
+        <translation>Descarga del NOLT</translation>
+    </message>
+    <message id="labelNoltInfo">
+        <source>NOLT™ Info</source>
+        <translation>Información del NOLT™</translation>
+    </message>
+    <message id="labelNoltOpened">
+        <source>NOLT Opened</source>
+        <translation>NOLT abierto</translation>
+    </message>
+    <message id="labelNOLTRegistered">
+        <source>NOLT Registered</source>
+        <translation>NOLT registrado</translation>
+    </message>
+    <message id="labelNoltRegistered">
+        <source>NOLT™ Registered</source>
+        <translation>NOLT™ registrado</translation>
+    </message>
+    <message id="labelNoltReports">
+        <source>NOLT Insights</source>
+        <translation>Análisis del NOLT</translation>
+    </message>
+    <message id="labelNoltUpdateSuccess">
+        <source>NOLT updated successfully</source>
+        <translation>NOLT actualizado correctamente</translation>
+    </message>
+    <message id="labelDefault">
+        <source>Default</source>
+        <translation>Predeterminado</translation>
+    </message>
+    <message id="labelDenialSuccessful">
+        <source>Denial Successful</source>
+        <translation>Denegación aplicada</translation>
+    </message>
+    <message id="labelDescription">
+        <source>Description</source>
+        <translation>Descripción</translation>
+    </message>
+    <message id="labelDescriptionRequired">
+        <source>Description required</source>
+        <translation>La descripción es obligatoria</translation>
+    </message>
+    <message id="labelDeuteranopia">
+        <source>Deuteranopia</source>
+        <translation>Deuteranopía</translation>
+    </message>
+    <message id="labelDismiss">
+        <source>Dismiss</source>
+        <translation>Descartar</translation>
+    </message>
+    <message id="labelDismissAll">
+        <source>Dismiss all</source>
+        <translation>Descartar todo</translation>
+    </message>
+    <message id="labelEditNolt">
+        <source>Edit NOLT</source>
+        <translation>Editar NOLT</translation>
+    </message>
+    <message id="labelEditUser">
+        <source>Edit User</source>
+        <translation>Editar usuario</translation>
+    </message>
+    <message id="labelEmail">
+        <source>Email</source>
+        <translation>Correo electrónico</translation>
+    </message>
+    <message id="labelEnterEmail">
+        <source>Enter email</source>
+        <translation>Introduzca el correo electrónico</translation>
+    </message>
+    <message id="labelError">
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message id="labelErrorNoltNotFound">
+        <source>NOLT not found or you don't have permissions to view it</source>
+        <translation>No se encontró el NOLT o no tiene permiso para verlo</translation>
+    </message>
+    <message id="labelErrorNoltServerMismatch">
+        <source>The server for the selected NOLT does not match the current server</source>
+        <translation>El servidor del NOLT seleccionado no coincide con el servidor actual</translation>
+    </message>
+    <message id="labelErrorGeneric">
+        <source>We are very sorry. There was a problem</source>
+        <translation>Lo sentimos mucho. Se ha producido un problema</translation>
+    </message>
+    <message id="labelErrorLoginFailed">
+        <source>Login error. Please confirm your username/password</source>
+        <translation>Error al iniciar sesión. Compruebe su nombre de usuario y contraseña</translation>
+    </message>
+    <message id="labelErrorNoViewer">
+        <source>No viewer registered for this file</source>
+        <translation>No hay ningún visor registrado para este archivo</translation>
+    </message>
+    <message id="labelEventDetails">
+        <source>Event Details</source>
+        <translation>Detalles del evento</translation>
+    </message>
+    <message id="labelEventsForType">
+        <source>Events for %1</source>
+        <translation>Eventos de %1</translation>
+    </message>
+    <message id="labelEventsInCluster">
+        <source>Events in this Cluster</source>
+        <translation>Eventos de este grupo</translation>
+    </message>
+    <message id="labelEventTypes">
+        <source>Event Types</source>
+        <translation>Tipos de evento</translation>
+    </message>
+    <message id="labelEveryone">
+        <source>Everyone</source>
+        <translation>Todos</translation>
+    </message>
+    <message id="labelEveryoneDescription">
+        <source>Anyone on Halvora Vantrel</source>
+        <translation>Cualquier usuario de Halvora Vantrel</translation>
+    </message>
+    <message id="labelExploreFurther">
+        <source>to explore further.</source>
+        <translation>para saber más.</translation>
+    </message>
+    <message id="labelFeedbackRateYourExperience">
+        <source>How did we do? Rate your experience</source>
+        <translation>¿Qué tal lo hemos hecho? Valore su experiencia</translation>
+    </message>
+    <message id="labelFeedbackYourThoughts">
+        <source>We would love to hear your thoughts</source>
+        <translation>Nos encantaría conocer su opinión</translation>
+    </message>
+    <message id="labelFileCorrupted">
+        <source>NOLT File is incorrect file or corrupt</source>
+        <translation>El archivo NOLT no es válido o está dañado</translation>
+    </message>
+    <message id="labelFilePath">
+        <source>Path</source>
+        <translation>Ruta</translation>
+    </message>
+    <message id="labelFilePickerOpened">
+        <source>There is a file picker open. Make sure to close it.</source>
+        <translation>Hay un selector de archivos abierto. Asegúrese de cerrarlo.</translation>
+    </message>
+    <message id="labelFilesIncluded">
+        <source>Files included in NOLT</source>
+        <translation>Archivos incluidos en el NOLT</translation>
+    </message>
+    <message id="labelFileType">
+        <source>File Types</source>
+        <translation>Tipos de archivo</translation>
+    </message>
+    <message id="labelFileUnlocked">
+        <source>Content File Unlocked</source>
+        <translation>Archivo de contenido desbloqueado</translation>
+    </message>
+    <message id="labelFilters">
+        <source>Filters</source>
+        <translation>Filtros</translation>
+    </message>
+    <message id="labelFiltersReset">
+        <source>Filters and map view reset to default.</source>
+        <translation>Se han restablecido los filtros y la vista del mapa.</translation>
+    </message>
+    <message id="labelFiltersResetSuccess">
+        <source>Filters have been reset successfully.</source>
+        <translation>Los filtros se han restablecido correctamente.</translation>
+    </message>
+    <message id="labelGeneratePreview">
+        <source>Generate thumbnail</source>
+        <translation>Generar miniatura</translation>
+    </message>
+    <message id="labelGiveUsYourOpinion">
+        <source>Let us know how we're doing. Your opinion makes a difference</source>
+        <translation>Díganos qué tal lo estamos haciendo. Su opinión marca la diferencia</translation>
+    </message>
+    <message id="labelHello">
+        <source>Hello</source>
+        <translation>Hola</translation>
+    </message>
+    <message id="labelImageNotGenerated">
+        <source>Error generating image for thumbnail</source>
+        <translation>Error al generar la imagen de la miniatura</translation>
+    </message>
+    <message id="labelInvited">
+        <source>Invited</source>
+        <translation>Invitado</translation>
+    </message>
+    <message id="labelJobCompleted">
+        <source>Done!</source>
+        <translation>¡Listo!</translation>
+    </message>
+    <message id="labelJobFailed">
+        <source>Something went wrong!</source>
+        <translation>¡Algo ha salido mal!</translation>
+    </message>
+    <message id="labelJobInProgress">
+        <source>Processing...</source>
+        <translation>Procesando...</translation>
+    </message>
+    <message id="labelJobScheduled">
+        <source>Waiting to start...</source>
+        <translation>Esperando para empezar...</translation>
+    </message>
+    <message id="labelKeyAccess">
+        <source>Key Access</source>
+        <translation>Acceso a la clave</translation>
+    </message>
+    <message id="labelLastAccessed">
+        <source>Last Accessed</source>
+        <translation>Último acceso</translation>
+    </message>
+    <message id="labelLearnMore">
+        <source>Learn more about what Halvora Vantrel+™ can do for you</source>
+        <translation>Descubra lo que Halvora Vantrel+™ puede hacer por usted</translation>
+    </message>
+    <message id="labelLegendTitle">
+        <source>Legend</source>
+        <translation>Leyenda</translation>
+    </message>
+    <message id="labelLicenseEdited">
+        <source>Applicable NOLT License Edited/Modified</source>
+        <translation>Licencia aplicable del NOLT editada o modificada</translation>
+    </message>
+    <message id="labelLicenses">
+        <source>NOLT Exchange Licenses</source>
+        <translation>Licencias de intercambio del NOLT</translation>
+    </message>
+    <message id="labelLicenseSigned">
+        <source>License Signed</source>
+        <translation>Licencia firmada</translation>
+    </message>
+    <message id="labelLicenseUpdated">
+        <source>License Updated</source>
+        <translation>Licencia actualizada</translation>
+    </message>
+    <message id="labelLoadMore">
+        <source>Load more</source>
+        <translation>Cargar más</translation>
+    </message>
+    <message id="labelLogin">
+        <source>Login</source>
+        <translation>Iniciar sesión</translation>
+    </message>
+    <message id="labelLoginDescription">
+        <source>Login</source>
+        <translation>Iniciar sesión</translation>
+    </message>
+    <message id="labelLogout">
+        <source>Logout</source>
+        <translation>Cerrar sesión</translation>
+    </message>
+    <message id="labelManageUsers">
+        <source>Users</source>
+        <translation>Usuarios</translation>
+    </message>
+    <message id="labelMapTitle">
+        <source>NOLT Activity Map</source>
+        <translation>Mapa de actividad del NOLT</translation>
+    </message>
+    <message id="labelMessage">
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message id="labelName">
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message id="labelNameRequired">
+        <source>Name required</source>
+        <translation>El nombre es obligatorio</translation>
+    </message>
+    <message id="labelNext">
+        <source>Next</source>
+        <translation>Siguiente</translation>
+    </message>
+    <message id="labelNo">
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message id="labelNoActiveJobs">
+        <source>No tasks are currently in progress</source>
+        <translation>No hay tareas en curso</translation>
+    </message>
+    <message id="labelNoDataAvailable">
+        <source>No data available</source>
+        <translation>No hay datos disponibles</translation>
+    </message>
+    <message id="labelNoEventsAvailable">
+        <source>No events available</source>
+        <translation>No hay eventos disponibles</translation>
+    </message>
+    <message id="labelNoFilesAdded">
+        <source>No files added yet</source>
+        <translation>Aún no se han añadido archivos</translation>
+    </message>
+    <message id="labelNoMessage">
+        <source>No Message Available</source>
+        <translation>No hay ningún mensaje</translation>
+    </message>
+    <message id="labelNoPeopleAdded">
+        <source>No people added yet</source>
+        <translation>Aún no se han añadido personas</translation>
+    </message>
+    <message id="labelNoUsersFound">
+        <source>No users found</source>
+        <translation>No se encontraron usuarios</translation>
+    </message>
+    <message id="labelNumberOfObjects">
+        <source># of objects</source>
+        <translation>N.º de objetos</translation>
+    </message>
+    <message id="labelOk">
+        <source>Ok</source>
+        <translation>Aceptar</translation>
+    </message>
+    <message id="labelOptionalLicenses">
+        <source>Optional Licenses</source>
+        <translation>Licencias opcionales</translation>
+    </message>
+    <message id="labelOrganizationUsers">
+        <source>Organization Users</source>
+        <translation>Usuarios de la organización</translation>
+    </message>
+    <message id="labelOwnershipChanged">
+        <source>Ownership Changed</source>
+        <translation>Propiedad modificada</translation>
+    </message>
+    <message id="labelOwnershipEstablished">
+        <source>Ownership Established</source>
+        <translation>Propiedad establecida</translation>
+    </message>
+    <message id="labelPassword">
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message id="labelPeople">
+        <source>People</source>
+        <translation>Personas</translation>
+    </message>
+    <message id="labelPeopleAddModify">
+        <source>People Add/Modify</source>
+        <translation>Personas añadidas o modificadas</translation>
+    </message>
+    <message id="labelPermissions">
+        <source>Permissions</source>
+        <translation>Permisos</translation>
+    </message>
+    <message id="labelPrevious">
+        <source>Previous</source>
+        <translation>Anterior</translation>
+    </message>
+    <message id="labelPrivacyNotice">
+        <source>Privacy Policy</source>
+        <translation>Política de privacidad</translation>
+    </message>
+    <message id="labelProtanopia">
+        <source>Protanopia</source>
+        <translation>Protanopía</translation>
+    </message>
+    <message id="labelRecentlyOpened">
+        <source>Recently Opened</source>
+        <translation>Abiertos recientemente</translation>
+    </message>
+    <message id="labelRecommended">
+        <source>Recommended</source>
+        <translation>Recomendado</translation>
+    </message>
+    <message id="labelRegisterAccount">
+        <source>Register Account</source>
+        <translation>Registrar cuenta</translation>
+    </message>
+    <message id="labelRegistered">
+        <source>Registered</source>
+        <translation>Registrado</translation>
+    </message>
+    <message id="labelRememberUsername">
+        <source>Remember username</source>
+        <translation>Recordar nombre de usuario</translation>
+    </message>
+    <message id="labelRequiredLicenses">
+        <source>Required Licenses</source>
+        <translation>Licencias obligatorias</translation>
+    </message>
+    <message id="labelResetFilters">
+        <source>Reset Filters</source>
+        <translation>Restablecer filtros</translation>
+    </message>
+    <message id="labelResetPassword">
+        <source>Reset Password</source>
+        <translation>Restablecer contraseña</translation>
+    </message>
+    <message id="labelRevision">
+        <source>Revision</source>
+        <translation>Revisión</translation>
+    </message>
+    <message id="labelSave">
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message id="labelSayMore">
+        <source>Say more...</source>
+        <translation>Cuéntenos más...</translation>
+    </message>
+    <message id="labelSeal">
+        <source>Create</source>
+        <translation>Crear</translation>
+    </message>
+    <message id="labelSealAndUpload">
+        <source>Create &amp; Upload</source>
+        <translation>Crear y subir</translation>
+    </message>
+    <message id="labelSelectLanguage">
+        <source>Select language</source>
+        <translation>Seleccionar idioma</translation>
+    </message>
+    <message id="labelSendInvite">
+        <source>Send Invite</source>
+        <translation>Enviar invitación</translation>
+    </message>
+    <message id="labelSetServer">
+        <source>Server</source>
+        <translation>Servidor</translation>
+    </message>
+    <message id="labelSetServerUrl">
+        <source>Server URL</source>
+        <translation>URL del servidor</translation>
+    </message>
+    <message id="labelSeverity">
+        <source>Severity</source>
+        <translation>Gravedad</translation>
+    </message>
+    <message id="labelSharedUserChanged">
+        <source>Shared User Changed</source>
+        <translation>Usuario compartido modificado</translation>
+    </message>
+    <message id="labelSignAll">
+        <source>Sign All</source>
+        <translation>Firmar todas</translation>
+    </message>
+    <message id="labelSigned">
+        <source>Signed</source>
+        <translation>Firmado</translation>
+    </message>
+    <message id="labelSignLicense">
+        <source>Sign</source>
+        <translation>Firmar</translation>
+    </message>
+    <message id="labelSize">
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message id="labelSkip">
+        <source>Skip</source>
+        <translation>Omitir</translation>
+    </message>
+    <message id="labelStatus">
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message id="labelSubmit">
+        <source>Submit</source>
+        <translation>Enviar</translation>
+    </message>
+    <message id="labelSuccess">
+        <source>Success</source>
+        <translation>Operación correcta</translation>
+    </message>
+    <message id="labelSummary">
+        <source>Summary</source>
+        <translation>Resumen</translation>
+    </message>
+    <message id="labelSystemTime">
+        <source>System Time</source>
+        <translation>Hora del sistema</translation>
+    </message>
+    <message id="labelTask">
+        <source>Task</source>
+        <translation>Tarea</translation>
+    </message>
+    <message id="labelThankYouForFeedback">
+        <source>Thank you for your feedback.</source>
+        <translation>Gracias por sus comentarios.</translation>
+    </message>
+    <message id="labelTitle">
+        <source>Title</source>
+        <translation>Título</translation>
+    </message>
+    <message id="labelTitleRequired">
+        <source>Title required</source>
+        <translation>El título es obligatorio</translation>
+    </message>
+    <message id="labelToolTipReset">
+        <source>Reset to Default</source>
+        <translation>Restablecer valores predeterminados</translation>
+    </message>
+    <message id="labelTritanopia">
+        <source>Tritanopia</source>
+        <translation>Tritanopía</translation>
+    </message>
+    <message id="labelTwinComingSoon">
+        <source>Your personal AI representative for clear ownership and enforcement of your terms and conditions.  Coming soon!</source>
+        <translation>Su representante personal de IA para una titularidad clara y el cumplimiento de sus términos y condiciones.  ¡Próximamente!</translation>
+    </message>
+    <message id="labelType">
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message id="labelUnclassified">
+        <source>Unclassified Event</source>
+        <translation>Evento sin clasificar</translation>
+    </message>
+    <message id="labelUnknown">
+        <source>Status unknown</source>
+        <translation>Estado desconocido</translation>
+    </message>
+    <message id="labelUnknownEvent">
+        <source>Unknown Event</source>
+        <translation>Evento desconocido</translation>
+    </message>
+    <message id="labelUnknownUser">
+        <source>Unknown User</source>
+        <translation>Usuario desconocido</translation>
+    </message>
+    <message id="labelUpload">
+        <source>Upload NOLT</source>
+        <translation>Subir NOLT</translation>
+    </message>
+    <message id="labelUploadProcessStarted">
+        <source>Upload process started. We will notify you when it's uploaded</source>
+        <translation>Se ha iniciado la subida. Le avisaremos cuando haya terminado</translation>
+    </message>
+    <message id="labelUserEmailRequired">
+        <source>User email is required</source>
+        <translation>El correo electrónico del usuario es obligatorio</translation>
+    </message>
+    <message id="labelUserMasterLicense">
+        <source>User Master License</source>
+        <translation>Licencia maestra de usuario</translation>
+    </message>
+    <message id="labelUsers">
+        <source>Users</source>
+        <translation>Usuarios</translation>
+    </message>
+    <message id="labelValidationError">
+        <source>Please fill the required fields</source>
+        <translation>Rellene los campos obligatorios</translation>
+    </message>
+    <message id="labelVersion">
+        <source>Version:</source>
+        <translation>Versión:</translation>
+    </message>
+    <message id="labelViewInApp">
+        <source>View in app</source>
+        <translation>Ver en la aplicación</translation>
+    </message>
+    <message id="labelWantToOpenNolt">
+        <source>Would you like to to open</source>
+        <translation>¿Desea abrir</translation>
+    </message>
+    <message id="labelWarning">
+        <source>Warning</source>
+        <translation>Advertencia</translation>
+    </message>
+    <message id="labelWelcome">
+        <source>Welcome</source>
+        <translation>Bienvenido</translation>
+    </message>
+    <message id="labelYes">
+        <source>Yes</source>
+        <translation>Sí</translation>
+    </message>
+    <message id="listItemBugFeatureReport">
+        <source>Feedback</source>
+        <translation>Comentarios</translation>
+    </message>
+    <message id="listItemCreateNOLT">
+        <source>Create NOLT</source>
+        <translation>Crear NOLT</translation>
+    </message>
+    <message id="listItemNoltsSharedWithMe">
+        <source>NOLTs Shared with Me</source>
+        <translation>NOLT compartidos conmigo</translation>
+    </message>
+    <message id="listItemHome">
+        <source>Home</source>
+        <translation>Inicio</translation>
+    </message>
+    <message id="listItemMyNolts">
+        <source>My NOLT Vault</source>
+        <translation>Mi bóveda de NOLT</translation>
+    </message>
+    <message id="listItemOpenNolt">
+        <source>Open NOLT</source>
+        <translation>Abrir NOLT</translation>
+    </message>
+    <message id="listItemHalvoraTwinAiAssistant">
+        <source>Halvora Vave™</source>
+        <translation>Halvora Vave™</translation>
+    </message>
+    <message id="showingEventsUpTo">
+        <source>Showing events up to: %1</source>
+        <translation>Eventos mostrados hasta: %1</translation>
+    </message>
+    <message id="startTimelapse">
+        <source>Start Timelapse</source>
+        <translation>Iniciar secuencia temporal</translation>
+    </message>
+    <message id="stopTimelapse">
+        <source>Stop Timelapse</source>
+        <translation>Detener secuencia temporal</translation>
+    </message>
+    <message id="unknownDate">
+        <source>Unknown Date</source>
+        <translation>Fecha desconocida</translation>
+    </message>
+    <message id="zoomIn">
+        <source>Zoom In</source>
+        <translation>Acercar</translation>
+    </message>
+    <message id="zoomOut">
+        <source>Zoom Out</source>
+        <translation>Alejar</translation>
+    </message>
+</context>
+</TS>

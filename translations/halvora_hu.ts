@@ -1,0 +1,763 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hu">
+<context>
+    <name></name>
+    <message id="allTime">
+        <source>All Time</source>
+        <translation>Teljes időszak</translation>
+    </message>
+    <message id="appNameTM">
+        <source>Halvora Vantrel+™</source>
+        <translation>Halvora Vantrel+™</translation>
+    </message>
+    <message id="noltCreationDateLabel">
+        <source>Creation date</source>
+        <translation>Létrehozás dátuma</translation>
+    </message>
+    <message id="noltDescriptionLabel">
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message id="noltInfoTitle">
+        <source>NOLT information</source>
+        <translation>NOLT-információk</translation>
+    </message>
+    <message id="labelAccessibility">
+        <source>Accessibility</source>
+        <translation>Akadálymentesség</translation>
+    </message>
+    <message id="labelAccessOutcome">
+        <source>Access Outcome</source>
+        <translation>Hozzáférés eredménye</translation>
+    </message>
+    <message id="labelAccessSuccessful">
+        <source>Access Successful</source>
+        <translation>Sikeres hozzáférés</translation>
+    </message>
+    <message id="labelActions">
+        <source>Actions</source>
+        <translation>Műveletek</translation>
+    </message>
+    <message id="labelAddFiles">
+        <source>Add Files</source>
+        <translation>Fájlok hozzáadása</translation>
+    </message>
+    <message id="labelAddFolder">
+        <source>Add Folder</source>
+        <translation>Mappa hozzáadása</translation>
+    </message>
+    <message id="labelAddPeople">
+        <source>Add People</source>
+        <translation>Személyek hozzáadása</translation>
+    </message>
+    <message id="labelAddUser">
+        <source>Add User</source>
+        <translation>Felhasználó hozzáadása</translation>
+    </message>
+    <message id="labelAgreeTo">
+        <source>I agree to the</source>
+        <translation>Elfogadom a következőket:</translation>
+    </message>
+    <message id="labelAll">
+        <source>All</source>
+        <translation>Mind</translation>
+    </message>
+    <message id="labelAllowExtraction">
+        <source>Permit download</source>
+        <translation>Letöltés engedélyezése</translation>
+    </message>
+    <message id="labelAsyncJobs">
+        <source>Tasks in progress</source>
+        <translation>Folyamatban lévő feladatok</translation>
+    </message>
+    <message id="labelAuthor">
+        <source>Author</source>
+        <translation>Szerző</translation>
+    </message>
+    <message id="labelCancel">
+        <source>Cancel</source>
+        <translation>Mégse</translation>
+    </message>
+    <message id="labelClearFiles">
+        <source>Remove all files</source>
+        <translation>Összes fájl eltávolítása</translation>
+    </message>
+    <message id="labelClick">
+        <source>click</source>
+        <translation>kattintson ide</translation>
+    </message>
+    <message id="labelClose">
+        <source>Close</source>
+        <translation>Bezárás</translation>
+    </message>
+    <message id="labelComingSoon">
+        <source>(Coming Soon)</source>
+        <translation>(Hamarosan)</translation>
+    </message>
+    <message id="labelCompletedSucessfully">
+        <source>completed successfully!</source>
+        <translation>sikeresen befejeződött!</translation>
+    </message>
+    <message id="labelConditionsOfUse">
+        <source>Conditions of Use</source>
+        <translation>Felhasználási feltételek</translation>
+    </message>
+    <message id="labelconfirmDeleteNoltMessage">
+        <source>Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?</source>
+        <translation>Az Ön hozzáférése ehhez a NOLT™-hoz, valamint minden megosztott felhasználó hozzáférése és a NOLT™-hoz kapcsolódó összes információ véglegesen törlődik. Ez a művelet nem vonható vissza. Biztosan folytatja?</translation>
+    </message>
+    <message id="labelContent">
+        <source>Content</source>
+        <translation>Tartalom</translation>
+    </message>
+    <message id="labelControl">
+        <source>Control</source>
+        <translation>Szabályozás</translation>
+    </message>
+    <message id="labelCreateNolt">
+        <source>Create</source>
+        <translation>Létrehozás</translation>
+    </message>
+    <message id="labelCreateNoltFeedbackDescription">
+        <source>Congratulations! Your NOLT™ is being created. You will receive a notification when it finishes.</source>
+        <translation>Gratulálunk! A NOLT™ létrehozása folyamatban van. Értesítést kap, amint elkészül.</translation>
+    </message>
+    <message id="labelCustom">
+        <source>Custom</source>
+        <translation>Egyéni</translation>
+    </message>
+    <message id="labelCustomDescription">
+        <source>Selected Halvora Vantrel members only</source>
+        <translation>Csak a kiválasztott Halvora Vantrel-tagok</translation>
+    </message>
+    <message id="labelNoltAccess">
+        <source>NOLT Access</source>
+        <translation>NOLT-hozzáférés</translation>
+    </message>
+    <message id="labelNoltCreated">
+        <source>NOLT Created</source>
+        <translation>NOLT létrehozva</translation>
+    </message>
+    <message id="labelNoltDownload">
+        <source>NOLT Download</source>
+        <translation>NOLT letöltése</translation>
+    </message>
+    <message id="labelNoltInfo">
+        <source>NOLT™ Info</source>
+        <translation>NOLT™-információ</translation>
+    </message>
+    <message id="labelNoltOpened">
+        <source>NOLT Opened</source>
+        <translation>NOLT megnyitva</translation>
+    </message>
+    <message id="labelNOLTRegistered">
+        <source>NOLT Registered</source>
+        <translation>NOLT regisztrálva</translation>
+    </message>
+    <message id="labelNoltRegistered">
+        <source>NOLT™ Registered</source>
+        <translation>NOLT™ regisztrálva</translation>
+    </message>
+    <message id="labelNoltReports">
+        <source>NOLT Insights</source>
+        <translation>NOLT-elemzések</translation>
+    </message>
+    <message id="labelNoltUpdateSuccess">
+        <source>NOLT updated successfully</source>
+        <translation>A NOLT sikeresen frissült</translation>
+    </message>
+    <message id="labelDefault">
+        <source>Default</source>
+        <translation>Alapértelmezett</translation>
+    </message>
+    <message id="labelDenialSuccessful">
+        <source>Denial Successful</source>
+        <translation>Sikeres elutasítás</translation>
+    </message>
+    <message id="labelDescription">
+        <source>Description</source>
+        <translation>Leírás</translation>
+    </message>
+    <message id="labelDescriptionRequired">
+        <source>Description required</source>
+        <translation>A leírás megadása kötelező</translation>
+    </message>
+    <message id="labelDeuteranopia">
+        <source>Deuteranopia</source>
+        <translation>Deuteranópia</translation>
+    </message>
+    <message id="labelDismiss">
+        <source>Dismiss</source>
+        <translation>Elvetés</translation>
+    </message>
+    <message id="labelDismissAll">
+        <source>Dismiss all</source>
+        <translation>Összes elvetése</translation>
+    </message>
+    <message id="labelDownload">
+        <source>Download</source>
+        <translation>Letöltés</translation>
+    </message>
+    <message id="labelDownloadProcessStarted">
+        <source>Download process started. We will notify you when it's downloaded</source>
+        <translation>A letöltés elindult. Értesítjük, amint befejeződött</translation>
+    </message>
+    <message id="labelEditNolt">
+        <source>Edit NOLT</source>
+        <translation>NOLT szerkesztése</translation>
+    </message>
+    <message id="labelEditUser">
+        <source>Edit User</source>
+        <translation>Felhasználó szerkesztése</translation>
+    </message>
+    <message id="labelEmail">
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message id="labelEnterEmail">
+        <source>Enter email</source>
+        <translation>Adja meg az e-mail-címet</translation>
+    </message>
+    <message id="labelError">
+        <source>Error</source>
+        <translation>Hiba</translation>
+    </message>
+    <message id="labelErrorNoltNotFound">
+        <source>NOLT not found or you don't have permissions to view it</source>
+        <translation>A NOLT nem található, vagy nincs jogosultsága a megtekintéséhez</translation>
+    </message>
+    <message id="labelErrorNoltServerMismatch">
+        <source>The server for the selected NOLT does not match the current server</source>
+        <translation>A kiválasztott NOLT szervere nem egyezik a jelenlegi szerverrel</translation>
+    </message>
+    <message id="labelErrorGeneric">
+        <source>We are very sorry. There was a problem</source>
+        <translation>Nagyon sajnáljuk, hiba történt</translation>
+    </message>
+    <message id="labelErrorLoginFailed">
+        <source>Login error. Please confirm your username/password</source>
+        <translation>Bejelentkezési hiba. Ellenőrizze a felhasználónevét és a jelszavát</translation>
+    </message>
+    <message id="labelErrorNoViewer">
+        <source>No viewer registered for this file</source>
+        <translation>Ehhez a fájlhoz nincs megjelenítő regisztrálva</translation>
+    </message>
+    <message id="labelEventDetails">
+        <source>Event Details</source>
+        <translation>Esemény részletei</translation>
+    </message>
+    <message id="labelEventsForType">
+        <source>Events for %1</source>
+        <translation>Események: %1</translation>
+    </message>
+    <message id="labelEventsInCluster">
+        <source>Events in this Cluster</source>
+        <translation>Események ebben a csoportban</translation>
+    </message>
+    <message id="labelEventTypes">
+        <source>Event Types</source>
+        <translation>Eseménytípusok</translation>
+    </message>
+    <message id="labelEveryone">
+        <source>Everyone</source>
+        <translation>Mindenki</translation>
+    </message>
+    <message id="labelEveryoneDescription">
+        <source>Anyone on Halvora Vantrel</source>
+        <translation>Bárki a Halvora Vantrelen</translation>
+    </message>
+    <message id="labelExploreFurther">
+        <source>to explore further.</source>
+        <translation>a további részletekért.</translation>
+    </message>
+    <message id="labelFileCorrupted">
+        <source>NOLT File is incorrect file or corrupt</source>
+        <translation>A NOLT-fájl hibás vagy sérült</translation>
+    </message>
+    <message id="labelFilePath">
+        <source>Path</source>
+        <translation>Elérési út</translation>
+    </message>
+    <message id="labelFilePickerOpened">
+        <source>There is a file picker open. Make sure to close it.</source>
+        <translation>Egy fájlválasztó ablak nyitva van. Zárja be.</translation>
+    </message>
+    <message id="labelFilesIncluded">
+        <source>Files included in NOLT</source>
+        <translation>A NOLT-ban található fájlok</translation>
+    </message>
+    <message id="labelFileType">
+        <source>File Types</source>
+        <translation>Fájltípusok</translation>
+    </message>
+    <message id="labelFileUnlocked">
+        <source>Content File Unlocked</source>
+        <translation>Tartalomfájl feloldva</translation>
+    </message>
+    <message id="labelFilters">
+        <source>Filters</source>
+        <translation>Szűrők</translation>
+    </message>
+    <message id="labelFiltersReset">
+        <source>Filters and map view reset to default.</source>
+        <translation>A szűrők és a térképnézet visszaálltak az alapértelmezettre.</translation>
+    </message>
+    <message id="labelFiltersResetSuccess">
+        <source>Filters have been reset successfully.</source>
+        <translation>A szűrők visszaállítása sikerült.</translation>
+    </message>
+    <message id="labelGeneratePreview">
+        <source>Generate thumbnail</source>
+        <translation>Bélyegkép készítése</translation>
+    </message>
+    <message id="labelHello">
+        <source>Hello</source>
+        <translation>Üdvözöljük</translation>
+    </message>
+    <message id="labelImageNotGenerated">
+        <source>Error generating image for thumbnail</source>
+        <translation>Hiba történt a bélyegkép létrehozásakor</translation>
+    </message>
+    <message id="labelInvited">
+        <source>Invited</source>
+        <translation>Meghívva</translation>
+    </message>
+    <message id="labelJobCompleted">
+        <source>Done!</source>
+        <translation>Kész!</translation>
+    </message>
+    <message id="labelJobFailed">
+        <source>Something went wrong!</source>
+        <translation>Valami hiba történt!</translation>
+    </message>
+    <message id="labelJobInProgress">
+        <source>Processing...</source>
+        <translation>Feldolgozás...</translation>
+    </message>
+    <message id="labelJobScheduled">
+        <source>Waiting to start...</source>
+        <translation>Indításra vár...</translation>
+    </message>
+    <message id="labelKeyAccess">
+        <source>Key Access</source>
+        <translation>Kulcshozzáférés</translation>
+    </message>
+    <message id="labelLastAccessed">
+        <source>Last Accessed</source>
+        <translation>Utolsó hozzáférés</translation>
+    </message>
+    <message id="labelLearnMore">
+        <source>Learn more about what Halvora Vantrel+™ can do for you</source>
+        <translation>Tudja meg, mit tehet Önért a Halvora Vantrel+™</translation>
+    </message>
+    <message id="labelLegendTitle">
+        <source>Legend</source>
+        <translation>Jelmagyarázat</translation>
+    </message>
+    <message id="labelLicenseEdited">
+        <source>Applicable NOLT License Edited/Modified</source>
+        <translation>A NOLT vonatkozó licence szerkesztve/módosítva</translation>
+    </message>
+    <message id="labelLicenses">
+        <source>NOLT Exchange Licenses</source>
+        <translation>NOLT-cserelicencek</translation>
+    </message>
+    <message id="labelLicenseSigned">
+        <source>License Signed</source>
+        <translation>Licenc aláírva</translation>
+    </message>
+    <message id="labelLicenseUpdated">
+        <source>License Updated</source>
+        <translation>Licenc frissítve</translation>
+    </message>
+    <message id="labelLoadMore">
+        <source>Load more</source>
+        <translation>Továbbiak betöltése</translation>
+    </message>
+    <message id="labelLogin">
+        <source>Login</source>
+        <translation>Bejelentkezés</translation>
+    </message>
+    <message id="labelLoginDescription">
+        <source>Login</source>
+        <translation>Bejelentkezés</translation>
+    </message>
+    <message id="labelLogout">
+        <source>Logout</source>
+        <translation>Kijelentkezés</translation>
+    </message>
+    <message id="labelManageUsers">
+        <source>Users</source>
+        <translation>Felhasználók</translation>
+    </message>
+    <message id="labelMapTitle">
+        <source>NOLT Activity Map</source>
+        <translation>NOLT-aktivitástérkép</translation>
+    </message>
+    <message id="labelMessage">
+        <source>Message</source>
+        <translation>Üzenet</translation>
+    </message>
+    <message id="labelName">
+        <source>Name</source>
+        <translation>Név</translation>
+    </message>
+    <message id="labelNameRequired">
+        <source>Name required</source>
+        <translation>A név megadása kötelező</translation>
+    </message>
+    <message id="labelNext">
+        <source>Next</source>
+        <translation>Tovább</translation>
+    </message>
+    <message id="labelNo">
+        <source>No</source>
+        <translation>Nem</translation>
+    </message>
+    <message id="labelNoActiveJobs">
+        <source>No tasks are currently in progress</source>
+        <translation>Jelenleg nincs folyamatban lévő feladat</translation>
+    </message>
+    <message id="labelNoDataAvailable">
+        <source>No data available</source>
+        <translation>Nincs elérhető adat</translation>
+    </message>
+    <message id="labelNoEventsAvailable">
+        <source>No events available</source>
+        <translation>Nincsenek elérhető események</translation>
+    </message>
+    <message id="labelNoFilesAdded">
+        <source>No files added yet</source>
+        <translation>Még nincs hozzáadott fájl</translation>
+    </message>
+    <message id="labelNoMessage">
+        <source>No Message Available</source>
+        <translation>Nincs elérhető üzenet</translation>
+    </message>
+    <message id="labelNoPeopleAdded">
+        <source>No people added yet</source>
+        <translation>Még nincs hozzáadott személy</translation>
+    </message>
+    <message id="labelNoUsersFound">
+        <source>No users found</source>
+        <translation>Nem található felhasználó</translation>
+    </message>
+    <message id="labelNumberOfObjects">
+        <source># of objects</source>
+        <translation>Objektumok száma</translation>
+    </message>
+    <message id="labelOk">
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message id="labelOptionalLicenses">
+        <source>Optional Licenses</source>
+        <translation>Választható licencek</translation>
+    </message>
+    <message id="labelOrganizationUsers">
+        <source>Organization Users</source>
+        <translation>A szervezet felhasználói</translation>
+    </message>
+    <message id="labelOwnershipChanged">
+        <source>Ownership Changed</source>
+        <translation>Tulajdonjog módosult</translation>
+    </message>
+    <message id="labelOwnershipEstablished">
+        <source>Ownership Established</source>
+        <translation>Tulajdonjog létrejött</translation>
+    </message>
+    <message id="labelPassword">
+        <source>Password</source>
+        <translation>Jelszó</translation>
+    </message>
+    <message id="labelPeople">
+        <source>People</source>
+        <translation>Személyek</translation>
+    </message>
+    <message id="labelPeopleAddModify">
+        <source>People Add/Modify</source>
+        <translation>Személyek hozzáadása/módosítása</translation>
+    </message>
+    <message id="labelPermissions">
+        <source>Permissions</source>
+        <translation>Jogosultságok</translation>
+    </message>
+    <message id="labelPrevious">
+        <source>Previous</source>
+        <translation>Vissza</translation>
+    </message>
+    <message id="labelPrivacyNotice">
+        <source>Privacy Policy</source>
+        <translation>Adatvédelmi irányelvek</translation>
+    </message>
+    <message id="labelProtanopia">
+        <source>Protanopia</source>
+        <translation>Protanópia</translation>
+    </message>
+    <message id="labelRecentlyOpened">
+        <source>Recently Opened</source>
+        <translation>Legutóbb megnyitott</translation>
+    </message>
+    <message id="labelRecommended">
+        <source>Recommended</source>
+        <translation>Ajánlott</translation>
+    </message>
+    <message id="labelRegisterAccount">
+        <source>Register Account</source>
+        <translation>Fiók regisztrálása</translation>
+    </message>
+    <message id="labelRegistered">
+        <source>Registered</source>
+        <translation>Regisztrált</translation>
+    </message>
+    <message id="labelRememberUsername">
+        <source>Remember username</source>
+        <translation>Felhasználónév megjegyzése</translation>
+    </message>
+    <message id="labelRequiredLicenses">
+        <source>Required Licenses</source>
+        <translation>Kötelező licencek</translation>
+    </message>
+    <message id="labelResetFilters">
+        <source>Reset Filters</source>
+        <translation>Szűrők visszaállítása</translation>
+    </message>
+    <message id="labelResetPassword">
+        <source>Reset Password</source>
+        <translation>Jelszó visszaállítása</translation>
+    </message>
+    <message id="labelRevision">
+        <source>Revision</source>
+        <translation>Változat</translation>
+    </message>
+    <message id="labelSave">
+        <source>Save</source>
+        <translation>Mentés</translation>
+    </message>
+    <message id="labelSayMore">
+        <source>Say more...</source>
+        <translation>Mondjon többet...</translation>
+    </message>
+    <message id="labelSeal">
+        <source>Create</source>
+        <translation>Létrehozás</translation>
+    </message>
+    <message id="labelSealAndUpload">
+        <source>Create &amp; Upload</source>
+        <translation>Létrehozás és feltöltés</translation>
+    </message>
+    <message id="labelSelectLanguage">
+        <source>Select language</source>
+        <translation>Nyelv kiválasztása</translation>
+    </message>
+    <message id="labelSendInvite">
+        <source>Send Invite</source>
+        <translation>Meghívó küldése</translation>
+    </message>
+    <message id="labelSetServer">
+        <source>Server</source>
+        <translation>Szerver</translation>
+    </message>
+    <message id="labelSetServerUrl">
+        <source>Server URL</source>
+        <translation>Szerver URL-címe</translation>
+    </message>
+    <message id="labelSeverity">
+        <source>Severity</source>
+        <translation>Súlyosság</translation>
+    </message>
+    <message id="labelSharedUserChanged">
+        <source>Shared User Changed</source>
+        <translation>Megosztott felhasználó módosult</translation>
+    </message>
+    <message id="labelSignAll">
+        <source>Sign All</source>
+        <translation>Összes aláírása</translation>
+    </message>
+    <message id="labelSigned">
+        <source>Signed</source>
+        <translation>Aláírva</translation>
+    </message>
+    <message id="labelSkip">
+        <source>Skip</source>
+        <translation>Kihagyás</translation>
+    </message>
+    <message id="labelStatus">
+        <source>Status</source>
+        <translation>Állapot</translation>
+    </message>
+    <message id="labelSubmit">
+        <source>Submit</source>
+        <translation>Küldés</translation>
+    </message>
+    <message id="labelSuccess">
+        <source>Success</source>
+        <translation>Sikeres művelet</translation>
+    </message>
+    <message id="labelSummary">
+        <source>Summary</source>
+        <translation>Összegzés</translation>
+    </message>
+    <message id="labelSystemTime">
+        <source>System Time</source>
+        <translation>Rendszeridő</translation>
+    </message>
+    <message id="labelTask">
+        <source>Task</source>
+        <translation>Feladat</translation>
+    </message>
+    <message id="labelThankYouForFeedback">
+        <source>Thank you for your feedback.</source>
+        <translation>Köszönjük a visszajelzését.</translation>
+    </message>
+    <message id="labelTitle">
+        <source>Title</source>
+        <translation>Cím</translation>
+    </message>
+    <message id="labelTitleRequired">
+        <source>Title required</source>
+        <translation>A cím megadása kötelező</translation>
+    </message>
+    <message id="labelToolTipReset">
+        <source>Reset to Default</source>
+        <translation>Alapértelmezés visszaállítása</translation>
+    </message>
+    <message id="labelTritanopia">
+        <source>Tritanopia</source>
+        <translation>Tritanópia</translation>
+    </message>
+    <message id="labelTwinComingSoon">
+        <source>Your personal AI representative for clear ownership and enforcement of your terms and conditions.  Coming soon!</source>
+        <translation>Személyes MI-képviselője az egyértelmű tulajdonjogért és feltételei érvényesítéséért.  Hamarosan!</translation>
+    </message>
+    <message id="labelType">
+        <source>Type</source>
+        <translation>Típus</translation>
+    </message>
+    <message id="labelUnclassified">
+        <source>Unclassified Event</source>
+        <translation>Besorolatlan esemény</translation>
+    </message>
+    <message id="labelUnknown">
+        <source>Status unknown</source>
+        <translation>Ismeretlen állapot</translation>
+    </message>
+    <message id="labelUnknownEvent">
+        <source>Unknown Event</source>
+        <translation>Ismeretlen esemény</translation>
+    </message>
+    <message id="labelUnknownUser">
+        <source>Unknown User</source>
+        <translation>Ismeretlen felhasználó</translation>
+    </message>
+    <message id="labelUpload">
+        <source>Upload NOLT</source>
+        <translation>NOLT feltöltése</translation>
+    </message>
+    <message id="labelUploadProcessStarted">
+        <source>Upload process started. We will notify you when it's uploaded</source>
+        <translation>A feltöltés elindult. Értesítjük, amint befejeződött</translation>
+    </message>
+    <message id="labelUserEmailRequired">
+        <source>User email is required</source>
+        <translation>A felhasználó e-mail-címének megadása kötelező</translation>
+    </message>
+    <message id="labelUserMasterLicense">
+        <source>User Master License</source>
+        <translation>Felhasználói alaplicenc</translation>
+    </message>
+    <message id="labelUsers">
+        <source>Users</source>
+        <translation>Felhasználók</translation>
+    </message>
+    <message id="labelValidationError">
+        <source>Please fill the required fields</source>
+        <translation>Töltse ki a kötelező mezőket</translation>
+    </message>
+    <message id="labelVersion">
+        <source>Version:</source>
+        <translation>Verzió:</translation>
+    </message>
+    <message id="labelView">
+        <source>View</source>
+        <translation>Megtekintés</translation>
+    </message>
+    <message id="labelViewInApp">
+        <source>View in app</source>
+        <translation>Megtekintés az alkalmazásban</translation>
+    </message>
+    <message id="labelWantToOpenNolt">
+        <source>Would you like to to open</source>
+        <translation>Szeretné megnyitni:</translation>
+    </message>
+    <message id="labelWarning">
+        <source>Warning</source>
+        <translation>Figyelmeztetés</translation>
+    </message>
+    <message id="labelWelcome">
+        <source>Welcome</source>
+        <translation>Örülünk, hogy itt van</translation>
+    </message>
+    <message id="labelWhoCanSee">
+        <source>Who can see</source>
+        <translation>Ki láthatja</translation>
+    </message>
+    <message id="labelYes">
+        <source>Yes</source>
+        <translation>Igen</translation>
+    </message>
+    <message id="listItemBugFeatureReport">
+        <source>Feedback</source>
+        <translation>Visszajelzés</translation>
+    </message>
+    <message id="listItemCreateNOLT">
+        <source>Create NOLT</source>
+        <translation>NOLT létrehozása</translation>
+    </message>
+    <message id="listItemNoltsSharedWithMe">
+        <source>NOLTs Shared with Me</source>
+        <translation>Velem megosztott NOLT-ok</translation>
+    </message>
+    <message id="listItemHome">
+        <source>Home</source>
+        <translation>Kezdőlap</translation>
+    </message>
+    <message id="listItemMyNolts">
+        <source>My NOLT Vault</source>
+        <translation>NOLT-széfem</translation>
+    </message>
+    <message id="listItemOpenNolt">
+        <source>Open NOLT</source>
+        <translation>NOLT megnyitása</translation>
+    </message>
+    <message id="listItemHalvoraTwinAiAssistant">
+        <source>Halvora Vave™</source>
+        <translation>Halvora Vave™</translation>
+    </message>
+    <message id="showingEventsUpTo">
+        <source>Showing events up to: %1</source>
+        <translation>Események eddig: %1</translation>
+    </message>
+    <message id="startTimelapse">
+        <source>Start Timelapse</source>
+        <translation>Idősor indítása</translation>
+    </message>
+    <message id="stopTimelapse">
+        <source>Stop Timelapse</source>
+        <translation>Idősor leállítása</translation>
+    </message>
+    <message id="unknownDate">
+        <source>Unknown Date</source>
+        <translation>Ismeretlen dátum</translation>
+    </message>
+    <message id="zoomIn">
+        <source>Zoom In</source>
+        <translation>Nagyítás</translation>
+    </message>
+    <message id="zoomOut">
+        <source>Zoom Out</source>
+        <translation>Kicsinyítés</translation>
+    </message>
+</context>
+</TS>
