@@ -1,0 +1,388 @@
+#include "cli_errors.h"
+#include "cli_session.h"
+#include "command_context.h"
+#include "command_support.h"
+#include "console.h"
+#include "exceptions/halvora_exception.h"
+#include "models/local_nolt_model.h"
+#include "models/ordered_json.h"
+#include "progress_bar.h"
+#include "services/async_processor.h"
+#include "services/file_entry_builder.h"
+#include "services/nolt_file_extractor.h"
+#include "services/platform_non_web.h"
+
+#include <QCommandLineParser>
+#include <QCoroSignal>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace {
+
+QList<FileModel> objectsAsFiles(const QList<ObjectInfoDto> &objects) {
+    QList<FileModel> files;
+    for (const ObjectInfoDto &object : objects)
+        files.append(fileModelFor(object));
+    return files;
+}
+
+void printFiles(Console &console, const QList<FileModel> &files) {
+    QList<QStringList> rows;
+    for (const FileModel &file : files)
+        rows.append({file.folderPath, file.name, QString::number(file.size), file.mimeType,
+                     yesNo(file.compressed), yesNo(file.isPublic), yesNo(file.allowExtraction)});
+    printTable(console,
+               {QStringLiteral("PATH"), QStringLiteral("NAME"), QStringLiteral("SIZE"),
+                QStringLiteral("MIME TYPE"), QStringLiteral("COMPRESSED"), QStringLiteral("PUBLIC"),
+                QStringLiteral("EXTRACT")},
+               rows);
+}
+
+QByteArray filesJson(const QList<FileModel> &files) {
+    QList<QByteArray> items;
+    for (const FileModel &file : files)
+        items.append(fileJson(file));
+    return jsonArrayText(items);
+}
+
+} // namespace
+
+void validateSign(const CommandContext &context) {
+    const bool all = context.parser->isSet(QStringLiteral("all"));
+    if (all == (context.args.size() > 1))
+        throw UsageError(QStringLiteral("give either --all or licence ids, not both or neither"));
+}
+
+void validateExtract(const CommandContext &context) {
+    if (context.parser->value(QStringLiteral("output")).isEmpty())
+        throw UsageError(QStringLiteral("extract needs a target folder: -o DIR"));
+}
+
+QCoro::Task<> runInspect(CommandContext context) {
+    const NoltFileHeader header = co_await readHeader(context.args.value(0));
+    if (context.json) {
+        context.console->out(QString::fromUtf8(header.toJsonText()));
+        co_return;
+    }
+    Console &console = *context.console;
+    console.out(QStringLiteral("Nolt id:       %1").arg(header.noltId));
+    console.out(QStringLiteral("Server:        %1").arg(header.serverUrl));
+    console.out(QStringLiteral("Magic number:  %1").arg(header.magicNumber));
+    console.out(QStringLiteral("Version:       %1").arg(header.version));
+    console.out(QStringLiteral("Metadata:      %1").arg(header.metadata));
+}
+
+QCoro::Task<> runSeal(CommandContext context) {
+    ApiService &api = context.session->api();
+    const QCommandLineParser &parser = *context.parser;
+    const QString output = QFileInfo(context.args.value(0)).absoluteFilePath();
+    const QStringList inputs = context.args.mid(1);
+
+    if (QFileInfo(output).isDir())
+        throw UsageError(QStringLiteral("the output '%1' is a folder").arg(output));
+    const QFileInfo outputFolder(QFileInfo(output).path());
+    if (!outputFolder.isDir() || !outputFolder.isWritable())
+        throw FileSystemError(
+            QStringLiteral("Cannot write in the folder %1").arg(outputFolder.filePath()));
+
+    QList<FileModel> files;
+    for (const QString &input : inputs)
+        FileEntryBuilder::addPath(files, input);
+    if (files.isEmpty())
+        throw GeneralError(QStringLiteral("nothing to seal: the given folders hold no files"));
+    for (const FileModel &file : files) {
+        if (QFileInfo(file.localPath).canonicalFilePath() == QFileInfo(output).canonicalFilePath())
+            throw UsageError(QStringLiteral("the output '%1' is also an input").arg(output));
+    }
+
+    const QString title = parser.isSet(QStringLiteral("title"))
+                              ? parser.value(QStringLiteral("title"))
+                              : QFileInfo(output).completeBaseName();
+    QStringList people;
+    for (const QString &email : parser.values(QStringLiteral("share"))) {
+        const QString lower = email.trimmed().toLower();
+        if (!lower.contains(QLatin1Char('@')))
+            throw UsageError(QStringLiteral("'%1' is not an e-mail address").arg(email));
+        if (!people.contains(lower))
+            people.append(lower);
+    }
+
+    // The licences asked for must be the organisation's.
+    const QStringList licenses = parser.values(QStringLiteral("license"));
+    if (!licenses.isEmpty()) {
+        const PaginatedDto<LicenseDto> known = co_await api.getOrgLicenses();
+        for (const QString &id : licenses) {
+            const bool found = std::any_of(known.data.cbegin(), known.data.cend(),
+                                           [&id](const LicenseDto &l) { return l.licenseId == id; });
+            if (!found)
+                throw GeneralError(
+                    QStringLiteral("the organisation has no licence '%1' (see 'halvora licenses')")
+                        .arg(id));
+        }
+    }
+
+    const QString orgId = (co_await api.getOrgId()).value_or(QString());
+    if (orgId.isEmpty())
+        throw GeneralError(QStringLiteral("you belong to no organisation; cannot seal"));
+    const QString noltId = orgId + QLatin1Char('.') + context.session->crypto().createId();
+    const bool upload = parser.isSet(QStringLiteral("upload"));
+
+    qint64 totalBytes = 0;
+    for (const FileModel &file : files)
+        totalBytes += file.size;
+
+    AsyncProcessor processor(api, context.session->crypto(), context.session->index());
+    std::exception_ptr registrationError;
+    processor.setErrorHandler([&registrationError](std::exception_ptr error) {
+        registrationError = error;
+    });
+    ProgressBar bar(*context.console, context.progress, QStringLiteral("Sealing"), totalBytes);
+    co_await processor.createNolt(
+        upload ? QStringLiteral("NOLT - Create & Upload") : QStringLiteral("NOLT - Create"),
+        noltId, title, parser.value(QStringLiteral("description")), files,
+        parser.isSet(QStringLiteral("public-description")),
+        parser.isSet(QStringLiteral("public-title")), licenses, output, people,
+        parser.isSet(QStringLiteral("invite")), upload);
+    while (true) {
+        const QList<AsyncJob> jobs = processor.jobs();
+        if (jobs.isEmpty())
+            throw GeneralError(QStringLiteral("the sealing job vanished"));
+        const AsyncJob job = jobs.first();
+        if (job.isFinished()) {
+            if (job.state == JobState::failed) {
+                if (registrationError)
+                    std::rethrow_exception(registrationError);
+                throw GeneralError(QStringLiteral(
+                    "sealing failed; the diagnostic log in %1 has the reason")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(logFilePath()).path())));
+            }
+            break;
+        }
+        // The sealing share of the work is 0.9 of the job; registration and upload follow.
+        bar.update(job.progress / 0.9);
+        co_await qCoro(&processor, &AsyncProcessor::changed);
+    }
+    bar.finish();
+
+    if (context.json) {
+        OrderedJsonObject json;
+        json.add(QStringLiteral("nolt_id"), noltId)
+            .add(QStringLiteral("path"), output)
+            .add(QStringLiteral("title"), title)
+            .add(QStringLiteral("files"), qint64(files.size()))
+            .add(QStringLiteral("uploaded"), upload);
+        context.console->out(QString::fromUtf8(json.toJson()));
+    } else {
+        context.console->out(noltId);
+    }
+}
+
+QCoro::Task<> runOpen(CommandContext context) {
+    ApiService &api = context.session->api();
+    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    co_await context.session->index().addOrUpdateNolt(
+        LocalNoltModel{nolt.header.noltId, nolt.details.name, QDateTime::currentDateTime(),
+                       QFileInfo(nolt.path).absoluteFilePath()});
+    const QList<GetNoltLicenseDto> licenses = co_await api.getNoltLicenses(nolt.details.noltId);
+    const bool allSigned = std::all_of(licenses.cbegin(), licenses.cend(),
+                                       [](const GetNoltLicenseDto &l) { return l.isSigned; });
+    const bool showFiles = allSigned || nolt.isCreator;
+    QList<FileModel> files;
+    if (showFiles)
+        files = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
+
+    if (context.json) {
+        QList<QByteArray> licenseItems;
+        for (const GetNoltLicenseDto &license : licenses)
+            licenseItems.append(licenseJson(license));
+        OrderedJsonObject json;
+        json.add(QStringLiteral("nolt_id"), nolt.details.noltId)
+            .add(QStringLiteral("name"), nolt.details.name)
+            .add(QStringLiteral("description"), nolt.details.description)
+            .add(QStringLiteral("created_by"), nolt.details.createdBy)
+            .add(QStringLiteral("creation_timestamp"),
+                 nolt.details.creationTimestamp.toUTC().toString(Qt::ISODateWithMs))
+            .add(QStringLiteral("server_url"), nolt.header.serverUrl)
+            .add(QStringLiteral("hash"), nolt.details.hash)
+            .add(QStringLiteral("is_creator"), nolt.isCreator)
+            .add(QStringLiteral("all_licenses_signed"), allSigned)
+            .addRaw(QStringLiteral("licenses"), jsonArrayText(licenseItems))
+            .addRaw(QStringLiteral("files"), showFiles ? filesJson(files) : QByteArray("null"));
+        context.console->out(QString::fromUtf8(json.toJson()));
+        co_return;
+    }
+    Console &console = *context.console;
+    console.out(QStringLiteral("Nolt:        %1").arg(nolt.details.noltId));
+    console.out(QStringLiteral("Title:       %1").arg(nolt.details.name));
+    if (!nolt.details.description.isEmpty())
+        console.out(QStringLiteral("Description: %1").arg(nolt.details.description));
+    console.out(QStringLiteral("Created by:  %1%2").arg(
+        nolt.details.createdBy, nolt.isCreator ? QStringLiteral(" (you)") : QString()));
+    console.out(QStringLiteral("Created:     %1").arg(
+        nolt.details.creationTimestamp.toUTC().toString(Qt::ISODate)));
+    console.out(QStringLiteral("Server:      %1").arg(nolt.header.serverUrl));
+    console.out(QStringLiteral("SHA-256:     %1 (verified)").arg(nolt.details.hash));
+    console.out(QString());
+    if (licenses.isEmpty()) {
+        console.out(QStringLiteral("Licences: none"));
+    } else {
+        QList<QStringList> rows;
+        for (const GetNoltLicenseDto &license : licenses)
+            rows.append({license.license.licenseId, QString::number(license.license.revision),
+                         license.license.title, yesNo(license.license.isRequired),
+                         license.isSigned ? QStringLiteral("signed ") + license.signatureDate
+                                          : QStringLiteral("not signed")});
+        printTable(console,
+                   {QStringLiteral("LICENCE"), QStringLiteral("REVISION"), QStringLiteral("TITLE"),
+                    QStringLiteral("REQUIRED"), QStringLiteral("SIGNATURE")},
+                   rows);
+    }
+    console.out(QString());
+    if (showFiles)
+        printFiles(console, files);
+    else
+        console.out(QStringLiteral("Sign the licences to see the files: halvora sign %1 --all")
+                        .arg(nolt.path));
+}
+
+QCoro::Task<> runSign(CommandContext context) {
+    ApiService &api = context.session->api();
+    const bool all = context.parser->isSet(QStringLiteral("all"));
+    const QStringList wanted = context.args.mid(1);
+    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    const QList<GetNoltLicenseDto> licenses = co_await api.getNoltLicenses(nolt.details.noltId);
+
+    QList<GetNoltLicenseDto> toSign;
+    if (all) {
+        for (const GetNoltLicenseDto &license : licenses) {
+            if (!license.isSigned)
+                toSign.append(license);
+        }
+    } else {
+        for (const QString &id : wanted) {
+            const auto found = std::find_if(licenses.cbegin(), licenses.cend(),
+                                            [&id](const GetNoltLicenseDto &l) {
+                                                return l.license.licenseId == id;
+                                            });
+            if (found == licenses.cend())
+                throw GeneralError(QStringLiteral("the Nolt has no licence '%1'").arg(id));
+            toSign.append(*found);
+        }
+    }
+    QStringList signedIds;
+    for (const GetNoltLicenseDto &license : toSign) {
+        co_await api.signLicense(nolt.details.noltId, license.license.licenseId,
+                                 license.license.revision);
+        signedIds.append(license.license.licenseId);
+    }
+    if (context.json) {
+        QJsonArray ids;
+        for (const QString &id : signedIds)
+            ids.append(id);
+        OrderedJsonObject json;
+        json.add(QStringLiteral("nolt_id"), nolt.details.noltId).add(QStringLiteral("signed"), ids);
+        context.console->out(QString::fromUtf8(json.toJson()));
+    } else if (signedIds.isEmpty()) {
+        context.console->out(QStringLiteral("Nothing to sign: every licence is signed"));
+    } else {
+        for (const QString &id : signedIds)
+            context.console->out(QStringLiteral("Signed %1").arg(id));
+    }
+}
+
+QCoro::Task<> runLs(CommandContext context) {
+    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    co_await requireLicencesSigned(context, nolt);
+    const QList<FileModel> files =
+        objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
+    if (context.json)
+        context.console->out(QString::fromUtf8(filesJson(files)));
+    else
+        printFiles(*context.console, files);
+}
+
+QCoro::Task<> runExtract(CommandContext context) {
+    ApiService &api = context.session->api();
+    const QString targetRoot = context.parser->value(QStringLiteral("output"));
+    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    co_await requireLicencesSigned(context, nolt);
+    const QList<FileModel> all = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
+    const QStringList wanted = context.args.mid(1);
+    QList<FileModel> selected = wanted.isEmpty() ? all : selectFiles(all, wanted);
+
+    // Only the creator extracts files whose extraction is not permitted.
+    if (!nolt.isCreator) {
+        QList<FileModel> permitted;
+        for (const FileModel &file : selected) {
+            if (file.allowExtraction)
+                permitted.append(file);
+            else if (!wanted.isEmpty())
+                throw GeneralError(QStringLiteral("extracting '%1' is not permitted")
+                                       .arg(insidePath(file)));
+            else if (!context.quiet)
+                context.console->err(QStringLiteral("halvora: skipped %1: extraction is not permitted")
+                                         .arg(insidePath(file)));
+        }
+        selected = permitted;
+    }
+
+    // Every target is worked out (and refused if unsafe) before anything is written.
+    if (!QDir().mkpath(targetRoot))
+        throw FileSystemError(QStringLiteral("Cannot create the folder %1").arg(targetRoot));
+    const QString root = QFileInfo(targetRoot).canonicalFilePath();
+    QStringList targets;
+    for (const FileModel &file : selected)
+        targets.append(safeTargetPath(root, file));
+
+    NoltFileExtractor extractor(context.session->crypto(), api);
+    QList<QByteArray> written;
+    for (qsizetype i = 0; i < selected.size(); ++i) {
+        const FileModel &file = selected[i];
+        const QString target = targets[i];
+        const QString folder = QFileInfo(target).path();
+        if (!QDir().mkpath(folder))
+            throw FileSystemError(QStringLiteral("Cannot create the folder %1").arg(folder));
+        // A link inside the target folder must not lead the file elsewhere.
+        const QString realFolder = QFileInfo(folder).canonicalFilePath();
+        if (realFolder != root && !realFolder.startsWith(root + QLatin1Char('/')))
+            throw IntegrityError(
+                QStringLiteral("refusing '%1': its folder leads outside %2").arg(target, root));
+        if (QFileInfo(target).isSymLink())
+            throw IntegrityError(QStringLiteral("refusing to write through the link %1").arg(target));
+        ProgressBar bar(*context.console, context.progress, file.name, file.size);
+        const qint64 bytes = co_await extractor.extractFileToPath(
+            file, nolt.details.noltId, nolt.path, target,
+            [&bar](double fraction) { bar.update(fraction); });
+        bar.finish();
+        if (context.json) {
+            OrderedJsonObject json;
+            json.add(QStringLiteral("path"), insidePath(file))
+                .add(QStringLiteral("target"), target)
+                .add(QStringLiteral("size"), bytes);
+            written.append(json.toJson());
+        } else {
+            context.console->out(target);
+        }
+    }
+    if (context.json)
+        context.console->out(QString::fromUtf8(jsonArrayText(written)));
+}
+
+QCoro::Task<> runCat(CommandContext context) {
+    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    co_await requireLicencesSigned(context, nolt);
+    const QList<FileModel> all =
+        objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
+    const FileModel file = selectFiles(all, {context.args.value(1)}).first();
+    if (!nolt.isCreator && !file.allowExtraction)
+        throw GeneralError(
+            QStringLiteral("extracting '%1' is not permitted").arg(insidePath(file)));
+    NoltFileExtractor extractor(context.session->crypto(), context.session->api());
+    const QByteArray content =
+        co_await extractor.extractFileContent(file, nolt.details.noltId, nolt.path);
+    context.console->outRaw(content);
+}
