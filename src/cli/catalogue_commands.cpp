@@ -99,9 +99,16 @@ QCoro::Task<> runLogin(CommandContext context) {
     }
     const QString name = (firstName + QLatin1Char(' ') + lastName).trimmed();
     Console &console = *context.console;
-    console.out(QStringLiteral("User:          %1").arg(name.isEmpty() ? userId : name + QStringLiteral(" <") + userId + QLatin1Char('>')));
-    console.out(QStringLiteral("Organisation:  %1").arg(orgId.isEmpty() ? QStringLiteral("(none)") : orgName + QStringLiteral(" (") + orgId + QLatin1Char(')')));
-    console.out(QStringLiteral("Permissions:   %1").arg(permissions.isEmpty() ? QStringLiteral("(none)") : permissions.join(QStringLiteral(", "))));
+    console.out(QStringLiteral("User:          %1")
+                    .arg(name.isEmpty() ? userId
+                                        : name + QStringLiteral(" <") + userId + QLatin1Char('>')));
+    console.out(QStringLiteral("Organisation:  %1")
+                    .arg(orgId.isEmpty()
+                             ? QStringLiteral("(none)")
+                             : orgName + QStringLiteral(" (") + orgId + QLatin1Char(')')));
+    console.out(QStringLiteral("Permissions:   %1")
+                    .arg(permissions.isEmpty() ? QStringLiteral("(none)")
+                                               : permissions.join(QStringLiteral(", "))));
 }
 
 QCoro::Task<> runLicenses(CommandContext context) {
@@ -123,8 +130,9 @@ QCoro::Task<> runLicenses(CommandContext context) {
     for (const LicenseDto &license : page.data)
         rows.append({license.licenseId, QString::number(license.revision), license.title,
                      yesNo(license.isRequired)});
-    printTable(*context.console, {QStringLiteral("ID"), QStringLiteral("REVISION"),
-                                  QStringLiteral("TITLE"), QStringLiteral("REQUIRED")},
+    printTable(*context.console,
+               {QStringLiteral("ID"), QStringLiteral("REVISION"), QStringLiteral("TITLE"),
+                QStringLiteral("REQUIRED")},
                rows);
 }
 
@@ -170,8 +178,8 @@ QCoro::Task<> runUpload(CommandContext context) {
     const GetNoltDto details = co_await api.getNoltDetails(header.noltId);
     const QString sha256 = co_await crypto.hashFileSha256(path);
     if (sha256 != details.hash)
-        throw IntegrityError(QStringLiteral(
-            "This NOLT file does not match the one previously registered"));
+        throw IntegrityError(
+            QStringLiteral("This NOLT file does not match the one previously registered"));
     const QString sha1 = co_await crypto.hashFileSha1(path);
     const UploadUrlResponseDto link = co_await api.getUploadLink();
     ProgressBar bar(*context.console, context.progress, QStringLiteral("Uploading"),
@@ -204,8 +212,7 @@ QCoro::Task<> runDownload(CommandContext context) {
         target = QDir(target).filePath(fileName);
     target = QFileInfo(target).absoluteFilePath();
     if (!QFileInfo(QFileInfo(target).path()).isDir())
-        throw FileSystemError(
-            QStringLiteral("No such folder: %1").arg(QFileInfo(target).path()));
+        throw FileSystemError(QStringLiteral("No such folder: %1").arg(QFileInfo(target).path()));
 
     // Downloaded beside the target and checked before it replaces anything there.
     QString partial;
@@ -248,7 +255,8 @@ QCoro::Task<> runDownload(CommandContext context) {
 QCoro::Task<> runDelete(CommandContext context) {
     const QString noltId = context.args.value(0);
     if (!context.parser->isSet(QStringLiteral("yes"))) {
-        if (!context.console->confirm(QStringLiteral("Delete the Nolt %1 from the server?").arg(noltId)))
+        if (!context.console->confirm(
+                QStringLiteral("Delete the Nolt %1 from the server?").arg(noltId)))
             throw GeneralError(QStringLiteral("not deleted"));
     }
     co_await context.session->api().deleteNolt(noltId);
@@ -282,10 +290,14 @@ QCoro::Task<> runEvents(CommandContext context) {
                      QJsonArray{event.location.longitude, event.location.latitude});
             OrderedJsonObject properties;
             properties.add(QStringLiteral("type"), noltEventTypeName(event.eventType))
-                .add(QStringLiteral("outcome"), EventDisplayMapper::getDisplaySeverity(event.severity))
-                .add(QStringLiteral("user"), event.userId ? QJsonValue(*event.userId) : QJsonValue())
-                .add(QStringLiteral("time"), event.timestamp ? QJsonValue(*event.timestamp) : QJsonValue())
-                .add(QStringLiteral("message"), event.message ? QJsonValue(*event.message) : QJsonValue());
+                .add(QStringLiteral("outcome"),
+                     EventDisplayMapper::getDisplaySeverity(event.severity))
+                .add(QStringLiteral("user"),
+                     event.userId ? QJsonValue(*event.userId) : QJsonValue())
+                .add(QStringLiteral("time"),
+                     event.timestamp ? QJsonValue(*event.timestamp) : QJsonValue())
+                .add(QStringLiteral("message"),
+                     event.message ? QJsonValue(*event.message) : QJsonValue());
             OrderedJsonObject feature;
             feature.add(QStringLiteral("type"), QStringLiteral("Feature"))
                 .addRaw(QStringLiteral("geometry"), geometry.toJson())
@@ -299,11 +311,14 @@ QCoro::Task<> runEvents(CommandContext context) {
     } else if (format == QLatin1String("csv")) {
         console.out(QStringLiteral("time,type,outcome,user,object_id,latitude,longitude,message"));
         for (const EventModel &event : events.data) {
-            const QStringList fields = {
-                text(event.timestamp), noltEventTypeName(event.eventType),
-                EventDisplayMapper::getDisplaySeverity(event.severity), text(event.userId),
-                text(event.objectId), QString::number(event.location.latitude, 'g', 10),
-                QString::number(event.location.longitude, 'g', 10), text(event.message)};
+            const QStringList fields = {text(event.timestamp),
+                                        noltEventTypeName(event.eventType),
+                                        EventDisplayMapper::getDisplaySeverity(event.severity),
+                                        text(event.userId),
+                                        text(event.objectId),
+                                        QString::number(event.location.latitude, 'g', 10),
+                                        QString::number(event.location.longitude, 'g', 10),
+                                        text(event.message)};
             QStringList quoted;
             for (const QString &field : fields)
                 quoted.append(csvField(field));
@@ -313,8 +328,8 @@ QCoro::Task<> runEvents(CommandContext context) {
         QList<QStringList> rows;
         for (const EventModel &event : events.data)
             rows.append({text(event.timestamp), noltEventTypeName(event.eventType),
-                         EventDisplayMapper::getDisplaySeverity(event.severity),
-                         text(event.userId), text(event.message).simplified()});
+                         EventDisplayMapper::getDisplaySeverity(event.severity), text(event.userId),
+                         text(event.message).simplified()});
         printTable(console,
                    {QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("OUTCOME"),
                     QStringLiteral("USER"), QStringLiteral("MESSAGE")},
@@ -356,8 +371,9 @@ QCoro::Task<> runUsers(CommandContext context) {
             .add(QStringLiteral("send_invite"), invite);
         context.console->out(QString::fromUtf8(json.toJson()));
     } else if (!context.quiet) {
-        context.console->err(QStringLiteral("Set %1: %2").arg(
-            email, permissions.isEmpty() ? QStringLiteral("no permissions")
-                                         : permissions.join(QStringLiteral(", "))));
+        context.console->err(QStringLiteral("Set %1: %2")
+                                 .arg(email, permissions.isEmpty()
+                                                 ? QStringLiteral("no permissions")
+                                                 : permissions.join(QStringLiteral(", "))));
     }
 }

@@ -3,6 +3,7 @@
 #include "cli_errors.h"
 #include "cli_session.h"
 #include "console.h"
+#include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "models/ordered_json.h"
 #include "services/file_entry_builder.h"
@@ -56,9 +57,8 @@ QCoro::Task<NoltFileHeader> readHeader(QString path) {
 QCoro::Task<> checkServer(CommandContext context, NoltFileHeader header) {
     const QString configured = co_await context.session->api().getServerName();
     if (header.serverUrl.trimmed() != configured)
-        throw IntegrityError(
-            QStringLiteral("the Nolt belongs to the server '%1', not to '%2'")
-                .arg(header.serverUrl.trimmed(), configured));
+        throw IntegrityError(QStringLiteral("the Nolt belongs to the server '%1', not to '%2'")
+                                 .arg(header.serverUrl.trimmed(), configured));
 }
 
 QCoro::Task<CheckedNolt> checkNolt(CommandContext context, QString path) {
@@ -77,18 +77,32 @@ QCoro::Task<CheckedNolt> checkNolt(CommandContext context, QString path) {
     co_return nolt;
 }
 
-QCoro::Task<> requireLicencesSigned(CommandContext context, CheckedNolt nolt) {
-    if (nolt.isCreator)
-        co_return;
-    const QList<GetNoltLicenseDto> licenses =
-        co_await context.session->api().getNoltLicenses(nolt.details.noltId);
-    const bool allSigned = std::all_of(licenses.cbegin(), licenses.cend(),
-                                       [](const GetNoltLicenseDto &l) { return l.isSigned; });
-    if (!allSigned)
-        throw GeneralError(QStringLiteral(
-            "the Nolt's licences are not all signed; read them with 'halvora open %1' and sign "
-            "them with 'halvora sign %1 --all'")
-                               .arg(nolt.path));
+QCoro::Task<> rethrowWithLicenceHint(CommandContext context, CheckedNolt nolt,
+                                     std::exception_ptr error) {
+    bool refused = false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiServiceException &) {
+        refused = true;
+    } catch (...) {
+    }
+    if (refused && !nolt.isCreator) {
+        bool allSigned = true;
+        try {
+            const QList<GetNoltLicenseDto> licenses =
+                co_await context.session->api().getNoltLicenses(nolt.details.noltId);
+            allSigned = std::all_of(licenses.cbegin(), licenses.cend(),
+                                    [](const GetNoltLicenseDto &l) { return l.isSigned; });
+        } catch (...) {
+        }
+        if (!allSigned)
+            throw GeneralError(errorMessageFor(error) +
+                               QStringLiteral("; the Nolt's licences are not all signed: read "
+                                              "them with 'halvora open %1' and sign them with "
+                                              "'halvora sign %1 --all'")
+                                   .arg(nolt.path));
+    }
+    std::rethrow_exception(error);
 }
 
 FileModel fileModelFor(const ObjectInfoDto &object) {
@@ -175,8 +189,8 @@ QString safeTargetPath(const QString &root, const FileModel &file) {
     const QString base = QDir::cleanPath(QDir(root).absolutePath());
     const QString target = QDir::cleanPath(base + QLatin1Char('/') + parts.join(QLatin1Char('/')));
     if (!target.startsWith(base + QLatin1Char('/')))
-        throw IntegrityError(QStringLiteral("refusing '%1': it leaves the target folder")
-                                 .arg(insidePath(file)));
+        throw IntegrityError(
+            QStringLiteral("refusing '%1': it leaves the target folder").arg(insidePath(file)));
     return target;
 }
 

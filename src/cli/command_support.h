@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
+
 class Console;
 
 // Prints rows as aligned columns under a header line.
@@ -35,8 +37,10 @@ QCoro::Task<NoltFileHeader> readHeader(QString path);
 QCoro::Task<> checkServer(CommandContext context, NoltFileHeader header);
 // The opening checks, in order: header, server, details, digest.
 QCoro::Task<CheckedNolt> checkNolt(CommandContext context, QString path);
-// Fails unless the caller created the Nolt or has signed every licence of it.
-QCoro::Task<> requireLicencesSigned(CommandContext context, CheckedNolt nolt);
+// Rethrows `error`, a refusal of the server, with a hint when the caller has licences of the
+// Nolt left to sign. The server decides who gets what; the client only explains.
+QCoro::Task<> rethrowWithLicenceHint(CommandContext context, CheckedNolt nolt,
+                                     std::exception_ptr error);
 
 // The contained file as extraction needs it, from the server's object record.
 FileModel fileModelFor(const ObjectInfoDto &object);

@@ -19,10 +19,10 @@ public:
     // the null device. Call once, before anything else prints.
     void detachStandardOutput();
 
-    void out(const QString &line);          // one line of text to standard output
-    void outRaw(const QByteArray &bytes);   // bytes to standard output, unchanged
-    void err(const QString &line);          // one line to standard error
-    void errRaw(const QByteArray &bytes);   // bytes to standard error, unflushed line
+    void out(const QString &line);        // one line of text to standard output
+    void outRaw(const QByteArray &bytes); // bytes to standard output, unchanged
+    void err(const QString &line);        // one line to standard error
+    void errRaw(const QByteArray &bytes); // bytes to standard error, unflushed line
     void flush();
 
     bool stderrIsTerminal() const;

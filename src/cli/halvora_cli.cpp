@@ -27,8 +27,9 @@ QList<QCommandLineOption> globalOptions() {
                            QStringLiteral("Server URL (else HALVORA_SERVER, else the stored or "
                                           "default address)."),
                            QStringLiteral("URL")),
-        QCommandLineOption(kUser, QStringLiteral("E-mail address to sign in with (else "
-                                                 "HALVORA_USER)."),
+        QCommandLineOption(kUser,
+                           QStringLiteral("E-mail address to sign in with (else "
+                                          "HALVORA_USER)."),
                            QStringLiteral("EMAIL")),
         QCommandLineOption(kJson, QStringLiteral("Machine-readable JSON results on stdout.")),
         QCommandLineOption(kQuiet, QStringLiteral("No progress bars or notes on stderr.")),
@@ -130,7 +131,8 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
                 co_return int(ExitStatus::success);
             }
             if (arguments.contains(QStringLiteral("--version"))) {
-                console.out(QStringLiteral("halvora %1").arg(QLatin1String(halvora::build::kVersion)));
+                console.out(
+                    QStringLiteral("halvora %1").arg(QLatin1String(halvora::build::kVersion)));
                 co_return int(ExitStatus::success);
             }
             throw UsageError(QStringLiteral("no command given (see 'halvora --help')"));
@@ -146,8 +148,8 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
         parser.addOptions(globalOptions());
         parser.addOptions(spec->options);
         if (!parser.parse(QStringList{QStringLiteral("halvora")} + arguments))
-            throw UsageError(QStringLiteral("%1 (see 'halvora %2 --help')")
-                                 .arg(parser.errorText(), spec->name));
+            throw UsageError(
+                QStringLiteral("%1 (see 'halvora %2 --help')").arg(parser.errorText(), spec->name));
         if (parser.isSet(kHelp)) {
             console.outRaw(commandHelp(*spec).toUtf8());
             co_return int(ExitStatus::success);
@@ -179,8 +181,8 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
         if (spec->validate)
             spec->validate(context);
         if (spec->needsSignIn) {
-            const QString user = parser.isSet(kUser) ? parser.value(kUser)
-                                                     : qEnvironmentVariable("HALVORA_USER");
+            const QString user =
+                parser.isSet(kUser) ? parser.value(kUser) : qEnvironmentVariable("HALVORA_USER");
             if (user.isEmpty())
                 throw UsageError(QStringLiteral("no user: give --user EMAIL or set HALVORA_USER"));
             co_await session.signIn(user, readPassword(console, context.quiet, user));

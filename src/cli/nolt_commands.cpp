@@ -51,6 +51,10 @@ QByteArray filesJson(const QList<FileModel> &files) {
 
 } // namespace
 
+// The parts of extract and cat after the opening checks.
+QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString targetRoot);
+QCoro::Task<> catChecked(CommandContext context, CheckedNolt nolt);
+
 void validateSign(const CommandContext &context) {
     const bool all = context.parser->isSet(QStringLiteral("all"));
     if (all == (context.args.size() > 1))
@@ -116,8 +120,9 @@ QCoro::Task<> runSeal(CommandContext context) {
     if (!licenses.isEmpty()) {
         const PaginatedDto<LicenseDto> known = co_await api.getOrgLicenses();
         for (const QString &id : licenses) {
-            const bool found = std::any_of(known.data.cbegin(), known.data.cend(),
-                                           [&id](const LicenseDto &l) { return l.licenseId == id; });
+            const bool found =
+                std::any_of(known.data.cbegin(), known.data.cend(),
+                            [&id](const LicenseDto &l) { return l.licenseId == id; });
             if (!found)
                 throw GeneralError(
                     QStringLiteral("the organisation has no licence '%1' (see 'halvora licenses')")
@@ -137,16 +142,15 @@ QCoro::Task<> runSeal(CommandContext context) {
 
     AsyncProcessor processor(api, context.session->crypto(), context.session->index());
     std::exception_ptr registrationError;
-    processor.setErrorHandler([&registrationError](std::exception_ptr error) {
-        registrationError = error;
-    });
+    processor.setErrorHandler(
+        [&registrationError](std::exception_ptr error) { registrationError = error; });
     ProgressBar bar(*context.console, context.progress, QStringLiteral("Sealing"), totalBytes);
-    co_await processor.createNolt(
-        upload ? QStringLiteral("NOLT - Create & Upload") : QStringLiteral("NOLT - Create"),
-        noltId, title, parser.value(QStringLiteral("description")), files,
-        parser.isSet(QStringLiteral("public-description")),
-        parser.isSet(QStringLiteral("public-title")), licenses, output, people,
-        parser.isSet(QStringLiteral("invite")), upload);
+    co_await processor.createNolt(upload ? QStringLiteral("NOLT - Create & Upload")
+                                         : QStringLiteral("NOLT - Create"),
+                                  noltId, title, parser.value(QStringLiteral("description")), files,
+                                  parser.isSet(QStringLiteral("public-description")),
+                                  parser.isSet(QStringLiteral("public-title")), licenses, output,
+                                  people, parser.isSet(QStringLiteral("invite")), upload);
     while (true) {
         const QList<AsyncJob> jobs = processor.jobs();
         if (jobs.isEmpty())
@@ -156,9 +160,9 @@ QCoro::Task<> runSeal(CommandContext context) {
             if (job.state == JobState::failed) {
                 if (registrationError)
                     std::rethrow_exception(registrationError);
-                throw GeneralError(QStringLiteral(
-                    "sealing failed; the diagnostic log in %1 has the reason")
-                                       .arg(QDir::toNativeSeparators(QFileInfo(logFilePath()).path())));
+                throw GeneralError(
+                    QStringLiteral("sealing failed; the diagnostic log in %1 has the reason")
+                        .arg(QDir::toNativeSeparators(QFileInfo(logFilePath()).path())));
             }
             break;
         }
@@ -220,10 +224,11 @@ QCoro::Task<> runOpen(CommandContext context) {
     console.out(QStringLiteral("Title:       %1").arg(nolt.details.name));
     if (!nolt.details.description.isEmpty())
         console.out(QStringLiteral("Description: %1").arg(nolt.details.description));
-    console.out(QStringLiteral("Created by:  %1%2").arg(
-        nolt.details.createdBy, nolt.isCreator ? QStringLiteral(" (you)") : QString()));
-    console.out(QStringLiteral("Created:     %1").arg(
-        nolt.details.creationTimestamp.toUTC().toString(Qt::ISODate)));
+    console.out(
+        QStringLiteral("Created by:  %1%2")
+            .arg(nolt.details.createdBy, nolt.isCreator ? QStringLiteral(" (you)") : QString()));
+    console.out(QStringLiteral("Created:     %1")
+                    .arg(nolt.details.creationTimestamp.toUTC().toString(Qt::ISODate)));
     console.out(QStringLiteral("Server:      %1").arg(nolt.header.serverUrl));
     console.out(QStringLiteral("SHA-256:     %1 (verified)").arg(nolt.details.hash));
     console.out(QString());
@@ -264,10 +269,10 @@ QCoro::Task<> runSign(CommandContext context) {
         }
     } else {
         for (const QString &id : wanted) {
-            const auto found = std::find_if(licenses.cbegin(), licenses.cend(),
-                                            [&id](const GetNoltLicenseDto &l) {
-                                                return l.license.licenseId == id;
-                                            });
+            const auto found =
+                std::find_if(licenses.cbegin(), licenses.cend(), [&id](const GetNoltLicenseDto &l) {
+                    return l.license.licenseId == id;
+                });
             if (found == licenses.cend())
                 throw GeneralError(QStringLiteral("the Nolt has no licence '%1'").arg(id));
             toSign.append(*found);
@@ -296,9 +301,15 @@ QCoro::Task<> runSign(CommandContext context) {
 
 QCoro::Task<> runLs(CommandContext context) {
     const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
-    co_await requireLicencesSigned(context, nolt);
-    const QList<FileModel> files =
-        objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
+    QList<FileModel> files;
+    std::exception_ptr failure;
+    try {
+        files = objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_await rethrowWithLicenceHint(context, nolt, failure);
     if (context.json)
         context.console->out(QString::fromUtf8(filesJson(files)));
     else
@@ -306,10 +317,20 @@ QCoro::Task<> runLs(CommandContext context) {
 }
 
 QCoro::Task<> runExtract(CommandContext context) {
-    ApiService &api = context.session->api();
     const QString targetRoot = context.parser->value(QStringLiteral("output"));
     const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
-    co_await requireLicencesSigned(context, nolt);
+    std::exception_ptr failure;
+    try {
+        co_await extractChecked(context, nolt, targetRoot);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_await rethrowWithLicenceHint(context, nolt, failure);
+}
+
+QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString targetRoot) {
+    ApiService &api = context.session->api();
     const QList<FileModel> all = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
     const QStringList wanted = context.args.mid(1);
     QList<FileModel> selected = wanted.isEmpty() ? all : selectFiles(all, wanted);
@@ -321,11 +342,12 @@ QCoro::Task<> runExtract(CommandContext context) {
             if (file.allowExtraction)
                 permitted.append(file);
             else if (!wanted.isEmpty())
-                throw GeneralError(QStringLiteral("extracting '%1' is not permitted")
-                                       .arg(insidePath(file)));
+                throw GeneralError(
+                    QStringLiteral("extracting '%1' is not permitted").arg(insidePath(file)));
             else if (!context.quiet)
-                context.console->err(QStringLiteral("halvora: skipped %1: extraction is not permitted")
-                                         .arg(insidePath(file)));
+                context.console->err(
+                    QStringLiteral("halvora: skipped %1: extraction is not permitted")
+                        .arg(insidePath(file)));
         }
         selected = permitted;
     }
@@ -352,11 +374,12 @@ QCoro::Task<> runExtract(CommandContext context) {
             throw IntegrityError(
                 QStringLiteral("refusing '%1': its folder leads outside %2").arg(target, root));
         if (QFileInfo(target).isSymLink())
-            throw IntegrityError(QStringLiteral("refusing to write through the link %1").arg(target));
+            throw IntegrityError(
+                QStringLiteral("refusing to write through the link %1").arg(target));
         ProgressBar bar(*context.console, context.progress, file.name, file.size);
-        const qint64 bytes = co_await extractor.extractFileToPath(
-            file, nolt.details.noltId, nolt.path, target,
-            [&bar](double fraction) { bar.update(fraction); });
+        const qint64 bytes =
+            co_await extractor.extractFileToPath(file, nolt.details.noltId, nolt.path, target,
+                                                 [&bar](double fraction) { bar.update(fraction); });
         bar.finish();
         if (context.json) {
             OrderedJsonObject json;
@@ -374,7 +397,17 @@ QCoro::Task<> runExtract(CommandContext context) {
 
 QCoro::Task<> runCat(CommandContext context) {
     const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
-    co_await requireLicencesSigned(context, nolt);
+    std::exception_ptr failure;
+    try {
+        co_await catChecked(context, nolt);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_await rethrowWithLicenceHint(context, nolt, failure);
+}
+
+QCoro::Task<> catChecked(CommandContext context, CheckedNolt nolt) {
     const QList<FileModel> all =
         objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
     const FileModel file = selectFiles(all, {context.args.value(1)}).first();

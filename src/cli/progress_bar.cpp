@@ -40,7 +40,8 @@ void ProgressBar::finish() {
 
 void ProgressBar::draw(double fraction) {
     m_drawn = true;
-    m_console.errRaw("\r\x1b[2K" + render(m_label, fraction, m_totalBytes, m_clock.elapsed()).toUtf8());
+    m_console.errRaw("\r\x1b[2K" +
+                     render(m_label, fraction, m_totalBytes, m_clock.elapsed()).toUtf8());
 }
 
 QString ProgressBar::formatBytes(double bytes) {
@@ -50,8 +51,9 @@ QString ProgressBar::formatBytes(double bytes) {
         bytes /= 1024.0;
         ++unit;
     }
-    return unit == 0 ? QStringLiteral("%1 B").arg(qint64(bytes))
-                     : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
+    return unit == 0
+               ? QStringLiteral("%1 B").arg(qint64(bytes))
+               : QStringLiteral("%1 %2").arg(bytes, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
 QString ProgressBar::formatDuration(qint64 seconds) {
@@ -68,17 +70,17 @@ QString ProgressBar::render(const QString &label, double fraction, qint64 totalB
     fraction = std::clamp(fraction, 0.0, 1.0);
     const int filled = int(std::floor(fraction * width));
     QString bar = QString(filled, QLatin1Char('#')) + QString(width - filled, QLatin1Char('-'));
-    QString text = QStringLiteral("%1 [%2] %3%")
-                       .arg(label, bar)
-                       .arg(int(std::floor(fraction * 100.0)), 3);
+    QString text =
+        QStringLiteral("%1 [%2] %3%").arg(label, bar).arg(int(std::floor(fraction * 100.0)), 3);
     const double seconds = double(elapsedMs) / 1000.0;
     if (totalBytes > 0 && seconds > 0.0)
         text += QStringLiteral("  %1/s").arg(formatBytes(fraction * double(totalBytes) / seconds));
     if (fraction >= 1.0)
         text += QStringLiteral("  done in %1").arg(formatDuration(qint64(std::llround(seconds))));
     else if (fraction > 0.0 && seconds > 0.0)
-        text += QStringLiteral("  %1 left")
-                    .arg(formatDuration(qint64(std::llround(seconds * (1.0 - fraction) / fraction))));
+        text +=
+            QStringLiteral("  %1 left")
+                .arg(formatDuration(qint64(std::llround(seconds * (1.0 - fraction) / fraction))));
     else
         text += QStringLiteral("  --:-- left");
     return text;

@@ -29,23 +29,25 @@ TEST_P(CliUsageTest, ExitsWithTwoAndOneErrorLine) {
     const CliRunner::Result result = runner.run(arguments);
     EXPECT_EQ(result.exitCode, 2) << result.errText().toStdString();
     EXPECT_TRUE(result.out.isEmpty());
-    EXPECT_TRUE(result.errText().startsWith(QStringLiteral("halvora: "))) << result.errText().toStdString();
+    EXPECT_TRUE(result.errText().startsWith(QStringLiteral("halvora: ")))
+        << result.errText().toStdString();
     EXPECT_EQ(result.err.count('\n'), 1) << result.errText().toStdString();
-    EXPECT_TRUE(result.errText().contains(QString::fromUtf8(c.errorPart))) << result.errText().toStdString();
+    EXPECT_TRUE(result.errText().contains(QString::fromUtf8(c.errorPart)))
+        << result.errText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CliUsageTest,
     ::testing::Values(UsageCase{{"frobnicate"}, "unknown command 'frobnicate'"},
-                      UsageCase{{}, "no command"},
-                      UsageCase{{"inspect"}, "usage: halvora inspect"},
+                      UsageCase{{}, "no command"}, UsageCase{{"inspect"}, "usage: halvora inspect"},
                       UsageCase{{"inspect", "a.nolt", "b.nolt"}, "usage: halvora inspect"},
                       UsageCase{{"seal", "out.nolt"}, "usage: halvora seal"},
                       UsageCase{{"ls", "x.nolt", "--no-such-option"}, "no-such-option"},
                       UsageCase{{"--server"}, "no command"},
                       // Checked before anything is sent: no server listens on port 9.
-                      UsageCase{{"events", "id", "--format", "xml", "--server", "http://127.0.0.1:9"},
-                                "unknown format 'xml'"},
+                      UsageCase{
+                          {"events", "id", "--format", "xml", "--server", "http://127.0.0.1:9"},
+                          "unknown format 'xml'"},
                       UsageCase{{"list", "mine"}, "'owned' or 'shared'"},
                       UsageCase{{"sign", "x.nolt"}, "--all or licence ids"},
                       UsageCase{{"sign", "x.nolt", "--all", "L1"}, "--all or licence ids"},
@@ -58,11 +60,12 @@ TEST(CliOfflineTest, HelpIsAvailableEverywhere) {
     CliRunner runner;
     const CliRunner::Result general = runner.run({QStringLiteral("--help")});
     EXPECT_EQ(general.exitCode, 0);
-    for (const char *command : {"login", "seal", "licenses", "inspect", "open", "sign", "ls",
-                                "extract", "cat", "list", "upload", "download", "delete",
-                                "events", "users"}) {
+    for (const char *command :
+         {"login", "seal", "licenses", "inspect", "open", "sign", "ls", "extract", "cat", "list",
+          "upload", "download", "delete", "events", "users"}) {
         EXPECT_TRUE(general.outText().contains(QLatin1String(command))) << command;
-        const CliRunner::Result help = runner.run({QString::fromUtf8(command), QStringLiteral("--help")});
+        const CliRunner::Result help =
+            runner.run({QString::fromUtf8(command), QStringLiteral("--help")});
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_TRUE(help.outText().startsWith(QStringLiteral("Usage: halvora [global options] ") +
                                               QString::fromUtf8(command)))
@@ -96,7 +99,8 @@ TEST_F(CliHeaderTest, InspectReadsTheHeaderOffline) {
     EXPECT_TRUE(text.outText().contains(header.noltId));
     EXPECT_TRUE(text.outText().contains(QStringLiteral("https://nolts.example")));
 
-    const CliRunner::Result json = m_runner.run({QStringLiteral("inspect"), path, QStringLiteral("--json")});
+    const CliRunner::Result json =
+        m_runner.run({QStringLiteral("inspect"), path, QStringLiteral("--json")});
     EXPECT_EQ(json.exitCode, 0);
     EXPECT_EQ(json.out.trimmed(), header.toJsonText());
 }
@@ -105,7 +109,8 @@ TEST_F(CliHeaderTest, InspectOfADamagedFileIsAnIntegrityFailure) {
     const QString shortFile = writeNolt("{\"nolt_id\":\"x\"}");
     const CliRunner::Result tooShort = m_runner.run({QStringLiteral("inspect"), shortFile});
     EXPECT_EQ(tooShort.exitCode, 4);
-    EXPECT_TRUE(tooShort.errText().startsWith(QStringLiteral("halvora: Error reading NOLT header file: ")))
+    EXPECT_TRUE(
+        tooShort.errText().startsWith(QStringLiteral("halvora: Error reading NOLT header file: ")))
         << tooShort.errText().toStdString();
 
     const QString garbage = writeNolt(QByteArray(4096, 'g'));
@@ -121,7 +126,8 @@ TEST(CliSignInTest, NoPasswordWithoutATerminalFailsSignIn) {
     CliRunner runner;
     runner.set(QStringLiteral("HALVORA_USER"), QStringLiteral("a@example.com"));
     const CliRunner::Result result =
-        runner.run({QStringLiteral("login"), QStringLiteral("--server"), QStringLiteral("http://127.0.0.1:9")});
+        runner.run({QStringLiteral("login"), QStringLiteral("--server"),
+                    QStringLiteral("http://127.0.0.1:9")});
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_TRUE(result.errText().contains(QStringLiteral("HALVORA_PASSWORD")));
 }
@@ -143,10 +149,11 @@ TEST(CliSignInTest, UnreachableServerFailsSignInWithoutLeakingThePassword) {
     CliRunner runner;
     runner.set(QStringLiteral("HALVORA_SERVER"), url);
     runner.set(QStringLiteral("HALVORA_PASSWORD"), QStringLiteral("hunter2-unique"));
-    const CliRunner::Result result =
-        runner.run({QStringLiteral("licenses"), QStringLiteral("--user"), QStringLiteral("a@example.com")});
+    const CliRunner::Result result = runner.run(
+        {QStringLiteral("licenses"), QStringLiteral("--user"), QStringLiteral("a@example.com")});
     EXPECT_EQ(result.exitCode, 3);
-    EXPECT_TRUE(result.errText().startsWith(QStringLiteral("halvora: sign-in failed: Request failed")))
+    EXPECT_TRUE(
+        result.errText().startsWith(QStringLiteral("halvora: sign-in failed: Request failed")))
         << result.errText().toStdString();
     EXPECT_FALSE(result.errText().contains(QStringLiteral("hunter2-unique")));
     EXPECT_TRUE(result.out.isEmpty());

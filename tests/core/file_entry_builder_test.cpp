@@ -56,8 +56,8 @@ TEST_P(FinalNameTest, NamesAreMadeUniqueInOrder) {
     for (const char *added : c.added) {
         const QString name = QString::fromUtf8(added);
         FileModel file;
-        file.name = FileEntryBuilder::getFinalName(name, FileEntryBuilder::extensionPiece(name),
-                                                   files);
+        file.name =
+            FileEntryBuilder::getFinalName(name, FileEntryBuilder::extensionPiece(name), files);
         files.append(file);
     }
     ASSERT_EQ(files.size(), qsizetype(c.expected.size()));
@@ -67,14 +67,13 @@ TEST_P(FinalNameTest, NamesAreMadeUniqueInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FinalNameTest,
-    ::testing::Values(
-        NameCase{{"report.pdf", "report.pdf", "report.pdf"},
-                 {"report.pdf", "report(1).pdf", "report(2).pdf"}},
-        NameCase{{"my.notes.txt", "my.notes.txt"}, {"my.notes.txt", "my(1).txt"}},
-        NameCase{{"a.txt", "A.txt"}, {"a.txt", "A.txt"}},
-        NameCase{{"README", "README"}, {"README", "README(1)"}},
-        // A generated name that is itself taken moves on to the next number.
-        NameCase{{"x(1).txt", "x.txt", "x.txt"}, {"x(1).txt", "x.txt", "x(2).txt"}}));
+    ::testing::Values(NameCase{{"report.pdf", "report.pdf", "report.pdf"},
+                               {"report.pdf", "report(1).pdf", "report(2).pdf"}},
+                      NameCase{{"my.notes.txt", "my.notes.txt"}, {"my.notes.txt", "my(1).txt"}},
+                      NameCase{{"a.txt", "A.txt"}, {"a.txt", "A.txt"}},
+                      NameCase{{"README", "README"}, {"README", "README(1)"}},
+                      // A generated name that is itself taken moves on to the next number.
+                      NameCase{{"x(1).txt", "x.txt", "x.txt"}, {"x(1).txt", "x.txt", "x(2).txt"}}));
 
 void writeFile(const QString &path, const QByteArray &content) {
     QDir().mkpath(QFileInfo(path).path());

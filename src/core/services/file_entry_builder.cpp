@@ -76,8 +76,7 @@ void listInto(const QString &folder, QSet<QString> &visited, QStringList &out) {
     visited.insert(canonical);
     const QDir dir(folder);
     const QFileInfoList entries = dir.entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-        QDir::Name);
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo &entry : entries) {
         if (entry.isDir())
             listInto(entry.filePath(), visited, out);
@@ -190,8 +189,8 @@ void FileEntryBuilder::addFolder(QList<FileModel> &files, const QString &folder)
                                        : QLatin1Char('/') + relativeFolder;
         const QString fileName = info.fileName();
         const QString name = getFinalName(fileName, extensionPiece(fileName), files);
-        files.append(_getFile(name, folderPath, info.absoluteFilePath(), info.completeBaseName(),
-                              size));
+        files.append(
+            _getFile(name, folderPath, info.absoluteFilePath(), info.completeBaseName(), size));
     }
 }
 
