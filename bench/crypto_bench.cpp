@@ -15,7 +15,8 @@ QByteArray randomBytes(qsizetype size) {
 }
 
 QByteArray text(qsizetype size) {
-    static const char *words[] = {"nolt ", "sealed ", "object ", "chunk ", "vector ", "key ", "digest\n", "file "};
+    static const char *words[] = {"nolt ",   "sealed ", "object ",  "chunk ",
+                                  "vector ", "key ",    "digest\n", "file "};
     std::mt19937 generator(7);
     QByteArray out;
     while (out.size() < size) {
@@ -67,7 +68,8 @@ void BM_Gzip(benchmark::State &state) {
             gzip.update(input);
             gzip.finish();
         } else {
-            ParallelGzipCompressor gzip([&](const QByteArray &c) { n += c.size(); }, int(state.range(0)));
+            ParallelGzipCompressor gzip([&](const QByteArray &c) { n += c.size(); },
+                                        int(state.range(0)));
             gzip.update(input);
             gzip.finish();
         }

@@ -27,7 +27,7 @@ tool="$build/bench/halvora_crypto_tool"
 field() { # field NAME LINE -> value of NAME=... in LINE
   sed -n "s/.*\b$1=\([^ ]*\).*/\1/p" <<<"$2"
 }
-openssl_mbps() { # openssl speed at 16 KiB blocks, MB/s (10^6 bytes)
+openssl_mbps() { # openssl speed at 16 KiB blocks, MB/s (10^6 bytes); -elapsed: wall clock like ours
   openssl speed "$@" -evp aes-256-cbc -bytes 16384 -seconds 3 2>/dev/null |
     awk '/^AES-256-CBC/ { v=$2; sub(/k$/, "", v); printf "%.1f\n", v / 1000 }'
 }
@@ -42,9 +42,10 @@ echo "== inputs: ${size_mib} MiB random and ${size_mib} MiB text in $work"
 cat "$work/random.bin" "$work/text.txt" >/dev/null
 
 echo "== openssl speed -evp aes-256-cbc (16 KiB blocks, one core)"
-enc=$(openssl_mbps)
-dec=$(openssl_mbps -decrypt)
-echo "encrypt ${enc} MB/s, decrypt ${dec} MB/s"
+enc=$(openssl_mbps -elapsed)
+dec=$(openssl_mbps -elapsed -decrypt)
+enc_cpu=$(openssl_mbps)
+echo "wall clock: encrypt ${enc} MB/s, decrypt ${dec} MB/s; per CPU second: encrypt ${enc_cpu} MB/s"
 
 echo "== sealing, not compressed"
 seal=$("$tool" seal "$work/random.bin" "$work/random.nolt" plain "$work/random.record")
@@ -69,7 +70,7 @@ peak() { awk 'BEGIN { m = 0 } { for (i = 1; i <= NF; i++) if ($i ~ /^peak_rss_mi
 
 echo
 echo "== summary (bars in brackets)"
-echo "sealing, not compressed: $(field mbps "$seal") MB/s = $(ratio "$(field mbps "$seal")" "$enc") x openssl AES-256-CBC encrypt on one core [>= 0.45]"
+echo "sealing, not compressed: $(field mbps "$seal") MB/s = $(ratio "$(field mbps "$seal")" "$enc") x openssl AES-256-CBC encrypt on one core, wall clock [>= 0.45] ($(ratio "$(field mbps "$seal")" "$enc_cpu") x its per-CPU-second figure)"
 echo "sealing text, compressed: $(field mbps "$seal_gz") MB/s = $(ratio "$(field mbps "$seal_gz")" "$(field mbps "$gz")") x single-threaded zlib level 6 [>= 1.7]"
 echo "decrypting the object range: $(field mbps "$dec_plain") MB/s without digest, $(field mbps "$dec_checked") MB/s with the digest check [>= 1500]"
 echo "peak resident memory: sealing $(printf '%s\n%s\n' "$seal" "$seal_gz" | peak) MiB, decrypting $(printf '%s\n%s\n' "$dec_plain" "$dec_checked" | peak) MiB [<= 64]"

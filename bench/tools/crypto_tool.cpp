@@ -25,10 +25,22 @@ double peakRssMiB() {
     return double(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
 }
 
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &t) {
+        return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Wall-clock speed (what a user sees), plus the CPU time of the whole process: on a loaded
+// machine the wall clock runs ahead of the CPU time the operation was given.
 void report(const char *what, qint64 bytes, qint64 nanoseconds) {
     const double seconds = double(nanoseconds) / 1e9;
-    std::printf("%s bytes=%lld seconds=%.3f mbps=%.1f peak_rss_mib=%.1f\n", what, static_cast<long long>(bytes),
-                seconds, double(bytes) / seconds / 1e6, peakRssMiB());
+    std::printf("%s bytes=%lld seconds=%.3f mbps=%.1f cpu_seconds=%.3f peak_rss_mib=%.1f\n", what,
+                static_cast<long long>(bytes), seconds, double(bytes) / seconds / 1e6, cpuSeconds(),
+                peakRssMiB());
 }
 
 // Words with random spacing and numbers: compresses by roughly 3:1 at level 6, like ordinary text.
@@ -36,9 +48,10 @@ int makeText(const QString &path, qint64 size) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return 1;
-    static const char *words[] = {"the ", "sealed ", "report ", "of ", "quarter ", "revenue ", "and ", "costs ",
-                                  "were ", "reviewed ", "by ", "board ", "members ", "on ", "date ", "with ",
-                                  "notes, ", "figures ", "appendix ", "section\n"};
+    static const char *words[] = {"the ",     "sealed ", "report ",  "of ",       "quarter ",
+                                  "revenue ", "and ",    "costs ",   "were ",     "reviewed ",
+                                  "by ",      "board ",  "members ", "on ",       "date ",
+                                  "with ",    "notes, ", "figures ", "appendix ", "section\n"};
     std::mt19937 generator(42);
     QByteArray block;
     qint64 written = 0;
@@ -100,7 +113,8 @@ int decrypt(const QString &nolt, const QString &recordPath, bool withDigest) {
     qint64 plain = 0;
     QElapsedTimer timer;
     timer.start();
-    NoltObjectReader::decryptBlocking(nolt, o, [&](const QByteArray &chunk) { plain += chunk.size(); });
+    NoltObjectReader::decryptBlocking(nolt, o,
+                                      [&](const QByteArray &chunk) { plain += chunk.size(); });
     report(withDigest ? "decrypt_checked" : "decrypt", o.size, timer.nsecsElapsed());
     return 0;
 }
@@ -144,7 +158,9 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "error: %s\n", e.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: halvora_crypto_tool make-text PATH SIZE | seal IN OUT compress|plain RECORD |"
-                         " decrypt NOLT RECORD digest|nodigest | gzip IN\n");
+    std::fprintf(
+        stderr,
+        "usage: halvora_crypto_tool make-text PATH SIZE | seal IN OUT compress|plain RECORD |"
+        " decrypt NOLT RECORD digest|nodigest | gzip IN\n");
     return 2;
 }

@@ -5,7 +5,8 @@
 
 namespace {
 constexpr qsizetype kBlock = AesCbcCipher::kBlockSize;
-constexpr qsizetype kHeldBack = 256; // covers any padding value the lenient rule may remove
+constexpr qsizetype kHeldBack =
+    256; // at least: covers any padding value the lenient rule may remove
 constexpr qsizetype kHashBatch = 256 * 1024;
 } // namespace
 
@@ -81,23 +82,24 @@ void ObjectDecryptor::update(QByteArrayView ciphertext) {
 }
 
 void ObjectDecryptor::decryptAligned(QByteArrayView ciphertext) {
-    QByteArray out(ciphertext.size(), Qt::Uninitialized);
-    m_cipher.process(ciphertext.data(), out.data(), ciphertext.size());
+    QByteArray out = ciphertext.size() == m_pool.chunkSize()
+                         ? m_pool.acquire()
+                         : QByteArray(ciphertext.size(), Qt::Uninitialized);
+    m_cipher.process(ciphertext.data(), ChunkPool::writable(out), ciphertext.size());
     deliverPlain(std::move(out));
 }
 
 void ObjectDecryptor::deliverPlain(QByteArray plaintext) {
-    // Keep the last kHeldBack bytes back: the end of the stream decides what they become.
+    // The last piece, at least kHeldBack bytes of it, waits until the next piece or the end of the
+    // stream decides what its final bytes are. Whole pieces are passed on without copying.
     if (plaintext.size() >= kHeldBack) {
         if (!m_held.isEmpty())
             forward(m_held);
-        m_held = plaintext.right(kHeldBack);
-        plaintext.truncate(plaintext.size() - kHeldBack);
-        forward(plaintext);
+        m_held = std::move(plaintext);
         return;
     }
     m_held.append(plaintext);
-    if (m_held.size() > kHeldBack) {
+    if (m_held.size() > 2 * kHeldBack) {
         forward(m_held.first(m_held.size() - kHeldBack));
         m_held = m_held.right(kHeldBack);
     }
@@ -115,7 +117,8 @@ void ObjectDecryptor::forward(const QByteArray &plaintext) {
         return;
     if (m_digest) {
         // Small pieces are gathered so that the hashing thread is not woken for every few bytes.
-        if (plaintext.size() >= kHashBatch && m_hashBatch.isEmpty()) {
+        if (plaintext.size() >= kHashBatch) {
+            flushHashBatch();
             m_digestWorker->post([this, plaintext] { m_digest->update(plaintext); });
         } else {
             m_hashBatch.append(plaintext);

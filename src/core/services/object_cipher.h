@@ -43,7 +43,7 @@ private:
 //  - given the plaintext's expected SHA-256, the last block is kept if the whole plaintext matches
 //    it, and its PKCS#7 padding is removed if the plaintext without it matches instead;
 //  - otherwise the last block is kept.
-// Holds at most one arriving chunk, plus 256 bytes of plaintext kept back until the end is known.
+// Holds at most one arriving chunk, plus the last decrypted piece kept back until the end is known.
 class ObjectDecryptor {
 public:
     struct Options {
@@ -71,6 +71,7 @@ private:
     AesCbcCipher m_cipher;
     ByteSink m_sink;
     Options m_options;
+    ChunkPool m_pool{ObjectEncryptor::kChunkSize};
     std::optional<Digest> m_digest;
     std::unique_ptr<SerialWorker> m_digestWorker; // hashes on another core
     std::unique_ptr<GzipDecompressor> m_gunzip;
