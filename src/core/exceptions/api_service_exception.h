@@ -6,8 +6,9 @@
 class ApiServiceException : public HalvoraException {
 public:
     ApiServiceException(int statusCode, const QString &body, const QString &message)
-        : HalvoraException(QStringLiteral("ApiServiceException: %1. Failed with status code %2. Body %3")
-                               .arg(message, QString::number(statusCode), body))
+        : HalvoraException(
+              QStringLiteral("ApiServiceException: %1. Failed with status code %2. Body %3")
+                  .arg(message, QString::number(statusCode), body))
         , m_statusCode(statusCode)
         , m_body(body)
         , m_message(message) {}

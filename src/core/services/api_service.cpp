@@ -115,8 +115,7 @@ QString ApiService::_getUserAgent() const {
     return QStringLiteral("HalvoraVantrelPlus/") + QString::fromUtf8(halvora::build::kVersion) +
            QLatin1Char('.') + QString::fromUtf8(halvora::build::kBuildNumber) +
            QStringLiteral(" (") + details.platformName + QStringLiteral("; \"") +
-           details.osVersion + QStringLiteral("\"; ") + details.architecture +
-           QLatin1Char(')');
+           details.osVersion + QStringLiteral("\"; ") + details.architecture + QLatin1Char(')');
 }
 
 QCoro::Task<std::optional<QString>> ApiService::getToken() {
@@ -174,8 +173,9 @@ QCoro::Task<ApiResponse> ApiService::_sendRequest(QString method, QUrl uri,
 
     QNetworkRequest request(uri);
     prepare(request);
-    request.setRawHeader("Content-Type", hasBody ? QByteArrayLiteral("application/json; charset=utf-8")
-                                                 : QByteArrayLiteral("application/json"));
+    request.setRawHeader("Content-Type", hasBody
+                                             ? QByteArrayLiteral("application/json; charset=utf-8")
+                                             : QByteArrayLiteral("application/json"));
     request.setRawHeader("Authorization",
                          "Bearer " + (token ? token->toUtf8() : QByteArrayLiteral("null")));
     request.setRawHeader("User-Agent", _getUserAgent().toUtf8());

@@ -130,11 +130,11 @@ QCoro::Task<PaginatedDto<OrgDto>> ApiService::getMyOrgs() {
 QCoro::Task<UserPermissionsDto> ApiService::getUserPermissions() {
     const std::optional<QString> orgId = co_await getOrgId();
     const std::optional<QString> userId = co_await getUserId();
-    const ApiResponse response = co_await _call(
-        QStringLiteral("GET"),
-        QStringLiteral("/api/v1/orgs/%1/users/%2/permissions")
-            .arg(pathSegment(orgId), pathSegment(userId)),
-        {}, kOk, QStringLiteral("Failed to load user permissions"));
+    const ApiResponse response =
+        co_await _call(QStringLiteral("GET"),
+                       QStringLiteral("/api/v1/orgs/%1/users/%2/permissions")
+                           .arg(pathSegment(orgId), pathSegment(userId)),
+                       {}, kOk, QStringLiteral("Failed to load user permissions"));
     co_return readRecord<UserPermissionsDto>(response);
 }
 
@@ -151,10 +151,10 @@ QCoro::Task<> ApiService::addUser(QString userId, QStringList permissions, bool 
     SetPermissionsDto body;
     body.permissions = permissions;
     body.sendInvite = sendInvite;
-    co_await _call(QStringLiteral("PUT"),
-                   QStringLiteral("/api/v1/orgs/%1/users/%2")
-                       .arg(pathSegment(orgId), pathSegment(userId)),
-                   body.toJson(), kOk, QStringLiteral("Failed to register user in org"));
+    co_await _call(
+        QStringLiteral("PUT"),
+        QStringLiteral("/api/v1/orgs/%1/users/%2").arg(pathSegment(orgId), pathSegment(userId)),
+        body.toJson(), kOk, QStringLiteral("Failed to register user in org"));
 }
 
 // ---- Registration and catalogue.
@@ -174,9 +174,9 @@ QCoro::Task<> ApiService::registerNolt(RegisterNoltDto nolt) {
 }
 
 QCoro::Task<GetNoltDto> ApiService::getNoltDetails(QString noltId) {
-    const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId),
-                       {}, kOk, QStringLiteral("Failed to load NOLT details"));
+    const ApiResponse response = co_await _call(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId), {}, kOk,
+        QStringLiteral("Failed to load NOLT details"));
     co_return readRecord<GetNoltDto>(response);
 }
 
@@ -220,11 +220,11 @@ QCoro::Task<> ApiService::updateNoltObject(UpdateObjectDto update, QString noltI
 }
 
 QCoro::Task<KeyResponseDto> ApiService::getObjectKey(QString noltId, QString objectId) {
-    const ApiResponse response = co_await _call(
-        QStringLiteral("GET"),
-        QStringLiteral("/api/v1/nolts/%1/objects/%2/key")
-            .arg(pathSegment(noltId), pathSegment(objectId)),
-        {}, kOk, QStringLiteral("Failed to fetch object key"));
+    const ApiResponse response =
+        co_await _call(QStringLiteral("GET"),
+                       QStringLiteral("/api/v1/nolts/%1/objects/%2/key")
+                           .arg(pathSegment(noltId), pathSegment(objectId)),
+                       {}, kOk, QStringLiteral("Failed to fetch object key"));
     co_return readRecord<KeyResponseDto>(response);
 }
 
@@ -259,10 +259,10 @@ QCoro::Task<SharedWithDto> ApiService::getNoltOwners(QString noltId) {
 }
 
 QCoro::Task<SharedWithDto> ApiService::getSharedWith(QString noltId) {
-    const ApiResponse response = co_await _call(
-        QStringLiteral("GET"),
-        QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)), {}, kOk,
-        QStringLiteral("Failed to get shared with"));
+    const ApiResponse response =
+        co_await _call(QStringLiteral("GET"),
+                       QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)), {},
+                       kOk, QStringLiteral("Failed to get shared with"));
     co_return readRecord<SharedWithDto>(response);
 }
 

@@ -65,8 +65,8 @@ QByteArray ApiService::objectStoreFileName(const QString &filePath) {
 
 QCoro::Task<UploadUrlResponseDto> ApiService::getUploadLink() {
     const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/upload_link"), {},
-                       kOk, QStringLiteral("Failed to get upload link"));
+        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/upload_link"), {}, kOk,
+                       QStringLiteral("Failed to get upload link"));
     co_return wire::Record<UploadUrlResponseDto>::read({UploadUrlResponseDto::kRecordName, ""},
                                                        parseWireJson(response.text(true)));
 }
@@ -158,8 +158,8 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
         if (!state->started) {
             state->started = true;
             state->status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            state->total = std::max<qint64>(
-                r->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 0);
+            state->total =
+                std::max<qint64>(r->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 0);
             if (announcedLength)
                 *announcedLength = state->total;
         }
@@ -190,8 +190,7 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
     if (state->error)
         std::rethrow_exception(state->error);
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid() ||
-        (r->error() != QNetworkReply::NoError && !isStatusError(r->error())))
+    if (!status.isValid() || (r->error() != QNetworkReply::NoError && !isStatusError(r->error())))
         throw GeneralError(r->errorString());
     if (status.toInt() != 200)
         throw ApiServiceException(status.toInt(), QString(), kDownloadFailed);

@@ -19,9 +19,9 @@ public:
 
     // Works through the chain on the calling thread in slices of about `slice`, returning to
     // the event loop between slices so that the interface stays responsive.
-    static QCoro::Task<QString> resolveChallenge(
-        QString challenge, qint64 iterations,
-        std::chrono::microseconds slice = std::chrono::milliseconds(4));
+    static QCoro::Task<QString>
+    resolveChallenge(QString challenge, qint64 iterations,
+                     std::chrono::microseconds slice = std::chrono::milliseconds(4));
     // The same chain in one go.
     static QString resolveBlocking(const QString &challenge, qint64 iterations);
 

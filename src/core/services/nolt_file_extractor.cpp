@@ -23,8 +23,8 @@ QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
     const auto it = key.encryptionParameters.constFind(name);
     if (it == key.encryptionParameters.cend())
         throw FormatError(QStringLiteral("The object's key record has no \"%1\"").arg(name));
-    const auto decoded = QByteArray::fromBase64Encoding(it->toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(it->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw FormatError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name));
     return *decoded;
@@ -176,9 +176,8 @@ QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString
                 Qt::QueuedConnection);
         };
     }
-    const qint64 written = co_await runInBackground<qint64>([=]() {
-        return extractToFileBlocking(noltPath, object, targetPath, forward);
-    });
+    const qint64 written = co_await runInBackground<qint64>(
+        [=]() { return extractToFileBlocking(noltPath, object, targetPath, forward); });
     if (onProgress)
         onProgress(1.0);
     co_return written;
