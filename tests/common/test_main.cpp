@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #ifdef HALVORA_TEST_GUI
-#include <QApplication>
-using TestApplication = QApplication;
+// The GUI suite runs inside the program's guarded zone, as the program does.
+#include "core/guarded_zone.h"
+using TestApplication = GuardedApplication;
 #else
 #include <QCoreApplication>
 using TestApplication = QCoreApplication;

@@ -27,8 +27,8 @@ TEST(FeedbackFactory, FillsProductVersionPlatformAndTheCurrentSession) {
     EXPECT_EQ(before.comment, QString());
 
     awaitTask(session.save(QStringLiteral("sessionId"), QStringLiteral("s-42")));
-    const FeedbackModel after =
-        awaitTask(factory.createFeedbackModel(QStringLiteral("org.abc"), QStringLiteral("CreateNolt")));
+    const FeedbackModel after = awaitTask(
+        factory.createFeedbackModel(QStringLiteral("org.abc"), QStringLiteral("CreateNolt")));
     EXPECT_EQ(after.session, std::optional<QString>(QStringLiteral("s-42")));
     EXPECT_EQ(after.context, QStringLiteral("org.abc"));
     EXPECT_EQ(after.flow, QStringLiteral("CreateNolt"));

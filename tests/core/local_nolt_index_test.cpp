@@ -35,11 +35,14 @@ protected:
 };
 
 TEST_F(LocalNoltIndexTest, StoresTheExactFormUnderTheUsersKey) {
-    awaitTask(m_index.addOrUpdateNolt(entry(QStringLiteral("org.1"), QStringLiteral("/a.nolt"), 20)));
-    const std::optional<QString> stored = m_store.getString(QStringLiteral("local_nolt_indexuser-a"));
+    awaitTask(
+        m_index.addOrUpdateNolt(entry(QStringLiteral("org.1"), QStringLiteral("/a.nolt"), 20)));
+    const std::optional<QString> stored =
+        m_store.getString(QStringLiteral("local_nolt_indexuser-a"));
     ASSERT_TRUE(stored.has_value());
-    EXPECT_EQ(*stored, QStringLiteral(R"([{"noltId":"org.1","noltName":"Name org.1","path":"/a.nolt",)"
-                                      R"("lastTimeAccessed":"2024-05-01T10:20:30.123"}])"));
+    EXPECT_EQ(*stored,
+              QStringLiteral(R"([{"noltId":"org.1","noltName":"Name org.1","path":"/a.nolt",)"
+                             R"("lastTimeAccessed":"2024-05-01T10:20:30.123"}])"));
     // A fresh store over the same file reads it back unchanged.
     SettingsPreferenceStore reopened(m_store.settingsFile());
     LocalNoltIndex again(m_api, reopened);
@@ -49,7 +52,8 @@ TEST_F(LocalNoltIndexTest, StoresTheExactFormUnderTheUsersKey) {
 }
 
 TEST_F(LocalNoltIndexTest, SameNoltFromASecondPathKeepsItsFirstPath) {
-    awaitTask(m_index.addOrUpdateNolt(entry(QStringLiteral("org.1"), QStringLiteral("/first.nolt"), 1)));
+    awaitTask(
+        m_index.addOrUpdateNolt(entry(QStringLiteral("org.1"), QStringLiteral("/first.nolt"), 1)));
     LocalNoltModel again = entry(QStringLiteral("org.1"), QStringLiteral("/second.nolt"), 9);
     again.noltName = QStringLiteral("Renamed");
     awaitTask(m_index.addOrUpdateNolt(again));
@@ -106,8 +110,9 @@ TEST_F(LocalNoltIndexTest, ReadsTimesWithMicrosecondsOrAZoneAndRefusesOtherText)
     ASSERT_EQ(list.size(), 1);
     EXPECT_EQ(list[0].lastTimeAccessed.time().msec(), 123);
 
-    for (const char *bad : {"{}", "[1]", "not json", R"([{"noltId":"x"}])",
-                            R"([{"noltId":"x","noltName":"n","path":"/p","lastTimeAccessed":"soon"}])"}) {
+    for (const char *bad :
+         {"{}", "[1]", "not json", R"([{"noltId":"x"}])",
+          R"([{"noltId":"x","noltName":"n","path":"/p","lastTimeAccessed":"soon"}])"}) {
         m_store.setString(key, QString::fromUtf8(bad));
         EXPECT_THROW(awaitTask(m_index.loadLocalNolts()), FormatError) << bad;
     }

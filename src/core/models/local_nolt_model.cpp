@@ -8,8 +8,8 @@ namespace {
 QString requiredString(const QJsonObject &object, const char *key) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isString())
-        throw FormatError(QStringLiteral("Recently opened entry without text \"%1\"")
-                              .arg(QLatin1String(key)));
+        throw FormatError(
+            QStringLiteral("Recently opened entry without text \"%1\"").arg(QLatin1String(key)));
     return value.toString();
 }
 
@@ -32,7 +32,8 @@ LocalNoltModel LocalNoltModel::fromJson(const QJsonObject &object) {
     const QString time = requiredString(object, "lastTimeAccessed");
     entry.lastTimeAccessed = parseTime(time);
     if (!entry.lastTimeAccessed.isValid())
-        throw FormatError(QStringLiteral("Recently opened entry with an invalid time \"%1\"").arg(time));
+        throw FormatError(
+            QStringLiteral("Recently opened entry with an invalid time \"%1\"").arg(time));
     return entry;
 }
 

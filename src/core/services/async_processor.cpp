@@ -8,6 +8,7 @@
 #include "platform/app_paths.h"
 #include "services/api_service.h"
 #include "services/local_nolt_index.h"
+#include "services/nolt_file_extractor.h"
 #include "services/nolt_object_reader.h"
 #include "services/platform_non_web.h"
 #include "services/worker_channel.h"
@@ -50,14 +51,6 @@ void logFailure(const QString &message, const QString &error, const QString &sta
 
 void logFailure(const QString &message, std::exception_ptr error) {
     logFailure(message, errorText(error), currentStackTrace());
-}
-
-QByteArray decodeBase64(const QString &text, const char *what) {
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(),
-                                                        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        throw FormatError(QStringLiteral("The object's %1 is not Base64").arg(QLatin1String(what)));
-    return *decoded;
 }
 
 bool isReservedDeviceName(const QString &name) {
@@ -223,9 +216,10 @@ void AsyncProcessor::startWorker(quint64 id, std::function<void(WorkerChannel *)
     // after the worker's last message.
     auto *channel = new WorkerChannel();
     auto *receiver = new QObject(this);
-    connect(channel, &WorkerChannel::message, receiver,
-            [onMessage = std::move(onMessage)](const QVariant &value) { onMessage(value); },
-            Qt::QueuedConnection);
+    connect(
+        channel, &WorkerChannel::message, receiver,
+        [onMessage = std::move(onMessage)](const QVariant &value) { onMessage(value); },
+        Qt::QueuedConnection);
     QThread *thread = QThread::create([work = std::move(work), channel] { work(channel); });
     if (!thread) {
         delete receiver;
@@ -295,7 +289,8 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
 void AsyncProcessor::_processCreateNoltInWorker(NoltSealer::Input input, WorkerChannel *channel) {
     ProgressThrottle throttle(*channel);
     try {
-        NoltSealer sealer(std::move(input), [&throttle](double fraction) { throttle.report(fraction); });
+        NoltSealer sealer(std::move(input),
+                          [&throttle](double fraction) { throttle.report(fraction); });
         const RegisterNoltDto record = sealer.sealBlocking();
         throttle.flush();
         channel->send(QVariant::fromValue(record));
@@ -343,9 +338,8 @@ QCoro::Task<> AsyncProcessor::_registerNolt(quint64 id, RegisterNoltDto record) 
         record.sendInvites = sealing.sendInvites;
         co_await api.registerNolt(record);
         co_await api.addLicenses(sealing.noltId, sealing.licensesToAdd);
-        co_await index.addOrUpdateNolt(LocalNoltModel{sealing.noltId, sealing.noltName,
-                                                      QDateTime::currentDateTime(),
-                                                      sealing.outputFile});
+        co_await index.addOrUpdateNolt(LocalNoltModel{
+            sealing.noltId, sealing.noltName, QDateTime::currentDateTime(), sealing.outputFile});
         if (sealing.upload) {
             const UploadUrlResponseDto link = co_await api.getUploadLink();
             co_await api.uploadNolt(sealing.outputFile, sealing.noltId, record.hashsha1, link);
@@ -467,8 +461,7 @@ QCoro::Task<> AsyncProcessor::downloadNolt(QString label, QString noltId, QStrin
     co_return;
 }
 
-QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId,
-                                          QString noltName) {
+QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString noltName) {
     QPointer<AsyncProcessor> self(this);
     ApiService &api = m_apiService;
     LocalNoltIndex &index = m_index;
@@ -535,22 +528,22 @@ void AsyncProcessor::_processExtractFileInWorker(ExtractionMessage message,
                                                  WorkerChannel *channel) {
     ProgressThrottle throttle(*channel);
     try {
-        NoltObjectReader::Object object;
-        object.key = decodeBase64(message.keyBase64, "key");
-        object.iv = decodeBase64(message.ivBase64, "vector");
-        object.offset = message.file.offset;
-        object.size = message.file.size;
-        object.compressed = message.file.compressed;
+        KeyResponseDto key;
+        key.encryptionType = QStringLiteral("AES256");
+        key.encryptionParameters.insert(QStringLiteral("key"), message.keyBase64);
+        key.encryptionParameters.insert(QStringLiteral("iv"), message.ivBase64);
+        const NoltObjectReader::Object object = NoltFileExtractor::objectFor(message.file, key);
 
         // Streamed into a temporary file beside the target, which replaces the target only
-        // once the whole content has been decrypted.
+        // once the whole content has been decrypted and verified.
         QSaveFile output(message.targetPath);
         if (!output.open(QIODevice::WriteOnly))
             throw FileSystemError(QStringLiteral("Could not write %1: %2")
                                       .arg(message.targetPath, output.errorString()));
         qint64 written = 0;
         const qint64 size = message.file.size;
-        NoltObjectReader::decryptBlocking(
+        // Progress is plaintext bytes over the encrypted length: a compressed file passes 1.
+        NoltFileExtractor::decryptVerifiedBlocking(
             message.noltPath, object, [&](const QByteArray &chunk) {
                 if (output.write(chunk) != chunk.size())
                     throw FileSystemError(QStringLiteral("Could not write %1: %2")

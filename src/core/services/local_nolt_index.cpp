@@ -70,8 +70,8 @@ QCoro::Task<> LocalNoltIndex::addOrUpdateNolt(LocalNoltModel entry) {
 
 QCoro::Task<> LocalNoltIndex::removeNolt(QString path) {
     QList<LocalNoltModel> list = co_await loadLocalNolts();
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [&](const LocalNoltModel &known) { return known.path == path; });
+    const auto found = std::find_if(
+        list.begin(), list.end(), [&](const LocalNoltModel &known) { return known.path == path; });
     if (found != list.end())
         list.erase(found);
     co_await saveNolts(list);
@@ -79,9 +79,10 @@ QCoro::Task<> LocalNoltIndex::removeNolt(QString path) {
 
 QCoro::Task<QList<LocalNoltModel>> LocalNoltIndex::getTop5Nolts() {
     QList<LocalNoltModel> list = co_await loadLocalNolts();
-    std::stable_sort(list.begin(), list.end(), [](const LocalNoltModel &a, const LocalNoltModel &b) {
-        return a.lastTimeAccessed > b.lastTimeAccessed;
-    });
+    std::stable_sort(list.begin(), list.end(),
+                     [](const LocalNoltModel &a, const LocalNoltModel &b) {
+                         return a.lastTimeAccessed > b.lastTimeAccessed;
+                     });
     if (list.size() > 5)
         list.resize(5);
     co_return list;

@@ -43,6 +43,10 @@ QStyle::StandardPixmap iconFor(const QString &name) {
 void clearLayout(QLayout *layout) {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
+            // Out of the tree at once, so nothing finds or shows the old entry; deleted later
+            // because it may be the button whose click is being handled.
+            widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         } else if (QLayout *child = item->layout()) {
             clearLayout(child);

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// One SQLite connection in WAL mode, used by one thread at a time: callers hold the lock for the
+// whole of a request's work. Every statement takes its values through bound parameters.
+class Database {
+public:
+    using Value = std::variant<std::nullptr_t, int64_t, double, std::string>;
+
+    class Error : public std::runtime_error {
+    public:
+        using std::runtime_error::runtime_error;
+    };
+
+    class Statement {
+    public:
+        Statement(sqlite3 *db, const char *sql);
+        ~Statement();
+        Statement(const Statement &) = delete;
+        Statement &operator=(const Statement &) = delete;
+
+        Statement &bind(int index, const Value &value);
+        template <typename... Values> Statement &bindAll(const Values &...values) {
+            int index = 1;
+            (bind(index++, toValue(values)), ...);
+            return *this;
+        }
+        // Answers true while a row is available.
+        bool step();
+        void run();
+        // Makes the statement ready to run again with new values.
+        void reset();
+
+        std::string text(int column) const;
+        std::optional<std::string> optionalText(int column) const;
+        int64_t integer(int column) const;
+        double real(int column) const;
+        bool isNull(int column) const;
+
+    private:
+        static Value toValue(const Value &v) { return v; }
+        static Value toValue(const char *v) { return std::string(v); }
+        static Value toValue(bool v) { return int64_t(v ? 1 : 0); }
+        static Value toValue(int v) { return int64_t(v); }
+        static Value toValue(long v) { return int64_t(v); }
+        static Value toValue(long long v) { return int64_t(v); }
+        static Value toValue(unsigned long v) { return int64_t(v); }
+        static Value toValue(double v) { return v; }
+        static Value toValue(const std::string &v) { return v; }
+        static Value toValue(const std::optional<std::string> &v) {
+            return v ? Value(*v) : Value(nullptr);
+        }
+
+        sqlite3 *m_db;
+        sqlite3_stmt *m_statement = nullptr;
+    };
+
+    explicit Database(const std::string &path);
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    std::unique_lock<std::recursive_mutex> lock() {
+        return std::unique_lock<std::recursive_mutex>(m_mutex);
+    }
+    Statement prepare(const char *sql) { return Statement(m_db, sql); }
+    // Runs statements without parameters (schema, pragmas, transaction control).
+    void execute(const char *sql);
+    int64_t changes() const;
+
+    // Runs the function inside a transaction, rolled back when it throws.
+    template <typename F> auto transaction(F &&work) {
+        execute("BEGIN IMMEDIATE");
+        try {
+            if constexpr (std::is_void_v<decltype(work())>) {
+                work();
+                execute("COMMIT");
+            } else {
+                auto result = work();
+                execute("COMMIT");
+                return result;
+            }
+        } catch (...) {
+            execute("ROLLBACK");
+            throw;
+        }
+    }
+
+private:
+    sqlite3 *m_db = nullptr;
+    std::recursive_mutex m_mutex;
+};

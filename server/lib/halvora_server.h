@@ -1,0 +1,196 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QJsonObject>
+
+#include "database.h"
+#include "fault_injector.h"
+#include "server_options.h"
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+class ContentReader;
+} // namespace httplib
+
+// An error answer: status and a short text body.
+class HttpError : public std::runtime_error {
+public:
+    HttpError(int status, const std::string &text)
+        : std::runtime_error(text)
+        , m_status(status) {}
+    int status() const { return m_status; }
+
+private:
+    int m_status;
+};
+
+struct DemoUser {
+    std::string email;
+    std::string password;
+    std::vector<std::string> permissions;
+};
+
+// The reference server: the JSON API under /api/v1, the object store under /b2 and, when asked
+// for, the fault-injection control under /__faults.
+class HalvoraServer {
+public:
+    explicit HalvoraServer(ServerOptions options);
+    ~HalvoraServer();
+    HalvoraServer(const HalvoraServer &) = delete;
+    HalvoraServer &operator=(const HalvoraServer &) = delete;
+
+    // Prepares the data folder, database, secrets and certificate, seeds the demo when asked for,
+    // binds the port and starts serving on a thread of its own. Throws std::runtime_error.
+    void start();
+    // Blocks until the server stops.
+    void wait();
+    void stop();
+
+    int port() const { return m_port; }
+    std::string baseUrl() const;
+    std::string certificatePath() const { return m_certPath; }
+    const std::vector<DemoUser> &demoUsers() const { return m_demoUsers; }
+
+    // Administration used by seeding and tests.
+    void createOrg(const std::string &orgId, const std::string &name,
+                   const std::string &description);
+    void setUser(const std::string &userId, const std::string &firstName,
+                 const std::string &lastName, const std::string &password);
+    void setMember(const std::string &orgId, const std::string &userId,
+                   const std::vector<std::string> &permissions);
+    // Adds a licence, or a new revision of it when the id exists. Answers the revision.
+    int64_t putLicense(const std::string &orgId, const std::string &licenseId,
+                       const std::string &title, const std::string &body, bool isRequired,
+                       const std::string &creator);
+
+    struct User {
+        std::string userId;
+        std::string firstName;
+        std::string lastName;
+    };
+    enum class Role { None, Shared, Owner };
+
+    // One request being answered.
+    struct Call {
+        const httplib::Request &req;
+        httplib::Response &res;
+        std::vector<std::string> segments;
+        std::string body;
+        std::optional<User> user;
+        std::string address;
+    };
+
+private:
+    void prepareDataFolder();
+    void loadSecrets();
+    void createSchema();
+    void cleanUpStore();
+    void seedDemo();
+
+    void dispatch(const httplib::Request &req, httplib::Response &res,
+                  const httplib::ContentReader *reader);
+    void route(Call &call, const httplib::ContentReader *reader);
+    void routeAuth(Call &call);
+    void routeOrgs(Call &call);
+    void routeNolts(Call &call, const httplib::ContentReader *reader);
+    void routeNolt(Call &call);
+
+    // Authentication
+    std::string issueToken(const User &user) const;
+    std::optional<User> verifyToken(const std::string &token);
+    User requireUser(Call &call);
+    void handleChallenge(Call &call);
+    void handleLogin(Call &call);
+    void handleUserDetails(Call &call, const std::string &userId);
+
+    // Organisations
+    void handleOrgs(Call &call);
+    std::optional<std::vector<std::string>> memberPermissions(const std::string &orgId,
+                                                              const std::string &userId);
+    void requireOrgPermission(Call &call, const std::string &orgId, const char *permission);
+    void handlePermissions(Call &call, const std::string &orgId, const std::string &userId);
+    void handleOrgUsers(Call &call, const std::string &orgId);
+    void handleAddUser(Call &call, const std::string &orgId, const std::string &userId);
+    void handleOrgLicenses(Call &call, const std::string &orgId);
+    void handlePutLicense(Call &call, const std::string &orgId, const std::string &licenseId);
+    void handleFeedback(Call &call);
+
+    // Nolts
+    Role roleOf(const std::string &noltId, const std::string &userId);
+    Role requireNolt(Call &call, const std::string &noltId);
+    QJsonObject noltDto(const std::string &noltId);
+    QJsonObject licenseDto(const std::string &licenseId, int64_t revision = -1);
+    std::vector<std::string> noltLicenseIds(const std::string &noltId);
+    bool hasSignedAll(const std::string &noltId, const std::string &userId);
+    void handleRegister(Call &call);
+    void handleList(Call &call, bool owned);
+    void handleDetails(Call &call, const std::string &noltId);
+    void handleUpdateNolt(Call &call, const std::string &noltId);
+    void handleDeleteNolt(Call &call, const std::string &noltId);
+    void handleObjects(Call &call, const std::string &noltId);
+    void handleUpdateObject(Call &call, const std::string &noltId, const std::string &objectId);
+    void handleKey(Call &call, const std::string &noltId, const std::string &objectId);
+    void handleNoltLicenses(Call &call, const std::string &noltId);
+    void handleAddLicenses(Call &call, const std::string &noltId);
+    void handleSign(Call &call, const std::string &noltId, const std::string &licenseId);
+    void handlePeople(Call &call, const std::string &noltId, bool owners);
+    void handleUpdateShared(Call &call, const std::string &noltId);
+    void handleEvents(Call &call, const std::string &noltId);
+
+    // Object store
+    void handleUploadLink(Call &call);
+    void handleUpload(Call &call, const std::string &uploadId,
+                      const httplib::ContentReader *reader);
+    void handleRegisterUpload(Call &call, const std::string &noltId);
+    void handleDownloadLink(Call &call, const std::string &noltId);
+    void handleDownload(Call &call, const std::string &fileId);
+    std::string downloadSignature(const std::string &fileId, int64_t expires) const;
+
+    // Events and places
+    void addEvent(const Call &call, const std::string &noltId, const char *type, bool granted,
+                  const std::string &message, const std::string &objectId = {},
+                  const std::string &fileType = {});
+    Place placeOf(const std::string &address);
+    std::string callerAddress(const httplib::Request &req) const;
+
+    void readBody(Call &call, const httplib::ContentReader *reader);
+    static void sendJson(Call &call, const QJsonObject &object);
+    static void sendJsonArray(Call &call, const std::string &text);
+    static std::pair<int64_t, int64_t> paging(const Call &call, int64_t maxLimit);
+    static int64_t now();
+    static std::string nowIso();
+
+    ServerOptions m_options;
+    std::unique_ptr<Database> m_db;
+    std::unique_ptr<httplib::Server> m_http;
+    std::thread m_thread;
+    std::atomic<bool> m_running{false};
+    int m_port = 0;
+    std::string m_certPath;
+    std::string m_keyPath;
+    std::string m_objectsDir;
+    std::string m_tokenKey;
+    std::string m_linkKey;
+    std::string m_sealKey;
+    std::vector<DemoUser> m_demoUsers;
+    FaultInjector m_faults;
+
+    struct Challenge {
+        int64_t expires;
+    };
+    std::mutex m_challengeMutex;
+    std::map<std::string, Challenge> m_challenges; // by expected answer
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Where a caller is: one row of the locations table.
+struct Place {
+    std::string countryCode;
+    std::string countryName;
+    std::string regionName;
+    std::string cityName;
+    double latitude = 0;
+    double longitude = 0;
+};
+
+struct ServerOptions {
+    std::string dataDir;
+    std::string host = "127.0.0.1";
+    int port = 8443; // 0 picks a free port
+    bool plainHttp = false;
+    std::string tlsCert;
+    std::string tlsKey;
+    bool seedDemo = false;
+    bool testFaults = false;
+    bool trustForwardedFor = false;
+    bool logRequests = true;
+    int challengeIterations = 10000;
+    int challengeLifetimeSeconds = 300;
+    int tokenLifetimeSeconds = 8 * 3600;
+    int passwordIterations = 600000;
+    int uploadLinkLifetimeSeconds = 900;
+    int downloadLinkLifetimeSeconds = 900;
+    int threads = 64;
+    size_t maxJsonBodyBytes = 8 * 1024 * 1024;
+    uint64_t maxUploadBytes = uint64_t(64) * 1024 * 1024 * 1024;
+    // Scheme, host and port that links handed out point at; empty means the listening URL.
+    std::string publicUrl;
+    // Where loopback callers are placed unless the locations table says otherwise.
+    Place defaultPlace{"HU", "Hungary", "Budapest", "Budapest", 47.4979, 19.0402};
+    // Extra rows of the locations table, by address.
+    std::map<std::string, Place> places;
+};
+
+// Parses the command line (without the program name). Answers the options, or nothing with the
+// reason in `error`; `wantsHelp` is set for --help.
+std::optional<ServerOptions> parseServerOptions(const std::vector<std::string> &args,
+                                                std::string &error, bool &wantsHelp);
+// "CC,Country,City,latitude,longitude"
+std::optional<Place> parsePlace(const std::string &text);
+const char *serverUsage();

@@ -1,0 +1,338 @@
+// The object store: single-use upload links, streamed uploads checked by length and SHA-1,
+// registration of a stored file with its Nolt, and signed, short-lived download links.
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QJsonObject>
+#include <httplib.h>
+
+#include "halvora_server.h"
+#include "json_body.h"
+#include "server_crypto.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+QString q(const std::string &text) {
+    return QString::fromStdString(text);
+}
+
+const char *kBucketId = "halvora-nolts";
+constexpr size_t kStreamChunk = 256 * 1024;
+constexpr size_t kWriteChunk = 1024 * 1024;
+
+// Owns a file descriptor.
+struct FileHandle {
+    int fd = -1;
+    explicit FileHandle(int f)
+        : fd(f) {}
+    ~FileHandle() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    FileHandle(const FileHandle &) = delete;
+    FileHandle &operator=(const FileHandle &) = delete;
+};
+
+bool writeAll(int fd, const char *data, size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        length -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+} // namespace
+
+extern thread_local int64_t t_dropAfterBytesForStreams;
+
+void HalvoraServer::handleUploadLink(Call &call) {
+    const std::string uploadId = server_crypto::randomHex(16);
+    const std::string token = server_crypto::randomHex(32);
+    {
+        auto lock = m_db->lock();
+        auto insert = m_db->prepare("INSERT INTO upload_links (upload_id, token_hash, user_id, "
+                                    "expires, used) VALUES (?, ?, ?, ?, 0)");
+        insert.bindAll(uploadId, server_crypto::sha256Hex(token), call.user->userId,
+                       now() + m_options.uploadLinkLifetimeSeconds);
+        insert.run();
+    }
+    sendJson(call, QJsonObject{{"authorizationToken", q(token)},
+                               {"bucketId", kBucketId},
+                               {"uploadUrl", q(baseUrl() + "/b2/upload/" + uploadId)}});
+}
+
+void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
+                                 const httplib::ContentReader *reader) {
+    const auto &req = call.req;
+    const std::string token = req.get_header_value("Authorization");
+    std::string userId;
+    {
+        auto lock = m_db->lock();
+        auto query = m_db->prepare(
+            "SELECT token_hash, user_id, expires, used FROM upload_links WHERE upload_id = ?");
+        query.bindAll(uploadId);
+        if (!query.step() ||
+            !server_crypto::constantTimeEquals(query.text(0), server_crypto::sha256Hex(token))) {
+            throw HttpError(401, "bad upload authorization token");
+        }
+        userId = query.text(1);
+        if (query.integer(2) < now() || query.integer(3) != 0) {
+            throw HttpError(401, "the upload link has expired or was used");
+        }
+        // The link is spent as soon as an upload starts, whatever its outcome.
+        auto spend =
+            m_db->prepare("UPDATE upload_links SET used = 1 WHERE upload_id = ? AND used = 0");
+        spend.bindAll(uploadId);
+        spend.run();
+        if (m_db->changes() != 1) {
+            throw HttpError(401, "the upload link was used");
+        }
+    }
+    const std::string expectedSha1 = req.get_header_value("X-Bz-Content-Sha1");
+    const std::string fileName = req.get_header_value("X-Bz-File-Name");
+    std::string contentType = req.get_header_value("Content-Type");
+    if (expectedSha1.size() != 40 ||
+        expectedSha1.find_first_not_of("0123456789abcdef") != std::string::npos) {
+        throw HttpError(400, "X-Bz-Content-Sha1 must be a lower-case SHA-1 digest");
+    }
+    if (fileName.empty() || fileName.size() > 1024) {
+        throw HttpError(400, "X-Bz-File-Name is required");
+    }
+    if (!req.has_header("Content-Length") ||
+        req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
+        throw HttpError(411, "Content-Length is required");
+    }
+    const uint64_t expectedLength = req.get_header_value<uint64_t>("Content-Length");
+    if (expectedLength > m_options.maxUploadBytes) {
+        throw HttpError(413, "the file is too large");
+    }
+
+    const std::string fileId = server_crypto::randomHex(20);
+    const fs::path partial = fs::path(m_objectsDir) / "incoming" / (fileId + ".part");
+    const fs::path final = fs::path(m_objectsDir) / fileId;
+    FileHandle out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.fd < 0) {
+        throw std::runtime_error("cannot create " + partial.string());
+    }
+    server_crypto::Sha1Stream sha1;
+    uint64_t received = 0;
+    bool writeFailed = false;
+    // The body arrives in small pieces; they are gathered into 1 MiB writes.
+    std::vector<char> pending;
+    pending.reserve(kWriteChunk);
+    auto flush = [&] {
+        if (!pending.empty() && !writeAll(out.fd, pending.data(), pending.size())) {
+            writeFailed = true;
+        }
+        pending.clear();
+        return !writeFailed;
+    };
+    const bool complete = reader && (*reader)([&](const char *data, size_t length) {
+                              received += length;
+                              sha1.update(data, length);
+                              if (pending.size() + length > kWriteChunk && !flush()) {
+                                  return false;
+                              }
+                              if (length >= kWriteChunk) {
+                                  if (!writeAll(out.fd, data, length)) {
+                                      writeFailed = true;
+                                      return false;
+                                  }
+                                  return true;
+                              }
+                              pending.insert(pending.end(), data, data + length);
+                              return true;
+                          }) && flush();
+    std::error_code ignored;
+    if (writeFailed) {
+        fs::remove(partial, ignored);
+        throw std::runtime_error("cannot write an uploaded file");
+    }
+    const std::string actualSha1 = sha1.finalHex();
+    if (!complete || received != expectedLength) {
+        fs::remove(partial, ignored);
+        throw HttpError(400, "the upload ended before Content-Length bytes arrived");
+    }
+    if (actualSha1 != expectedSha1) {
+        fs::remove(partial, ignored);
+        throw HttpError(400, "the SHA-1 of the upload does not match X-Bz-Content-Sha1");
+    }
+    if (::fdatasync(out.fd) != 0) {
+        fs::remove(partial, ignored);
+        throw std::runtime_error("cannot flush an uploaded file");
+    }
+    fs::rename(partial, final);
+    if (contentType.empty()) {
+        contentType = "application/octet-stream";
+    }
+    {
+        auto lock = m_db->lock();
+        auto insert = m_db->prepare(
+            "INSERT INTO stored_files (file_id, sha1, length, file_name, content_type, "
+            "uploaded_by, uploaded_at, nolt_id) VALUES (?, ?, ?, ?, ?, ?, ?, NULL)");
+        insert.bindAll(fileId, actualSha1, int64_t(received), fileName, contentType, userId,
+                       nowIso());
+        insert.run();
+    }
+    sendJson(call, QJsonObject{{"accountId", "halvora"},
+                               {"action", "upload"},
+                               {"bucketId", kBucketId},
+                               {"contentLength", qint64(received)},
+                               {"contentMd5", ""},
+                               {"contentSha1", q(actualSha1)},
+                               {"contentType", q(contentType)},
+                               {"fileId", q(fileId)},
+                               {"fileName", q(fileName)}});
+}
+
+void HalvoraServer::handleRegisterUpload(Call &call, const std::string &noltId) {
+    const Role role = requireNolt(call, noltId);
+    const QJsonObject body = json_body::parseObject(call.body);
+    json_body::requireOnlyKeys(body, {"file_id", "sha1"}, "RegisterUploadDto");
+    const std::string fileId = json_body::string(body, "file_id");
+    const std::string sha1 = json_body::string(body, "sha1");
+    if (role != Role::Owner) {
+        throw HttpError(403, "only an owner may upload this Nolt");
+    }
+    std::string previous;
+    {
+        auto lock = m_db->lock();
+        m_db->transaction([&] {
+            auto file = m_db->prepare(
+                "SELECT sha1, uploaded_by, nolt_id FROM stored_files WHERE file_id = ?");
+            file.bindAll(fileId);
+            if (!file.step() || file.text(1) != call.user->userId) {
+                throw HttpError(404, "no such uploaded file");
+            }
+            if (!file.isNull(2)) {
+                throw HttpError(409, "the file belongs to a Nolt already");
+            }
+            auto nolt = m_db->prepare("SELECT hashsha1, file_id FROM nolts WHERE nolt_id = ?");
+            nolt.bindAll(noltId);
+            nolt.step();
+            if (sha1 != file.text(0) || sha1 != nolt.text(0)) {
+                throw HttpError(400, "the SHA-1 does not match the registered Nolt");
+            }
+            previous = nolt.isNull(1) ? std::string() : nolt.text(1);
+            auto tie = m_db->prepare("UPDATE stored_files SET nolt_id = ? WHERE file_id = ?");
+            tie.bindAll(noltId, fileId);
+            tie.run();
+            auto host = m_db->prepare("UPDATE nolts SET file_id = ? WHERE nolt_id = ?");
+            host.bindAll(fileId, noltId);
+            host.run();
+            if (!previous.empty()) {
+                auto drop = m_db->prepare("DELETE FROM stored_files WHERE file_id = ?");
+                drop.bindAll(previous);
+                drop.run();
+            }
+        });
+    }
+    if (!previous.empty()) {
+        std::error_code ignored;
+        fs::remove(fs::path(m_objectsDir) / previous, ignored);
+    }
+    call.res.status = 200;
+}
+
+std::string HalvoraServer::downloadSignature(const std::string &fileId, int64_t expires) const {
+    const std::string mac =
+        server_crypto::hmacSha256(m_linkKey, fileId + "\n" + std::to_string(expires));
+    return server_crypto::toHex(reinterpret_cast<const unsigned char *>(mac.data()), mac.size());
+}
+
+void HalvoraServer::handleDownloadLink(Call &call, const std::string &noltId) {
+    const Role role = requireNolt(call, noltId);
+    if (role == Role::None) {
+        addEvent(call, noltId, "NoltDownload", false, "Download refused");
+        throw HttpError(403, "no access to this Nolt");
+    }
+    std::string fileId;
+    {
+        auto lock = m_db->lock();
+        auto query = m_db->prepare("SELECT file_id FROM nolts WHERE nolt_id = ?");
+        query.bindAll(noltId);
+        query.step();
+        if (query.isNull(0)) {
+            throw HttpError(404, "this Nolt is not hosted");
+        }
+        fileId = query.text(0);
+        auto count = m_db->prepare("UPDATE nolts SET downloads = downloads + 1 WHERE nolt_id = ?");
+        count.bindAll(noltId);
+        count.run();
+    }
+    addEvent(call, noltId, "NoltDownload", true, "Download link issued");
+    const int64_t expires = now() + m_options.downloadLinkLifetimeSeconds;
+    sendJson(call,
+             QJsonObject{{"download_url", q(baseUrl() + "/b2/download/" + fileId +
+                                            "?expires=" + std::to_string(expires) +
+                                            "&signature=" + downloadSignature(fileId, expires))}});
+}
+
+void HalvoraServer::handleDownload(Call &call, const std::string &fileId) {
+    const auto &req = call.req;
+    const std::string expiresText = req.get_param_value("expires");
+    const std::string signature = req.get_param_value("signature");
+    if (expiresText.empty() || expiresText.size() > 12 ||
+        expiresText.find_first_not_of("0123456789") != std::string::npos ||
+        !server_crypto::constantTimeEquals(signature,
+                                           downloadSignature(fileId, std::stoll(expiresText)))) {
+        throw HttpError(403, "bad download signature");
+    }
+    if (std::stoll(expiresText) < now()) {
+        throw HttpError(403, "the download link has expired");
+    }
+    std::string contentType;
+    {
+        auto lock = m_db->lock();
+        auto query = m_db->prepare("SELECT content_type FROM stored_files WHERE file_id = ?");
+        query.bindAll(fileId);
+        if (!query.step()) {
+            throw HttpError(404, "no such file");
+        }
+        contentType = query.text(0);
+    }
+    // Opened now: a file removed later keeps streaming from its open handle.
+    auto file = std::make_shared<FileHandle>(
+        ::open((fs::path(m_objectsDir) / fileId).c_str(), O_RDONLY | O_CLOEXEC));
+    if (file->fd < 0) {
+        throw HttpError(404, "no such file");
+    }
+    const off_t size = ::lseek(file->fd, 0, SEEK_END);
+    if (size < 0) {
+        throw std::runtime_error("cannot read a stored file");
+    }
+    const int64_t cutAt = t_dropAfterBytesForStreams;
+    call.res.status = 200;
+    auto buffer = std::make_shared<std::vector<char>>(kStreamChunk);
+    call.res.set_content_provider(
+        static_cast<size_t>(size), contentType.c_str(),
+        [file, buffer, cutAt](size_t offset, size_t length, httplib::DataSink &sink) {
+            size_t want = std::min(length, kStreamChunk);
+            if (cutAt >= 0) {
+                if (offset >= static_cast<size_t>(cutAt)) {
+                    return false;
+                }
+                want = std::min<size_t>(want, static_cast<size_t>(cutAt) - offset);
+            }
+            const ssize_t got = ::pread(file->fd, buffer->data(), want, static_cast<off_t>(offset));
+            if (got <= 0) {
+                return false;
+            }
+            return sink.write(buffer->data(), static_cast<size_t>(got));
+        });
+}

@@ -1,0 +1,90 @@
+#include "shell_fixture.h"
+
+#include "exceptions/halvora_exception.h"
+#include "services/platform_non_web.h"
+
+#include <QCoroTimer>
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+
+namespace {
+
+QCoro::Task<> failLater() {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    throw GeneralError(QStringLiteral("Registration failed after sealing"));
+}
+
+QDialog *errorDialog(QWidget &window) {
+    return window.findChild<QDialog *>(QStringLiteral("errorDialog"));
+}
+
+} // namespace
+
+TEST_F(ShellFixture, DetachedTaskErrorShowsTheErrorDialog) {
+    go(QStringLiteral("/dashboard"));
+    runGuarded(failLater());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return errorDialog(frame()) != nullptr; }, 2000));
+    QDialog *dialog = errorDialog(frame());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("An Error Occurred"));
+    EXPECT_TRUE(dialog->isModal());
+    EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("errorDialogText"))->text(),
+              QStringLiteral("Registration failed after sealing"));
+    auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("errorDialogOk"));
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(errorDialog(frame()), nullptr);
+}
+
+TEST_F(ShellFixture, ExceptionInAScreenActionShowsTheDialogAndTheProgramGoesOn) {
+    go(QStringLiteral("/dashboard"));
+    auto *button = new QPushButton(QStringLiteral("boom"), frame().rootNavigator());
+    QObject::connect(button, &QPushButton::clicked,
+                     [] { throw std::runtime_error("slot failed"); });
+    button->show();
+    QTest::mouseClick(button, Qt::LeftButton);
+    settle();
+    QDialog *dialog = errorDialog(frame());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("errorDialogText"))->text(),
+              QStringLiteral("slot failed"));
+    dialog->accept();
+    settle();
+    // Still working afterwards.
+    go(QStringLiteral("/my-nolts"));
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/my-nolts"));
+}
+
+TEST_F(ShellFixture, ErrorWithoutARootWindowShowsNothing) {
+    NavigatorKey::setRoot(nullptr);
+    EXPECT_EQ(showErrorDialog(QStringLiteral("nobody sees this")), nullptr);
+    runGuarded([] { throw 42; });
+    runGuarded([] { throw ArgumentError(QStringLiteral("early")); });
+    EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 0);
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        EXPECT_NE(widget->objectName(), QStringLiteral("errorDialog"));
+    }
+}
+
+TEST(ErrorText, ExceptionsAndOtherThrownValues) {
+    EXPECT_EQ(errorText(std::make_exception_ptr(FileSystemError(QStringLiteral("disk full")))),
+              QStringLiteral("disk full"));
+    EXPECT_EQ(errorText(std::make_exception_ptr(std::runtime_error("plain"))),
+              QStringLiteral("plain"));
+    EXPECT_EQ(errorText(std::make_exception_ptr(7)), QStringLiteral("Unknown error"));
+}
+
+TEST(ToolkitErrorHook, CriticalMessagesReachTheLog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, dir.path());
+    installToolkitErrorHook();
+    qCritical("painter is not active");
+    qWarning("only a warning");
+    QFile log(logFilePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll(), QByteArray("ERROR painter is not active\n"));
+    AppPaths::clearOverrides();
+}

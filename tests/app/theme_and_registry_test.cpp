@@ -1,0 +1,84 @@
+#include "shell_fixture.h"
+
+#include "services/theme_service.h"
+#include "theme/app_theme.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QLabel>
+#include <QToolButton>
+
+TEST(ColorSchemeTest, SeedSchemesAreReadableInBothModes) {
+    const QColor seed(0x2D, 0x56, 0x7A);
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const ColorScheme s = ColorScheme::fromSeed(seed, dark);
+        EXPECT_GE(contrastRatio(s.primary, s.onPrimary), 4.5);
+        EXPECT_GE(contrastRatio(s.primaryContainer, s.onPrimaryContainer), 4.5);
+        EXPECT_GE(contrastRatio(s.secondaryContainer, s.onSecondaryContainer), 4.5);
+        EXPECT_GE(contrastRatio(s.surface, s.onSurface), 7.0);
+        EXPECT_GE(contrastRatio(s.surfaceVariant, s.onSurfaceVariant), 4.5);
+        // The primary colour keeps the seed's hue.
+        EXPECT_NEAR(s.primary.hslHueF(), seed.hslHueF(), 0.02);
+        EXPECT_EQ(s.surface.lightnessF() < 0.5, dark);
+    }
+}
+
+TEST_F(ShellFixture, ThemeModeChangeCrossFadesAndRepaints) {
+    go(QStringLiteral("/dashboard"));
+    const QColor lightWindow = QApplication::palette().color(QPalette::Window);
+    EXPECT_GT(lightWindow.lightnessF(), 0.9);
+    QTest::mouseClick(find<QToolButton>(QStringLiteral("themeToggle")), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(ServiceRegistry::instance().get<ThemeService>().isDark());
+    EXPECT_LT(QApplication::palette().color(QPalette::Window).lightnessF(), 0.1);
+    QLabel *fade = frame().themeFade();
+    ASSERT_NE(fade, nullptr);
+    auto *animation = fade->findChild<QPropertyAnimation *>();
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(animation->duration(), 200);
+    EXPECT_EQ(animation->easingCurve().type(), QEasingCurve::Linear);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame().themeFade() == nullptr; }, 2000));
+}
+
+namespace {
+struct Counted {
+    static inline int made = 0;
+    Counted() { ++made; }
+};
+struct Dependent {
+    explicit Dependent(Counted &c)
+        : counted(c) {}
+    Counted &counted;
+};
+} // namespace
+
+TEST(ServiceRegistryTest, LazySingletonsInRegistrationOrder) {
+    ServiceRegistry registry;
+    Counted::made = 0;
+    registry.registerLazySingleton<Counted>("Counted", [] { return new Counted; });
+    registry.registerLazySingleton<Dependent>(
+        "Dependent", [&registry] { return new Dependent(registry.get<Counted>()); });
+    EXPECT_EQ(registry.registrationOrder(), (QStringList{"Counted", "Dependent"}));
+    EXPECT_EQ(Counted::made, 0);
+    Dependent &dependent = registry.get<Dependent>();
+    EXPECT_EQ(Counted::made, 1);
+    EXPECT_EQ(&dependent.counted, &registry.get<Counted>());
+    EXPECT_EQ(&registry.get<Dependent>(), &dependent);
+    EXPECT_EQ(Counted::made, 1);
+    EXPECT_THROW(registry.registerLazySingleton<Counted>("Counted", [] { return new Counted; }),
+                 std::logic_error);
+    EXPECT_THROW(registry.get<int>(), std::logic_error);
+}
+
+TEST(AppServicesTest, RegistersTheShellServicesInOrder) {
+    ServiceRegistry registry;
+    registerAppServices(registry, QStringLiteral("/tmp/a.nolt"));
+    EXPECT_EQ(registry.registrationOrder(),
+              (QStringList{"StartPath", "RefreshNotifier", "SessionStorage", "LanguageService",
+                           "ThemeService", "FeaturesAllowedManager", "HomeScreenProvider",
+                           "NoltInspector"}));
+    EXPECT_FALSE(registry.isCreated<ThemeService>());
+    EXPECT_EQ(registry.get<StartPath>().path, QStringLiteral("/tmp/a.nolt"));
+    EXPECT_FALSE(registry.get<ThemeService>().isDark());
+}

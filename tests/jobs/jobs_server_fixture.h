@@ -1,0 +1,142 @@
+#pragma once
+
+#include "common/await_task.h"
+#include "halvora_server.h"
+#include "models/login_request.h"
+#include "platform/app_paths.h"
+#include "platform/settings_preference_store.h"
+#include "services/api_service.h"
+#include "services/async_processor.h"
+#include "services/challenge_helper.h"
+#include "services/in_memory_session_storage.h"
+#include "services/local_nolt_index.h"
+#include "services/platform_non_web.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+// The reference server in-process over HTTPS on a free loopback port (its self-signed
+// certificate trusted through HALVORA_CA_FILE), with the demo seed, and a job processor
+// wired to it the way the program wires it. The diagnostic log, the documents folder and the
+// preference store are temporary.
+class JobsServerTest : public ::testing::Test {
+protected:
+    static constexpr const char *kAdmin = "avery.admin@demo.halvora.test";   // may create Nolts
+    static constexpr const char *kReader = "blake.reader@demo.halvora.test"; // may not
+
+    void SetUp() override {
+        ASSERT_TRUE(m_serverDir.isValid());
+        ASSERT_TRUE(m_dir.isValid());
+        ServerOptions options;
+        options.dataDir = m_serverDir.path().toStdString();
+        options.port = 0;
+        options.seedDemo = true;
+        options.logRequests = false;
+        options.passwordIterations = 1000;
+        options.challengeIterations = 3;
+        m_server = std::make_unique<HalvoraServer>(options);
+        m_server->start();
+        qputenv("HALVORA_CA_FILE", QByteArray::fromStdString(m_server->certificatePath()));
+
+        AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, m_dir.filePath("support"));
+        AppPaths::setOverride(AppPaths::Kind::Documents, m_dir.filePath("documents"));
+        m_store = std::make_unique<SettingsPreferenceStore>(m_dir.filePath("settings.ini"));
+        m_api = std::make_unique<ApiService>(m_session, m_store.get());
+        m_api->setServerUrl(QString::fromStdString(m_server->baseUrl()));
+        m_index = std::make_unique<LocalNoltIndex>(*m_api, *m_store);
+        m_processor = std::make_unique<AsyncProcessor>(*m_api, CryptoService(), *m_index);
+        m_processor->setErrorHandler([this](std::exception_ptr error) {
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                m_dialogErrors << QString::fromUtf8(e.what());
+            }
+        });
+    }
+
+    void TearDown() override {
+        m_processor.reset();
+        m_index.reset();
+        m_api.reset();
+        m_server.reset();
+        qunsetenv("HALVORA_CA_FILE");
+        AppPaths::clearOverrides();
+    }
+
+    void signIn(const char *email) {
+        std::string password;
+        for (const auto &user : m_server->demoUsers())
+            if (user.email == email)
+                password = user.password;
+        CryptoService crypto;
+        ChallengeHelper helper(*m_api, crypto);
+        const QString challenge = awaitTask(helper.requestAndResolveChallenge());
+        awaitTask(m_api->login(
+            LoginRequest{QString::fromLatin1(email), QString::fromStdString(password), challenge}));
+    }
+
+    QString newNoltId() {
+        return awaitTask(m_api->getOrgId()).value_or(QString()) + QLatin1Char('.') +
+               CryptoService().createId();
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    static QByteArray readFile(const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static FileModel fileEntry(const QString &path, const QString &name, bool compressed) {
+        FileModel file;
+        file.name = name;
+        file.localPath = path;
+        file.mimeType = QStringLiteral("text/plain");
+        file.compressed = compressed;
+        file.size = QFileInfo(path).size();
+        return file;
+    }
+
+    QString log() const { return QString::fromUtf8(readFile(logFilePath())); }
+
+    static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 30000) {
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+
+    // The last job's state once it has finished.
+    AsyncJob waitForLastJob() {
+        EXPECT_TRUE(waitUntil([&] { return m_processor->jobs().last().isFinished(); }));
+        return m_processor->jobs().last();
+    }
+
+    QTemporaryDir m_serverDir;
+    QTemporaryDir m_dir;
+    std::unique_ptr<HalvoraServer> m_server;
+    InMemorySessionStorage m_session;
+    std::unique_ptr<SettingsPreferenceStore> m_store;
+    std::unique_ptr<ApiService> m_api;
+    std::unique_ptr<LocalNoltIndex> m_index;
+    std::unique_ptr<AsyncProcessor> m_processor;
+    QStringList m_dialogErrors;
+};

@@ -1,0 +1,158 @@
+#include <QByteArray>
+
+#include "server_crypto.h"
+#include "server_fixture.h"
+
+namespace {
+
+QJsonObject tokenPayload(const std::string &token) {
+    const auto first = token.find('.');
+    const auto second = token.find('.', first + 1);
+    const QByteArray payload = QByteArray::fromBase64(
+        QByteArray::fromStdString(token.substr(first + 1, second - first - 1)),
+        QByteArray::Base64UrlEncoding);
+    return QJsonDocument::fromJson(payload).object();
+}
+
+} // namespace
+
+TEST_F(ServerTest, SignInIssuesTokenWithTheClaimsTheClientReads) {
+    const std::string token = signIn(kAdmin);
+    const QJsonObject payload = tokenPayload(token);
+    EXPECT_EQ(payload["UserId"].toString(), kAdmin);
+    EXPECT_EQ(payload["FirstName"].toString(), "Avery");
+    EXPECT_EQ(payload["LastName"].toString(), "Admin");
+    EXPECT_GT(payload["exp"].toInteger(), payload["iat"].toInteger());
+
+    const QJsonObject orgs = getObject("/api/v1/orgs?skip=0&limit=50", token);
+    ASSERT_EQ(orgs["count"].toInt(), 1);
+    EXPECT_EQ(orgs["data"].toArray()[0].toObject()["org_id"].toString(), "demo");
+    const QJsonObject permissions =
+        getObject("/api/v1/orgs/demo/users/" + segment(kAdmin) + "/permissions", token);
+    EXPECT_EQ(permissions["permissions"].toArray().size(), 3);
+}
+
+TEST_F(ServerTest, SignInRefusals) {
+    auto post = [&](const std::string &body) {
+        auto res = client()->Post("/api/v1/auth/login", body, "application/json");
+        return res ? res->status : -1;
+    };
+    // A challenge answers once, right or wrong password.
+    const std::string challenge = solvedChallenge();
+    EXPECT_EQ(post(loginBody(kAdmin, "wrong password", challenge)), 401);
+    EXPECT_EQ(post(loginBody(kAdmin, passwordOf(kAdmin), challenge)), 403);
+    // An answer worked with one iteration too few.
+    auto res = client()->Get("/api/v1/auth/work-challenge");
+    const QJsonObject c = parse(res->body);
+    EXPECT_EQ(post(loginBody(
+                  kAdmin, passwordOf(kAdmin),
+                  solve(c["challenge"].toString().toStdString(), c["iterations"].toInt() - 1))),
+              403);
+    // A user without a password (invited only) and an unknown user.
+    EXPECT_EQ(post(loginBody("nobody@demo.halvora.test", "x", solvedChallenge())), 401);
+    // Bodies that the client would never write.
+    EXPECT_EQ(post("{\"user_id\": "), 400);
+    EXPECT_EQ(post("[]"), 400);
+    EXPECT_EQ(post("{\"user_id\": \"a\", \"password\": \"b\"}"), 400);
+    EXPECT_EQ(post("{\"user_id\": \"a\", \"password\": 5, \"challenge\": \"c\"}"), 400);
+    auto bad = client()->Post("/api/v1/auth/login", "{", "application/json");
+    EXPECT_FALSE(bad->body.empty()) << "a wrong body is answered with a text";
+}
+
+TEST_F(ServerTest, EveryEndpointButSignInAnswers401WithoutAValidToken) {
+    const std::string good = signIn(kAdmin);
+    // A token signed with another key, an expired-looking garbage token and none at all.
+    std::string forged = good;
+    forged.back() = forged.back() == 'A' ? 'B' : 'A';
+    const std::string n = "demo.0123456789abcdef0123456789abcdef";
+    const std::vector<std::pair<std::string, std::string>> endpoints = {
+        {"GET", "/api/v1/auth/users/" + segment(kAdmin)},
+        {"GET", "/api/v1/orgs?skip=0&limit=50"},
+        {"GET", "/api/v1/orgs/demo/users/x/permissions"},
+        {"GET", "/api/v1/orgs/demo/users"},
+        {"PUT", "/api/v1/orgs/demo/users/x@y.z"},
+        {"GET", "/api/v1/orgs/demo/licenses?skip=0&limit=5000"},
+        {"POST", "/api/v1/nolts/register"},
+        {"GET", "/api/v1/nolts/" + n},
+        {"PUT", "/api/v1/nolts/" + n},
+        {"DELETE", "/api/v1/nolts/" + n},
+        {"GET", "/api/v1/nolts/owned?skip=0&limit=5"},
+        {"GET", "/api/v1/nolts/shared?skip=0&limit=10"},
+        {"GET", "/api/v1/nolts/" + n + "/objects"},
+        {"PUT", "/api/v1/nolts/" + n + "/objects/o"},
+        {"GET", "/api/v1/nolts/" + n + "/objects/o/key"},
+        {"GET", "/api/v1/nolts/" + n + "/licenses"},
+        {"POST", "/api/v1/nolts/" + n + "/licenses"},
+        {"POST", "/api/v1/nolts/" + n + "/licenses/l/sign?revision=1"},
+        {"GET", "/api/v1/nolts/" + n + "/owners"},
+        {"GET", "/api/v1/nolts/" + n + "/shared_with"},
+        {"POST", "/api/v1/nolts/" + n + "/shared_with"},
+        {"GET", "/api/v1/nolts/" + n + "/events?skip=0&limit=50"},
+        {"GET", "/api/v1/nolts/upload_link"},
+        {"POST", "/api/v1/nolts/" + n + "/register_upload"},
+        {"GET", "/api/v1/nolts/" + n + "/downloads/download_link"},
+        {"POST", "/api/v1/feedback"},
+    };
+    for (const auto &[method, path] : endpoints) {
+        for (const std::string &token : {std::string("null"), forged, std::string("a.b.c")}) {
+            EXPECT_EQ(call(method, path, token, "null"), 401) << method << ' ' << path;
+        }
+    }
+    auto res = client()->Get("/api/v1/nolts/owned");
+    EXPECT_EQ(res->status, 401) << "no Authorization header at all";
+}
+
+TEST_F(ServerTest, ExpiredTokenIsRefused) {
+    m_server.reset();
+    ServerOptions o = options();
+    o.tokenLifetimeSeconds = 1;
+    startServer(o);
+    const std::string token = signIn(kAdmin);
+    EXPECT_EQ(call("GET", "/api/v1/nolts/owned", token), 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(call("GET", "/api/v1/nolts/owned", token), 401);
+}
+
+TEST_F(ServerTest, OrganisationUsersAreManagedOnlyWithManageUsers) {
+    const std::string admin = signIn(kAdmin);
+    const std::string blake = signIn(kBlake);
+    const std::string body = "{\"permissions\": [\"create_nolt\"], \"send_invite\": true}";
+    EXPECT_EQ(
+        call("PUT", "/api/v1/orgs/demo/users/" + segment("new@demo.halvora.test"), blake, body),
+        403);
+    EXPECT_EQ(
+        call("PUT", "/api/v1/orgs/demo/users/" + segment("new@demo.halvora.test"), admin, body),
+        200);
+    EXPECT_EQ(call("PUT", "/api/v1/orgs/demo/users/" + segment("new@demo.halvora.test"), admin,
+                   "{\"permissions\": [\"fly\"], \"send_invite\": true}"),
+              400);
+    EXPECT_EQ(call("GET", "/api/v1/orgs/demo/users", blake), 403);
+    const QJsonArray users = getArray("/api/v1/orgs/demo/users", admin);
+    ASSERT_EQ(users.size(), 4);
+    const QJsonObject invited =
+        getObject("/api/v1/auth/users/" + segment("new@demo.halvora.test"), blake);
+    EXPECT_FALSE(invited["is_registered"].toBool());
+    EXPECT_TRUE(invited["is_invited"].toBool());
+    EXPECT_EQ(call("GET", "/api/v1/auth/users/" + segment("who@else.test"), blake), 404);
+    // Blake reads his own permissions but not the admin's.
+    EXPECT_EQ(call("GET", "/api/v1/orgs/demo/users/" + segment(kBlake) + "/permissions", blake),
+              200);
+    EXPECT_EQ(call("GET", "/api/v1/orgs/demo/users/" + segment(kAdmin) + "/permissions", blake),
+              403);
+}
+
+TEST_F(ServerTest, FeedbackIsReadStrictly) {
+    const std::string token = signIn(kBlake);
+    QJsonObject feedback{
+        {"product", "HalvoraVantrelPlus"},
+        {"version", "1.0.0.1"},
+        {"platform", QJsonObject{{"os", "windows"}, {"version", "10"}, {"architecture", "x86_64"}}},
+        {"session", QJsonValue::Null},
+        {"flow", "GeneralFeedback"},
+        {"context", ""},
+        {"experience", 4},
+        {"comment", "fine"}};
+    EXPECT_EQ(call("POST", "/api/v1/feedback", token, text(feedback)), 200);
+    feedback["experience"] = 4.5;
+    EXPECT_EQ(call("POST", "/api/v1/feedback", token, text(feedback)), 400);
+}

@@ -1,0 +1,128 @@
+#include <QCryptographicHash>
+
+#include "server_fixture.h"
+
+namespace {
+
+const std::string kNolt = "demo.0123456789abcdef0123456789abcdef";
+
+std::string sha1Hex(const std::string &data) {
+    return QCryptographicHash::hash(QByteArray::fromStdString(data), QCryptographicHash::Sha1)
+        .toHex()
+        .toStdString();
+}
+
+struct Link {
+    std::string token;
+    std::string path;
+};
+
+} // namespace
+
+class StoreTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        m_owner = signIn(kAdmin);
+        m_content = std::string(300000, 'x') + "end of the Nolt";
+        ASSERT_EQ(call("POST", "/api/v1/nolts/register", m_owner,
+                       text(registration(kNolt, kAdmin, {kBlake}, sha1Hex(m_content)))),
+                  200);
+    }
+
+    Link uploadLink() {
+        const QJsonObject link = getObject("/api/v1/nolts/upload_link", m_owner);
+        const std::string url = link["uploadUrl"].toString().toStdString();
+        EXPECT_EQ(url.rfind("http://127.0.0.1:", 0), 0u) << url;
+        return {link["authorizationToken"].toString().toStdString(), url.substr(url.find("/b2/"))};
+    }
+
+    httplib::Result upload(const Link &link, const std::string &data, const std::string &sha1,
+                           const std::string &token = {}) {
+        return client()->Post(link.path.c_str(),
+                              {{"Authorization", token.empty() ? link.token : token},
+                               {"X-Bz-File-Name", "/incoming/report.nolt"},
+                               {"X-Bz-Content-Sha1", sha1}},
+                              data, "application/octet-stream");
+    }
+
+    std::string m_owner;
+    std::string m_content;
+};
+
+TEST_F(StoreTest, UploadRegisterAndDownloadRoundTrip) {
+    auto res = upload(uploadLink(), m_content, sha1Hex(m_content));
+    ASSERT_EQ(res->status, 200) << res->body;
+    const QJsonObject info = parse(res->body);
+    EXPECT_EQ(info["contentSha1"].toString().toStdString(), sha1Hex(m_content));
+    EXPECT_EQ(info["contentLength"].toInteger(), qint64(m_content.size()));
+    EXPECT_EQ(info["fileName"].toString(), "/incoming/report.nolt");
+    const std::string fileId = info["fileId"].toString().toStdString();
+
+    const std::string wrongSha1 =
+        "{\"file_id\": \"" + fileId + "\", \"sha1\": \"" + std::string(40, '0') + "\"}";
+    EXPECT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner, wrongSha1), 400);
+    const std::string body =
+        "{\"file_id\": \"" + fileId + "\", \"sha1\": \"" + sha1Hex(m_content) + "\"}";
+    ASSERT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner, body), 200);
+    EXPECT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner, body), 409);
+    EXPECT_TRUE(getObject("/api/v1/nolts/" + kNolt, m_owner)["is_hosted"].toBool());
+
+    // The shared user may download too; the link needs no token of the API.
+    const QJsonObject link =
+        getObject("/api/v1/nolts/" + kNolt + "/downloads/download_link", signIn(kBlake));
+    const std::string url = link["download_url"].toString().toStdString();
+    const std::string path = url.substr(url.find("/b2/"));
+    auto download = client()->Get(path.c_str());
+    ASSERT_EQ(download->status, 200);
+    EXPECT_EQ(download->body, m_content);
+    EXPECT_EQ(download->get_header_value("Content-Length"), std::to_string(m_content.size()));
+
+    // A changed signature or another file with the same signature is refused.
+    std::string forged = path;
+    forged.back() = forged.back() == '0' ? '1' : '0';
+    EXPECT_EQ(client()->Get(forged.c_str())->status, 403);
+    EXPECT_EQ(client()->Get(("/b2/download/" + fileId).c_str())->status, 403);
+
+    // After a restart the file is still there and still downloads.
+    restartServer();
+    EXPECT_EQ(client()->Get(path.c_str())->body, m_content);
+    EXPECT_TRUE(getObject("/api/v1/nolts/" + kNolt, m_owner)["is_hosted"].toBool());
+}
+
+TEST_F(StoreTest, UploadChecks) {
+    const std::string sha1 = sha1Hex(m_content);
+    Link link = uploadLink();
+    EXPECT_EQ(upload(link, m_content, sha1, "not-the-token")->status, 401);
+    EXPECT_EQ(upload({link.token, "/b2/upload/unknown"}, m_content, sha1)->status, 401);
+
+    link = uploadLink();
+    EXPECT_EQ(upload(link, m_content, sha1Hex("other"))->status, 400) << "wrong SHA-1";
+    EXPECT_EQ(upload(link, m_content, sha1)->status, 401) << "a link is spent by its first use";
+
+    link = uploadLink();
+    ASSERT_EQ(upload(link, m_content, sha1)->status, 200);
+    EXPECT_EQ(upload(link, m_content, sha1)->status, 401) << "a used link";
+
+    link = uploadLink();
+    EXPECT_EQ(upload(link, m_content, "NOT-A-SHA1")->status, 400);
+
+    // Only complete, checked uploads leave a file behind.
+    size_t stored = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(
+             std::filesystem::path(m_dir.path().toStdString()) / "objects")) {
+        stored += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(stored, 1u);
+}
+
+TEST_F(StoreTest, UploadLinksExpire) {
+    m_server.reset();
+    ServerOptions o = options();
+    o.uploadLinkLifetimeSeconds = 1;
+    startServer(o);
+    m_owner = signIn(kAdmin);
+    const Link link = uploadLink();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    EXPECT_EQ(upload(link, m_content, sha1Hex(m_content))->status, 401);
+}
