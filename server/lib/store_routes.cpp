@@ -157,7 +157,8 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
                               }
                               pending.insert(pending.end(), data, data + length);
                               return true;
-                          }) && flush();
+                          }) &&
+                          flush();
     std::error_code ignored;
     if (writeFailed) {
         fs::remove(partial, ignored);

@@ -1,3 +1,5 @@
+#include <fstream>
+
 #include <QCryptographicHash>
 
 #include "server_fixture.h"
@@ -125,4 +127,28 @@ TEST_F(StoreTest, UploadLinksExpire) {
     const Link link = uploadLink();
     std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     EXPECT_EQ(upload(link, m_content, sha1Hex(m_content))->status, 401);
+}
+
+TEST_F(StoreTest, LeftoversOfInterruptedUploadsAreRemovedAtStart) {
+    const std::filesystem::path objects =
+        std::filesystem::path(m_dir.path().toStdString()) / "objects";
+    auto res = upload(uploadLink(), m_content, sha1Hex(m_content));
+    ASSERT_EQ(res->status, 200);
+    const std::string kept = parse(res->body)["fileId"].toString().toStdString();
+    m_server.reset();
+    // What a killed process can leave: a partial upload, and a file that no row knows of.
+    std::ofstream(objects / "incoming" / "abc.part") << "half";
+    std::ofstream(objects / "0123456789") << "orphan";
+    startServer();
+    EXPECT_FALSE(std::filesystem::exists(objects / "incoming" / "abc.part"));
+    EXPECT_FALSE(std::filesystem::exists(objects / "0123456789"));
+    EXPECT_TRUE(std::filesystem::exists(objects / kept));
+}
+
+TEST_F(StoreTest, OversizedJsonBodiesAreRefused) {
+    auto res = client()->Post("/api/v1/nolts/register", auth(m_owner),
+                              std::string(9 * 1024 * 1024, ' '), "application/json");
+    // The server answers before reading the body and closes the connection.
+    EXPECT_TRUE(!res || res->status == 413);
+    EXPECT_EQ(call("GET", "/api/v1/nolts/owned", m_owner), 200);
 }
