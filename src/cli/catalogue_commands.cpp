@@ -18,6 +18,9 @@
 #include <QJsonArray>
 #include <QTemporaryFile>
 
+#include <filesystem>
+#include <system_error>
+
 namespace {
 
 QJsonArray stringArray(const QStringList &list) {
@@ -234,9 +237,13 @@ QCoro::Task<> runDownload(CommandContext context) {
         if (sha256 != details.hash)
             throw IntegrityError(QStringLiteral(
                 "the downloaded file's SHA-256 is not the one registered for this Nolt"));
-        QFile::remove(target);
-        if (!QFile::rename(partial, target))
-            throw FileSystemError(QStringLiteral("Cannot write %1").arg(target));
+        // Replaces an earlier file in one step: it is never missing or half written.
+        std::error_code renameError;
+        std::filesystem::rename(QFile::encodeName(partial).toStdString(),
+                                QFile::encodeName(target).toStdString(), renameError);
+        if (renameError)
+            throw FileSystemError(QStringLiteral("Cannot write %1: %2")
+                                      .arg(target, QString::fromStdString(renameError.message())));
     } catch (...) {
         QFile::remove(partial);
         throw;
