@@ -187,8 +187,10 @@ QCoro::Task<> runUpload(CommandContext context) {
     const UploadUrlResponseDto link = co_await api.getUploadLink();
     ProgressBar bar(*context.console, context.progress, QStringLiteral("Uploading"),
                     QFileInfo(path).size());
-    co_await api.uploadNolt(path, header.noltId, sha1, link,
-                            [&bar](double fraction) { bar.update(fraction); });
+    const ProgressCallback onProgress = [&bar](double fraction) {
+        bar.update(fraction);
+    };
+    co_await api.uploadNolt(path, header.noltId, sha1, link, onProgress);
     bar.finish();
     if (context.json) {
         OrderedJsonObject json;
@@ -230,8 +232,10 @@ QCoro::Task<> runDownload(CommandContext context) {
     try {
         ProgressBar bar(*context.console, context.progress, QStringLiteral("Downloading"),
                         details.objectSize + 4096);
-        co_await api.downloadNoltToFile(noltId, partial,
-                                        [&bar](double fraction) { bar.update(fraction); });
+        const ProgressCallback onProgress = [&bar](double fraction) {
+            bar.update(fraction);
+        };
+        co_await api.downloadNoltToFile(noltId, partial, onProgress);
         bar.finish();
         const QString sha256 = co_await crypto.hashFileSha256(partial);
         if (sha256 != details.hash)
@@ -248,8 +252,8 @@ QCoro::Task<> runDownload(CommandContext context) {
         QFile::remove(partial);
         throw;
     }
-    co_await context.session->index().addOrUpdateNolt(
-        LocalNoltModel{noltId, details.name, QDateTime::currentDateTime(), target});
+    const LocalNoltModel entry{noltId, details.name, QDateTime::currentDateTime(), target};
+    co_await context.session->index().addOrUpdateNolt(entry);
     if (context.json) {
         OrderedJsonObject json;
         json.add(QStringLiteral("nolt_id"), noltId).add(QStringLiteral("path"), target);

@@ -47,7 +47,10 @@ QCoro::Task<> CliSession::signIn(QString user, QString password) {
     try {
         ChallengeHelper helper(api, crypto);
         const QString challenge = co_await helper.requestAndResolveChallenge();
-        co_await api.login(LoginRequest{user, password, challenge});
+        // Named, not a braced temporary: g++ 12 destroys braced temporaries passed to a
+        // coroutine twice.
+        const LoginRequest request{user, password, challenge};
+        co_await api.login(request);
     } catch (...) {
         failure = std::current_exception();
     }

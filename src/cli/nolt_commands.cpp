@@ -188,9 +188,9 @@ QCoro::Task<> runSeal(CommandContext context) {
 QCoro::Task<> runOpen(CommandContext context) {
     ApiService &api = context.session->api();
     const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
-    co_await context.session->index().addOrUpdateNolt(
-        LocalNoltModel{nolt.header.noltId, nolt.details.name, QDateTime::currentDateTime(),
-                       QFileInfo(nolt.path).absoluteFilePath()});
+    const LocalNoltModel entry{nolt.header.noltId, nolt.details.name, QDateTime::currentDateTime(),
+                               QFileInfo(nolt.path).absoluteFilePath()};
+    co_await context.session->index().addOrUpdateNolt(entry);
     const QList<GetNoltLicenseDto> licenses = co_await api.getNoltLicenses(nolt.details.noltId);
     const bool allSigned = std::all_of(licenses.cbegin(), licenses.cend(),
                                        [](const GetNoltLicenseDto &l) { return l.isSigned; });
@@ -300,16 +300,19 @@ QCoro::Task<> runSign(CommandContext context) {
 }
 
 QCoro::Task<> runLs(CommandContext context) {
+    ApiService &api = context.session->api();
     const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
-    QList<FileModel> files;
-    std::exception_ptr failure;
-    try {
-        files = objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
-    } catch (...) {
-        failure = std::current_exception();
+    // As when opening: the files show once the licences are signed (or to the creator).
+    if (!nolt.isCreator) {
+        const QList<GetNoltLicenseDto> licenses = co_await api.getNoltLicenses(nolt.details.noltId);
+        if (!std::all_of(licenses.cbegin(), licenses.cend(),
+                         [](const GetNoltLicenseDto &l) { return l.isSigned; }))
+            throw GeneralError(QStringLiteral("the Nolt's licences are not all signed: read them "
+                                              "with 'halvora open %1' and sign them with "
+                                              "'halvora sign %1 --all'")
+                                   .arg(nolt.path));
     }
-    if (failure)
-        co_await rethrowWithLicenceHint(context, nolt, failure);
+    const QList<FileModel> files = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
     if (context.json)
         context.console->out(QString::fromUtf8(filesJson(files)));
     else
@@ -377,9 +380,11 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
             throw IntegrityError(
                 QStringLiteral("refusing to write through the link %1").arg(target));
         ProgressBar bar(*context.console, context.progress, file.name, file.size);
-        const qint64 bytes =
-            co_await extractor.extractFileToPath(file, nolt.details.noltId, nolt.path, target,
-                                                 [&bar](double fraction) { bar.update(fraction); });
+        const std::function<void(double)> onProgress = [&bar](double fraction) {
+            bar.update(fraction);
+        };
+        const qint64 bytes = co_await extractor.extractFileToPath(file, nolt.details.noltId,
+                                                                  nolt.path, target, onProgress);
         bar.finish();
         if (context.json) {
             OrderedJsonObject json;

@@ -196,6 +196,10 @@ TEST_F(CliEndToEndTest, TheWholeLifeOfANolt) {
     EXPECT_FALSE(json(recipientOpen)[QStringLiteral("all_licenses_signed")].toBool());
     EXPECT_TRUE(json(recipientOpen)[QStringLiteral("files")].isNull());
 
+    const CliRunner::Result unsignedLs = as(kRecipient, {QStringLiteral("ls"), received});
+    EXPECT_EQ(unsignedLs.exitCode, 1);
+    EXPECT_TRUE(unsignedLs.errText().contains(QStringLiteral("not all signed")));
+
     // Before signing, the server refuses the key.
     const CliRunner::Result refused =
         as(kRecipient, {QStringLiteral("cat"), received, QStringLiteral("/docs/report.txt")});

@@ -107,7 +107,9 @@ void ApiService::setServerUrl(QString url) {
 }
 
 QCoro::Task<QString> ApiService::getServerName() {
-    co_return m_baseUrl;
+    // A copy: g++ 12 treats "co_return member;" as a move and would empty the base URL.
+    const QString name = m_baseUrl;
+    co_return name;
 }
 
 QString ApiService::_getUserAgent() const {
