@@ -146,8 +146,11 @@ QCoro::Task<> runList(CommandContext context) {
     QList<GetNoltDto> nolts;
     qint64 skip = 0;
     while (true) {
-        const PaginatedDto<GetNoltDto> page =
-            owned ? co_await api.getOwnedNolts(skip) : co_await api.getNoltsSharedWithMe(skip);
+        PaginatedDto<GetNoltDto> page;
+        if (owned)
+            page = co_await api.getOwnedNolts(skip);
+        else
+            page = co_await api.getNoltsSharedWithMe(skip);
         nolts += page.data;
         // Until an empty page; a server that ignores "skip" cannot keep this going for ever.
         if (!all || page.data.isEmpty() || nolts.size() > 1000000)
@@ -284,8 +287,8 @@ QCoro::Task<> runEvents(CommandContext context) {
     QString format = context.parser->value(QStringLiteral("format"));
     if (format.isEmpty())
         format = context.json ? QStringLiteral("json") : QStringLiteral("table");
-    const PaginatedDto<EventModel> events =
-        co_await context.session->api().getNoltEvents(context.args.value(0));
+    const QString noltId = context.args.value(0);
+    const PaginatedDto<EventModel> events = co_await context.session->api().getNoltEvents(noltId);
     Console &console = *context.console;
     if (format == QLatin1String("json")) {
         QList<QByteArray> items;

@@ -185,7 +185,8 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
                 parser.isSet(kUser) ? parser.value(kUser) : qEnvironmentVariable("HALVORA_USER");
             if (user.isEmpty())
                 throw UsageError(QStringLiteral("no user: give --user EMAIL or set HALVORA_USER"));
-            co_await session.signIn(user, readPassword(console, context.quiet, user));
+            const QString password = readPassword(console, context.quiet, user);
+            co_await session.signIn(user, password);
         }
         co_await spec->run(context);
         console.flush();

@@ -7,17 +7,21 @@
 #include "models/local_nolt_model.h"
 #include "models/ordered_json.h"
 #include "progress_bar.h"
-#include "services/async_processor.h"
+#include "services/api_service.h"
 #include "services/file_entry_builder.h"
 #include "services/nolt_file_extractor.h"
+#include "services/nolt_sealer.h"
 #include "services/platform_non_web.h"
 
 #include <QCommandLineParser>
-#include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 #include <algorithm>
 
@@ -67,7 +71,8 @@ void validateExtract(const CommandContext &context) {
 }
 
 QCoro::Task<> runInspect(CommandContext context) {
-    const NoltFileHeader header = co_await readHeader(context.args.value(0));
+    const QString noltPath = context.args.value(0);
+    const NoltFileHeader header = co_await readHeader(noltPath);
     if (context.json) {
         context.console->out(QString::fromUtf8(header.toJsonText()));
         co_return;
@@ -140,37 +145,62 @@ QCoro::Task<> runSeal(CommandContext context) {
     for (const FileModel &file : files)
         totalBytes += file.size;
 
-    AsyncProcessor processor(api, context.session->crypto(), context.session->index());
-    std::exception_ptr registrationError;
-    processor.setErrorHandler(
-        [&registrationError](std::exception_ptr error) { registrationError = error; });
-    ProgressBar bar(*context.console, context.progress, QStringLiteral("Sealing"), totalBytes);
-    co_await processor.createNolt(upload ? QStringLiteral("NOLT - Create & Upload")
-                                         : QStringLiteral("NOLT - Create"),
-                                  noltId, title, parser.value(QStringLiteral("description")), files,
-                                  parser.isSet(QStringLiteral("public-description")),
-                                  parser.isSet(QStringLiteral("public-title")), licenses, output,
-                                  people, parser.isSet(QStringLiteral("invite")), upload);
-    while (true) {
-        const QList<AsyncJob> jobs = processor.jobs();
-        if (jobs.isEmpty())
-            throw GeneralError(QStringLiteral("the sealing job vanished"));
-        const AsyncJob job = jobs.first();
-        if (job.isFinished()) {
-            if (job.state == JobState::failed) {
-                if (registrationError)
-                    std::rethrow_exception(registrationError);
-                throw GeneralError(
-                    QStringLiteral("sealing failed; the diagnostic log in %1 has the reason")
-                        .arg(QDir::toNativeSeparators(QFileInfo(logFilePath()).path())));
-            }
-            break;
-        }
-        // The sealing share of the work is 0.9 of the job; registration and upload follow.
-        bar.update(job.progress / 0.9);
-        co_await qCoro(&processor, &AsyncProcessor::changed);
+    // The steps of the sealing job, run here so that every failure reaches the caller with its
+    // own error: seal on a worker thread, register, add the licences, record the Nolt among the
+    // recently opened ones, upload if asked. Each coroutine call is made into a named task first
+    // (g++ 12 mishandles the arguments of a coroutine call written inside co_await).
+    NoltSealer::Input input;
+    {
+        auto serverName = api.getServerName();
+        input.serverName = co_await std::move(serverName);
+        auto userId = api.getUserId();
+        input.userId = (co_await std::move(userId)).value_or(QString());
     }
+    input.orgId = orgId;
+    input.noltId = noltId;
+    input.noltName = title;
+    input.description = parser.value(QStringLiteral("description"));
+    input.isNamePublic = parser.isSet(QStringLiteral("public-title"));
+    input.isDescriptionPublic = parser.isSet(QStringLiteral("public-description"));
+    input.files = files;
+    input.people = people;
+    input.outputFile = output;
+    const bool invite = parser.isSet(QStringLiteral("invite"));
+
+    // The worker reports 0.9 of the sealed share; the bar shows the sealing alone.
+    auto latest = std::make_shared<std::atomic<double>>(0.0);
+    NoltSealer sealer(input, [latest](double fraction) { latest->store(fraction); });
+    ProgressBar bar(*context.console, context.progress, QStringLiteral("Sealing"), totalBytes);
+    QTimer ticker;
+    ticker.setInterval(100);
+    QObject::connect(&ticker, &QTimer::timeout,
+                     [&bar, latest] { bar.update(latest->load() / 0.9); });
+    ticker.start();
+    auto sealing = sealer.seal();
+    RegisterNoltDto record = co_await std::move(sealing);
+    ticker.stop();
     bar.finish();
+
+    record.sendInvites = invite;
+    auto registering = api.registerNolt(record);
+    co_await std::move(registering);
+    auto adding = api.addLicenses(noltId, licenses);
+    co_await std::move(adding);
+    const LocalNoltModel entry{noltId, title, QDateTime::currentDateTime(), output};
+    auto recording = context.session->index().addOrUpdateNolt(entry);
+    co_await std::move(recording);
+    if (upload) {
+        auto linking = api.getUploadLink();
+        const UploadUrlResponseDto link = co_await std::move(linking);
+        ProgressBar uploadBar(*context.console, context.progress, QStringLiteral("Uploading"),
+                              QFileInfo(output).size());
+        const ProgressCallback onProgress = [&uploadBar](double fraction) {
+            uploadBar.update(fraction);
+        };
+        auto uploading = api.uploadNolt(output, noltId, record.hashsha1, link, onProgress);
+        co_await std::move(uploading);
+        uploadBar.finish();
+    }
 
     if (context.json) {
         OrderedJsonObject json;
@@ -186,8 +216,9 @@ QCoro::Task<> runSeal(CommandContext context) {
 }
 
 QCoro::Task<> runOpen(CommandContext context) {
+    const QString noltPath = context.args.value(0);
     ApiService &api = context.session->api();
-    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    const CheckedNolt nolt = co_await checkNolt(context, noltPath);
     const LocalNoltModel entry{nolt.header.noltId, nolt.details.name, QDateTime::currentDateTime(),
                                QFileInfo(nolt.path).absoluteFilePath()};
     co_await context.session->index().addOrUpdateNolt(entry);
@@ -255,10 +286,11 @@ QCoro::Task<> runOpen(CommandContext context) {
 }
 
 QCoro::Task<> runSign(CommandContext context) {
+    const QString noltPath = context.args.value(0);
     ApiService &api = context.session->api();
     const bool all = context.parser->isSet(QStringLiteral("all"));
     const QStringList wanted = context.args.mid(1);
-    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    const CheckedNolt nolt = co_await checkNolt(context, noltPath);
     const QList<GetNoltLicenseDto> licenses = co_await api.getNoltLicenses(nolt.details.noltId);
 
     QList<GetNoltLicenseDto> toSign;
@@ -300,8 +332,9 @@ QCoro::Task<> runSign(CommandContext context) {
 }
 
 QCoro::Task<> runLs(CommandContext context) {
+    const QString noltPath = context.args.value(0);
     ApiService &api = context.session->api();
-    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    const CheckedNolt nolt = co_await checkNolt(context, noltPath);
     // As when opening: the files show once the licences are signed (or to the creator).
     if (!nolt.isCreator) {
         const QList<GetNoltLicenseDto> licenses = co_await api.getNoltLicenses(nolt.details.noltId);
@@ -320,8 +353,9 @@ QCoro::Task<> runLs(CommandContext context) {
 }
 
 QCoro::Task<> runExtract(CommandContext context) {
+    const QString noltPath = context.args.value(0);
     const QString targetRoot = context.parser->value(QStringLiteral("output"));
-    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    const CheckedNolt nolt = co_await checkNolt(context, noltPath);
     std::exception_ptr failure;
     try {
         co_await extractChecked(context, nolt, targetRoot);
@@ -401,7 +435,8 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
 }
 
 QCoro::Task<> runCat(CommandContext context) {
-    const CheckedNolt nolt = co_await checkNolt(context, context.args.value(0));
+    const QString noltPath = context.args.value(0);
+    const CheckedNolt nolt = co_await checkNolt(context, noltPath);
     std::exception_ptr failure;
     try {
         co_await catChecked(context, nolt);
