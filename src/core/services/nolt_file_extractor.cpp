@@ -141,12 +141,15 @@ QCoro::Task<QByteArray> NoltFileExtractor::extractFileContent(FileModel file, QS
                                                               QString noltPath) {
     const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
     const NoltObjectReader::Object object = objectFor(file, key);
-    co_return co_await runInBackground<QByteArray>([noltPath, object]() {
+    // The task is made before it is awaited: g++ 12 destroys the temporaries of a co_await
+    // expression (here the lambda and its std::function, holding the key) twice.
+    auto work = runInBackground<QByteArray>([noltPath, object]() {
         QByteArray content;
         decryptVerifiedBlocking(noltPath, object,
                                 [&](const QByteArray &plain) { content.append(plain); });
         return content;
     });
+    co_return co_await std::move(work);
 }
 
 QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString noltId,
@@ -176,8 +179,9 @@ QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString
                 Qt::QueuedConnection);
         };
     }
-    const qint64 written = co_await runInBackground<qint64>(
+    auto work = runInBackground<qint64>(
         [=]() { return extractToFileBlocking(noltPath, object, targetPath, forward); });
+    const qint64 written = co_await std::move(work);
     if (onProgress)
         onProgress(1.0);
     co_return written;
