@@ -208,7 +208,7 @@ TEST_F(CliEndToEndTest, TheWholeLifeOfANolt) {
     EXPECT_TRUE(
         refused.errText().contains(QStringLiteral("Failed to fetch object key (status 403)")))
         << refused.errText().toStdString();
-    EXPECT_TRUE(refused.errText().contains(QStringLiteral("sign --all")))
+    EXPECT_TRUE(refused.errText().contains(QStringLiteral("not all signed")))
         << refused.errText().toStdString();
 
     const CliRunner::Result signOne =
