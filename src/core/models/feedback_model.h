@@ -11,7 +11,7 @@ struct FeedbackModel {
     QString product;
     QString version;
     PlatformDto platform;
-    std::optional<QString> session;
+    std::optional<QString> session; // none before sign-in; written as null
     QString flow;
     QString context;
     int experience = 5;

@@ -12,9 +12,9 @@ struct LicenseDto {
     QString body;
     QString hash;
     QString creator;
-    QString timestamp;
+    QString timestamp; // as the server wrote it, not parsed
     bool isRequired = false;
-    bool isSelected = false;
+    bool isSelected = false; // the client's own selection mark; absent or null reads as false
 
     static constexpr const char *kRecordName = "LicenseDto";
     // Throws RecordFieldError on a missing, null or wrong-kind required key.

@@ -7,7 +7,7 @@
 
 // The user ids a Nolt is shared with (or owned by). Received from the server.
 struct SharedWithDto {
-    QStringList users;
+    QStringList users; // absent or null reads as an empty list
 
     static constexpr const char *kRecordName = "SharedWithDto";
     // Throws RecordFieldError on a missing, null or wrong-kind required key.
