@@ -3,12 +3,13 @@
 #   1. upload and download of a 1 GiB file through the object-store endpoints (MB/s each) and the
 #      server's peak resident memory;
 #   2. 500 catalogue requests from 50 concurrent clients with one token (errors, median latency).
-# Prints figures; passes or fails nothing. Usage: bench/server_bench.sh [BUILD_DIR] [--plain-http]
+# Prints figures; passes or fails nothing. HALVORA_BENCH_MIB sets the file size (default 1024). Usage: bench/server_bench.sh [BUILD_DIR] [--plain-http]
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${1:-$root/build}"
 mode="${2:-}"
+mib="${HALVORA_BENCH_MIB:-1024}" # size of the transferred file
 server="$build/server/halvora-server"
 [[ -x "$server" ]] || { echo "build halvora-server first ($server)" >&2; exit 1; }
 
@@ -57,8 +58,8 @@ JSON
 }
 
 echo "server: $url  (baseline peak RSS $(hwm) KiB)"
-echo "making a 1 GiB file of random bytes..."
-head -c 1073741824 /dev/urandom >"$work/big.nolt"
+echo "making a file of $mib MiB of random bytes..."
+head -c $((mib * 1048576)) /dev/urandom >"$work/big.nolt"
 sha1=$(sha1sum "$work/big.nolt" | cut -d' ' -f1)
 nolt="demo.$(printf '%032x' 1)"
 register "$nolt" "$sha1"
@@ -79,10 +80,10 @@ download_url=$(curl "${curl_opts[@]}" "${auth[@]}" \
 read -r down_status down_time down_speed down_size < <(curl "${curl_opts[@]}" -o /dev/null \
   -w '%{http_code} %{time_total} %{speed_download} %{size_download}\n' "$download_url")
 rss_down=$(hwm)
-awk -v s="$up_status" -v t="$up_time" -v b="$up_speed" \
-  'BEGIN { printf "upload 1 GiB:   status %s, %.2f s, %.0f MB/s\n", s, t, b / 1e6 }'
-awk -v s="$down_status" -v t="$down_time" -v b="$down_speed" -v n="$down_size" \
-  'BEGIN { printf "download 1 GiB: status %s, %.2f s, %.0f MB/s (%d bytes)\n", s, t, b / 1e6, n }'
+awk -v m="$mib" -v s="$up_status" -v t="$up_time" -v b="$up_speed" \
+  'BEGIN { printf "upload %d MiB:   status %s, %.2f s, %.0f MB/s\n", m, s, t, b / 1e6 }'
+awk -v m="$mib" -v s="$down_status" -v t="$down_time" -v b="$down_speed" -v n="$down_size" \
+  'BEGIN { printf "download %d MiB: status %s, %.2f s, %.0f MB/s (%d bytes)\n", m, s, t, b / 1e6, n }'
 echo "server peak RSS: after upload $((rss_up / 1024)) MiB, after download $((rss_down / 1024)) MiB"
 rm -f "$work/big.nolt"
 
@@ -92,10 +93,23 @@ export url token
 seq 500 | xargs -P 50 -I{} curl -s ${cert:+--cacert "$cert"} -o /dev/null \
   -w '%{http_code} %{time_total}\n' -H "Authorization: Bearer $token" \
   "$url/api/v1/nolts/owned?skip=0&limit=5" >"$work/catalogue.txt"
-errors=$(awk '$1 != 200' "$work/catalogue.txt" | wc -l)
-median=$(awk '{print $2}' "$work/catalogue.txt" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-p95=$(awk '{print $2}' "$work/catalogue.txt" | sort -n | awk '{a[NR]=$1} END {print a[int(NR*0.95)]}')
-echo "catalogue: $(wc -l <"$work/catalogue.txt") requests, 50 concurrent, $errors errors," \
-  "median $(awk -v m="$median" 'BEGIN{printf "%.1f", m*1000}') ms," \
-  "p95 $(awk -v m="$p95" 'BEGIN{printf "%.1f", m*1000}') ms (each request a new connection)"
+report() { # label, file
+  local errors median p95
+  errors=$(awk '$1 != 200' "$2" | wc -l)
+  median=$(awk '{print $2}' "$2" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  p95=$(awk '{print $2}' "$2" | sort -n | awk '{a[NR]=$1} END {print a[int(NR*0.95)]}')
+  echo "catalogue ($1): $(wc -l <"$2") requests, 50 concurrent clients, $errors errors," \
+    "median $(awk -v m="$median" 'BEGIN{printf "%.1f", m*1000}') ms," \
+    "p95 $(awk -v m="$p95" 'BEGIN{printf "%.1f", m*1000}') ms"
+}
+report "a new connection per request" "$work/catalogue.txt"
+# The same with 50 clients that each keep their connection for 10 requests.
+catalogue_url="$url/api/v1/nolts/owned?skip=0&limit=5"
+urls=()
+for _ in $(seq 10); do urls+=("$catalogue_url"); done
+seq 50 | xargs -P 50 -I{} curl -s ${cert:+--cacert "$cert"} -w '%{http_code} %{time_total}\n' \
+  -H "Authorization: Bearer $token" -o /dev/null -o /dev/null -o /dev/null -o /dev/null \
+  -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null \
+  "${urls[@]}" >"$work/catalogue-kept.txt"
+report "connections kept, 10 requests each" "$work/catalogue-kept.txt"
 echo "server peak RSS at the end: $(( $(hwm) / 1024 )) MiB"

@@ -212,6 +212,7 @@ void HalvoraServer::handleLogin(Call &call) {
         }
     }
     std::optional<User> user;
+    bool known = false;
     {
         auto lock = m_db->lock();
         auto query = m_db->prepare(
@@ -219,6 +220,7 @@ void HalvoraServer::handleLogin(Call &call) {
             "FROM users WHERE user_id = ? AND is_registered = 1 AND password_hash IS NOT NULL");
         query.bindAll(userId);
         if (query.step()) {
+            known = true;
             std::string salt;
             std::string expected;
             server_crypto::base64UrlDecode(query.text(3), salt);
@@ -232,6 +234,10 @@ void HalvoraServer::handleLogin(Call &call) {
                 user = User{userId, first, last};
             }
         }
+    }
+    if (!known) {
+        // The same work as for a known user, so the answer time does not tell who has an account.
+        server_crypto::pbkdf2Sha256(password, "unknown user", m_options.passwordIterations);
     }
     if (!user) {
         throw HttpError(401, "wrong user id or password");
