@@ -102,16 +102,16 @@ QCoro::Task<> ApiService::logout() {
 }
 
 QCoro::Task<ResetPasswordChallengeResponse> ApiService::requestPasswordResetChallenge() {
-    const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/auth/work-challenge"), {},
-                       kOk, QStringLiteral("Failed to request password reset challenge"));
+    const ApiResponse response = co_await _call(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/auth/work-challenge"), std::nullopt, kOk,
+        QStringLiteral("Failed to request password reset challenge"));
     co_return readRecord<ResetPasswordChallengeResponse>(response);
 }
 
 QCoro::Task<UserDto> ApiService::getUserDetails(QString userId) {
     const ApiResponse response = co_await _call(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/auth/users/") + pathSegment(userId), {},
-        kOkOrNotFound, QStringLiteral("Failed to load user"));
+        QStringLiteral("GET"), QStringLiteral("/api/v1/auth/users/") + pathSegment(userId),
+        std::nullopt, kOkOrNotFound, QStringLiteral("Failed to load user"));
     if (response.statusCode == 404) {
         UserDto unknown;
         unknown.userId = userId;
@@ -122,8 +122,8 @@ QCoro::Task<UserDto> ApiService::getUserDetails(QString userId) {
 
 QCoro::Task<PaginatedDto<OrgDto>> ApiService::getMyOrgs() {
     const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/orgs?skip=0&limit=50"), {},
-                       kOk, QStringLiteral("Failed to fetch Orgs"));
+        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/orgs?skip=0&limit=50"),
+                       std::nullopt, kOk, QStringLiteral("Failed to fetch Orgs"));
     co_return readRecord<PaginatedDto<OrgDto>>(response);
 }
 
@@ -134,15 +134,15 @@ QCoro::Task<UserPermissionsDto> ApiService::getUserPermissions() {
         co_await _call(QStringLiteral("GET"),
                        QStringLiteral("/api/v1/orgs/%1/users/%2/permissions")
                            .arg(pathSegment(orgId), pathSegment(userId)),
-                       {}, kOk, QStringLiteral("Failed to load user permissions"));
+                       std::nullopt, kOk, QStringLiteral("Failed to load user permissions"));
     co_return readRecord<UserPermissionsDto>(response);
 }
 
 QCoro::Task<QList<UserWithPermissionsDto>> ApiService::getOrgUsers() {
     const std::optional<QString> orgId = co_await getOrgId();
     const ApiResponse response = co_await _call(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/orgs/%1/users").arg(pathSegment(orgId)), {},
-        kOk, QStringLiteral("Failed to fetch org users"));
+        QStringLiteral("GET"), QStringLiteral("/api/v1/orgs/%1/users").arg(pathSegment(orgId)),
+        std::nullopt, kOk, QStringLiteral("Failed to fetch org users"));
     co_return readList<UserWithPermissionsDto>(response);
 }
 
@@ -163,8 +163,8 @@ QCoro::Task<PaginatedDto<LicenseDto>> ApiService::getOrgLicenses() {
     const std::optional<QString> orgId = co_await getOrgId();
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"),
-        QStringLiteral("/api/v1/orgs/%1/licenses?skip=0&limit=5000").arg(pathSegment(orgId)), {},
-        kOk, QStringLiteral("Failed to fetch org licenses"));
+        QStringLiteral("/api/v1/orgs/%1/licenses?skip=0&limit=5000").arg(pathSegment(orgId)),
+        std::nullopt, kOk, QStringLiteral("Failed to fetch org licenses"));
     co_return readRecord<PaginatedDto<LicenseDto>>(response);
 }
 
@@ -175,8 +175,8 @@ QCoro::Task<> ApiService::registerNolt(RegisterNoltDto nolt) {
 
 QCoro::Task<GetNoltDto> ApiService::getNoltDetails(QString noltId) {
     const ApiResponse response = co_await _call(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId), {}, kOk,
-        QStringLiteral("Failed to load NOLT details"));
+        QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId), std::nullopt,
+        kOk, QStringLiteral("Failed to load NOLT details"));
     co_return readRecord<GetNoltDto>(response);
 }
 
@@ -187,27 +187,27 @@ QCoro::Task<> ApiService::updateNolt(UpdateNoltDto update, QString noltId) {
 
 QCoro::Task<> ApiService::deleteNolt(QString noltId) {
     co_await _call(QStringLiteral("DELETE"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId),
-                   {}, kOk, QStringLiteral("Failed to delete NOLT"));
+                   std::nullopt, kOk, QStringLiteral("Failed to delete NOLT"));
 }
 
 QCoro::Task<PaginatedDto<GetNoltDto>> ApiService::getOwnedNolts(qint64 skip) {
     const ApiResponse response = co_await _call(
-        QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/owned?skip=%1&limit=5").arg(skip), {},
-        kOk, QStringLiteral("Failed to fetch Nolts"));
+        QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/owned?skip=%1&limit=5").arg(skip),
+        std::nullopt, kOk, QStringLiteral("Failed to fetch Nolts"));
     co_return readRecord<PaginatedDto<GetNoltDto>>(response);
 }
 
 QCoro::Task<PaginatedDto<GetNoltDto>> ApiService::getNoltsSharedWithMe(qint64 skip) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/shared?skip=%1&limit=10").arg(skip),
-        {}, kOk, QStringLiteral("Failed to fetch Nolts"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch Nolts"));
     co_return readRecord<PaginatedDto<GetNoltDto>>(response);
 }
 
 QCoro::Task<QList<ObjectInfoDto>> ApiService::getNoltObjects(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/%1/objects").arg(pathSegment(noltId)),
-        {}, kOk, QStringLiteral("Failed to fetch NOLT objects"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch NOLT objects"));
     co_return readList<ObjectInfoDto>(response);
 }
 
@@ -224,14 +224,14 @@ QCoro::Task<KeyResponseDto> ApiService::getObjectKey(QString noltId, QString obj
         co_await _call(QStringLiteral("GET"),
                        QStringLiteral("/api/v1/nolts/%1/objects/%2/key")
                            .arg(pathSegment(noltId), pathSegment(objectId)),
-                       {}, kOk, QStringLiteral("Failed to fetch object key"));
+                       std::nullopt, kOk, QStringLiteral("Failed to fetch object key"));
     co_return readRecord<KeyResponseDto>(response);
 }
 
 QCoro::Task<QList<GetNoltLicenseDto>> ApiService::getNoltLicenses(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/%1/licenses").arg(pathSegment(noltId)),
-        {}, kOk, QStringLiteral("Failed to fetch NOLT licenses"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch NOLT licenses"));
     co_return readList<GetNoltLicenseDto>(response);
 }
 
@@ -254,15 +254,15 @@ QCoro::Task<> ApiService::signLicense(QString noltId, QString licenseId, qint64 
 QCoro::Task<SharedWithDto> ApiService::getNoltOwners(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/%1/owners").arg(pathSegment(noltId)),
-        {}, kOk, QStringLiteral("Failed to get shared with"));
+        std::nullopt, kOk, QStringLiteral("Failed to get shared with"));
     co_return readRecord<SharedWithDto>(response);
 }
 
 QCoro::Task<SharedWithDto> ApiService::getSharedWith(QString noltId) {
     const ApiResponse response =
         co_await _call(QStringLiteral("GET"),
-                       QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)), {},
-                       kOk, QStringLiteral("Failed to get shared with"));
+                       QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)),
+                       std::nullopt, kOk, QStringLiteral("Failed to get shared with"));
     co_return readRecord<SharedWithDto>(response);
 }
 

@@ -65,8 +65,8 @@ QByteArray ApiService::objectStoreFileName(const QString &filePath) {
 
 QCoro::Task<UploadUrlResponseDto> ApiService::getUploadLink() {
     const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/upload_link"), {}, kOk,
-                       QStringLiteral("Failed to get upload link"));
+        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/upload_link"),
+                       std::nullopt, kOk, QStringLiteral("Failed to get upload link"));
     co_return wire::Record<UploadUrlResponseDto>::read({UploadUrlResponseDto::kRecordName, ""},
                                                        parseWireJson(response.text(true)));
 }
@@ -132,8 +132,8 @@ QCoro::Task<> ApiService::uploadNolt(QString filePath, QString noltId, QString s
 QCoro::Task<DownloadLinkDto> ApiService::getDownloadLink(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"),
-        QStringLiteral("/api/v1/nolts/%1/downloads/download_link").arg(pathSegment(noltId)), {},
-        kOk, QStringLiteral("Failed to get download link"));
+        QStringLiteral("/api/v1/nolts/%1/downloads/download_link").arg(pathSegment(noltId)),
+        std::nullopt, kOk, QStringLiteral("Failed to get download link"));
     co_return wire::Record<DownloadLinkDto>::read({DownloadLinkDto::kRecordName, ""},
                                                   parseWireJson(response.text(true)));
 }
@@ -208,14 +208,15 @@ QCoro::Task<QByteArray> ApiService::downloadNolt(QString noltId, ProgressCallbac
     qint64 announced = 0;
     std::exception_ptr error;
     try {
-        co_await _download(
-            QUrl(link.downloadUrl),
-            [&content, &announced](const QByteArray &chunk) {
-                if (content.isEmpty() && announced > 0)
-                    content.reserve(qsizetype(announced));
-                content.append(chunk);
-            },
-            std::move(onProgress), &announced);
+        // Callbacks are named locals: g++ 12 destroys a lambda temporary of a co_await twice.
+        std::function<void(const QByteArray &)> sink = [&content,
+                                                        &announced](const QByteArray &chunk) {
+            if (content.isEmpty() && announced > 0)
+                content.reserve(qsizetype(announced));
+            content.append(chunk);
+        };
+        co_await _download(QUrl(link.downloadUrl), std::move(sink), std::move(onProgress),
+                           &announced);
     } catch (...) {
         error = std::current_exception();
     }
@@ -235,14 +236,14 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
             if (!file.open(QIODevice::WriteOnly))
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
-            written = co_await _download(
-                QUrl(link.downloadUrl),
-                [&file, targetPath](const QByteArray &chunk) {
-                    if (file.write(chunk) != chunk.size())
-                        throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
-                                                  .arg(targetPath, file.errorString()));
-                },
-                std::move(onProgress), nullptr);
+            std::function<void(const QByteArray &)> sink = [&file,
+                                                            targetPath](const QByteArray &chunk) {
+                if (file.write(chunk) != chunk.size())
+                    throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
+                                              .arg(targetPath, file.errorString()));
+            };
+            written = co_await _download(QUrl(link.downloadUrl), std::move(sink),
+                                         std::move(onProgress), nullptr);
             if (!file.commit())
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));

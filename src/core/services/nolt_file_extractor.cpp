@@ -30,6 +30,14 @@ QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
     return *decoded;
 }
 
+constexpr qsizetype kDecryptChunk = ObjectEncryptor::kChunkSize;
+constexpr qsizetype kPadBlock = 16;
+
+[[noreturn]] void throwMismatch() {
+    throw FileCorruptedException(
+        QStringLiteral("the content does not match its registered digest"));
+}
+
 [[noreturn]] void throwTruncated() {
     throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
 }
@@ -73,14 +81,41 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     if (verify)
         digestWorker = std::make_unique<SerialWorker>(8);
 
-    ObjectDecryptor::Options options;
-    options.decompress = object.compressed;
-    options.expectedSha256 = object.expectedSha256;
-    options.knownLength = object.size;
-    ObjectDecryptor decryptor(object.key, object.iv, options, [&](const QByteArray &plain) {
+    const auto deliver = [&](const QByteArray &plain) {
+        if (plain.isEmpty())
+            return;
         if (verify)
             digestWorker->post([&digest, plain] { digest.update(plain); });
         onChunk(plain);
+    };
+
+    // An uncompressed object whose length is a multiple of 1 MiB may or may not end in a padding
+    // block. The decryptor could settle that with a digest of its own; since the content is
+    // hashed here anyway, the decryptor keeps every byte and the last block is held back here
+    // until the one digest decides, so the content is hashed once, not twice.
+    const bool settleLastBlockHere =
+        verify && !object.compressed && object.size > 0 && object.size % kDecryptChunk == 0;
+    QByteArray tail;
+    ObjectDecryptor::Options options;
+    options.decompress = object.compressed;
+    options.expectedSha256 = settleLastBlockHere ? QString() : object.expectedSha256;
+    options.knownLength = object.size;
+    ObjectDecryptor decryptor(object.key, object.iv, options, [&](const QByteArray &plain) {
+        if (!settleLastBlockHere) {
+            deliver(plain);
+            return;
+        }
+        if (plain.size() >= kPadBlock) {
+            deliver(tail);
+            deliver(plain.first(plain.size() - kPadBlock));
+            tail = plain.last(kPadBlock);
+        } else {
+            tail.append(plain);
+            if (tail.size() > kPadBlock) {
+                deliver(tail.first(tail.size() - kPadBlock));
+                tail = tail.last(kPadBlock);
+            }
+        }
     });
 
     ChunkSource source = NoltObjectReader::_createLazyFileStream(noltPath, start, end);
@@ -100,12 +135,23 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     if (read != object.size)
         throwTruncated(); // the file shrank while it was read
     decryptor.finish();
-    if (verify) {
-        digestWorker->drain();
-        if (digest.hexResult() != object.expectedSha256)
-            throw FileCorruptedException(
-                QStringLiteral("the content does not match its registered digest"));
+    if (!verify)
+        return;
+    digestWorker->drain();
+    if (settleLastBlockHere) {
+        Digest whole(digest);
+        whole.update(tail);
+        if (whole.hexResult() == object.expectedSha256) {
+            onChunk(tail); // the last block is content
+            return;
+        }
+        if (tail != QByteArray(kPadBlock, char(kPadBlock)) ||
+            digest.hexResult() != object.expectedSha256)
+            throwMismatch();
+        return; // the last block was padding
     }
+    if (digest.hexResult() != object.expectedSha256)
+        throwMismatch();
 }
 
 qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
@@ -141,15 +187,15 @@ QCoro::Task<QByteArray> NoltFileExtractor::extractFileContent(FileModel file, QS
                                                               QString noltPath) {
     const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
     const NoltObjectReader::Object object = objectFor(file, key);
-    // The task is made before it is awaited: g++ 12 destroys the temporaries of a co_await
-    // expression (here the lambda and its std::function, holding the key) twice.
-    auto work = runInBackground<QByteArray>([noltPath, object]() {
+    // The work is a named local: g++ 12 destroys a lambda temporary of a co_await twice.
+    std::function<QByteArray()> work = [noltPath, object]() {
         QByteArray content;
         decryptVerifiedBlocking(noltPath, object,
                                 [&](const QByteArray &plain) { content.append(plain); });
         return content;
-    });
-    co_return co_await std::move(work);
+    };
+    QByteArray content = co_await runInBackground<QByteArray>(std::move(work));
+    co_return content;
 }
 
 QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString noltId,
@@ -179,9 +225,10 @@ QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString
                 Qt::QueuedConnection);
         };
     }
-    auto work = runInBackground<qint64>(
-        [=]() { return extractToFileBlocking(noltPath, object, targetPath, forward); });
-    const qint64 written = co_await std::move(work);
+    std::function<qint64()> work = [noltPath, object, targetPath, forward]() {
+        return extractToFileBlocking(noltPath, object, targetPath, forward);
+    };
+    const qint64 written = co_await runInBackground<qint64>(std::move(work));
     if (onProgress)
         onProgress(1.0);
     co_return written;
