@@ -16,7 +16,6 @@
 #include <QPropertyAnimation>
 #include <QStackedWidget>
 #include <QStyle>
-#include <QStyle>
 #include <QStyleFactory>
 
 AppFrame::AppFrame(QWidget *parent)

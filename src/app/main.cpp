@@ -2,6 +2,7 @@
 #include "core/app_services.h"
 #include "core/guarded_zone.h"
 #include "core/service_registry.h"
+#include "core/startup_plan.h"
 #include "core/widget_dialogs.h"
 #include "platform/single_instance.h"
 #include "services/platform_non_web.h"
@@ -33,23 +34,18 @@ int main(int argc, char *argv[]) {
     WidgetDialogs dialogs;
     bool exitNow = false;
     runGuarded([&] {
-        const QStringList arguments = QApplication::arguments().mid(1);
         static SingleInstance instance;
-        if (!instance.isFirstInstance()) {
-            if (arguments.size() == 1 && arguments.first() == QLatin1String("multiple")) {
-                logLine(QStringLiteral("Opened another instance, allowing multiinnstance"));
-            } else {
-                logLine(QStringLiteral("Opened another instance, sending args"));
-                for (const QString &argument : arguments) {
-                    logLine(QStringLiteral("Arg ") + argument);
-                }
-                // Handing the arguments to the running instance joins here.
-                logLine(QStringLiteral("Closing another instance"));
-                exitNow = true;
-                return;
-            }
+        const StartupPlan plan =
+            planStartup(instance.isFirstInstance(), QApplication::arguments().mid(1));
+        for (const QString &line : plan.logLines) {
+            logLine(line);
         }
-        const QString startPath = arguments.value(0);
+        if (plan.exitNow) {
+            // Handing plan.forwardArguments to the running instance joins here.
+            exitNow = true;
+            return;
+        }
+        const QString startPath = plan.startPath;
         installToolkitErrorHook();
         registerAppServices(ServiceRegistry::instance(), startPath);
         Dialogs::setInstance(&dialogs);

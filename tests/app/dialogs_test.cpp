@@ -2,8 +2,8 @@
 
 #include "common/await_task.h"
 #include "l10n/s.h"
-#include "services/language_service.h"
 #include "platform/dialogs.h"
+#include "services/language_service.h"
 #include "widgets/dialogs.h"
 #include "widgets/end_ellipsis_text.h"
 #include "widgets/halvora_progress_indicator.h"
@@ -26,22 +26,22 @@ void pressWhenShown(QWidget &window, const QString &dialogName, const QString &b
                     QSize *seenSize = nullptr, QString *seenTitle = nullptr) {
     auto *timer = new QTimer(&window);
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [&window, timer, dialogName, buttonName, seenSize,
-                                               seenTitle] {
-        auto *dialog = window.findChild<QDialog *>(dialogName);
-        if (!dialog || !dialog->isVisible()) {
-            return;
-        }
-        timer->stop();
-        timer->deleteLater();
-        if (seenSize) {
-            *seenSize = dialog->size();
-        }
-        if (seenTitle) {
-            *seenTitle = dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text();
-        }
-        QTest::mouseClick(dialog->findChild<QPushButton *>(buttonName), Qt::LeftButton);
-    });
+    QObject::connect(
+        timer, &QTimer::timeout, [&window, timer, dialogName, buttonName, seenSize, seenTitle] {
+            auto *dialog = window.findChild<QDialog *>(dialogName);
+            if (!dialog || !dialog->isVisible()) {
+                return;
+            }
+            timer->stop();
+            timer->deleteLater();
+            if (seenSize) {
+                *seenSize = dialog->size();
+            }
+            if (seenTitle) {
+                *seenTitle = dialog->findChild<QLabel *>(QStringLiteral("dialogTitle"))->text();
+            }
+            QTest::mouseClick(dialog->findChild<QPushButton *>(buttonName), Qt::LeftButton);
+        });
     timer->start();
 }
 
@@ -97,7 +97,8 @@ TEST_F(ShellFixture, ConfirmationDialogAnswersPerButton) {
 TEST_F(ShellFixture, OkDialogCompletesOnItsButtonAndSizesByContent) {
     go(QStringLiteral("/dashboard"));
     QSize textSize, listSize;
-    pressWhenShown(frame(), QStringLiteral("okDialog"), QStringLiteral("okDialogButton"), &textSize);
+    pressWhenShown(frame(), QStringLiteral("okDialog"), QStringLiteral("okDialogButton"),
+                   &textSize);
     awaitTask(showOkDialog(frame().rootNavigator(), QStringLiteral("Thank you for your feedback."),
                            QStringLiteral("Thank you for your feedback."), QStringLiteral("Ok")));
     settle();
@@ -107,13 +108,15 @@ TEST_F(ShellFixture, OkDialogCompletesOnItsButtonAndSizesByContent) {
     frame().setMinimumSize(800, 800);
     frame().resize(2000, 1500);
     settle();
-    pressWhenShown(frame(), QStringLiteral("okDialog"), QStringLiteral("okDialogButton"), &listSize);
+    pressWhenShown(frame(), QStringLiteral("okDialog"), QStringLiteral("okDialogButton"),
+                   &listSize);
     awaitTask(showOkDialog(frame().rootNavigator(), new QListWidget, QStringLiteral("Tasks"),
                            QStringLiteral("Ok")));
     EXPECT_EQ(listSize, QSize(1600, 900));
     settle();
     // A text on the same large window stays within 800 x 600.
-    pressWhenShown(frame(), QStringLiteral("okDialog"), QStringLiteral("okDialogButton"), &textSize);
+    pressWhenShown(frame(), QStringLiteral("okDialog"), QStringLiteral("okDialogButton"),
+                   &textSize);
     awaitTask(showOkDialog(frame().rootNavigator(), QStringLiteral("Short"), QStringLiteral("T"),
                            QStringLiteral("Ok")));
     EXPECT_EQ(textSize, QSize(800, 450));

@@ -19,9 +19,9 @@ struct PermissionCase {
 class DrawerByPermission : public ShellFixture,
                            public ::testing::WithParamInterface<PermissionCase> {};
 
-const QStringList kAlwaysShown{"dashboardMenu",         "openNoltMenu",  "myNOltsMenu",
-                               "noltsSharedWithMeMenu", "halvoraAIMenu", "feedbackMenu",
-                               "logoutMenu"};
+const QStringList kAlwaysShown{
+    "dashboardMenu", "openNoltMenu", "myNOltsMenu", "noltsSharedWithMeMenu",
+    "halvoraAIMenu", "feedbackMenu", "logoutMenu"};
 
 } // namespace
 
@@ -41,13 +41,12 @@ TEST_P(DrawerByPermission, CreateOnlyWithPermissionUsersNever) {
 
 INSTANTIATE_TEST_SUITE_P(
     Permissions, DrawerByPermission,
-    ::testing::Values(PermissionCase{"create", QStringList{"create_nolt"}, true},
-                      PermissionCase{"all", QStringList{"create_nolt", "manage_users",
-                                                        "list_org_nolts"},
-                                     true},
-                      PermissionCase{"usersOnly", QStringList{"manage_users"}, false},
-                      PermissionCase{"none", QStringList{}, false},
-                      PermissionCase{"noOrganisation", std::nullopt, false}),
+    ::testing::Values(
+        PermissionCase{"create", QStringList{"create_nolt"}, true},
+        PermissionCase{"all", QStringList{"create_nolt", "manage_users", "list_org_nolts"}, true},
+        PermissionCase{"usersOnly", QStringList{"manage_users"}, false},
+        PermissionCase{"none", QStringList{}, false},
+        PermissionCase{"noOrganisation", std::nullopt, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShellFixture, StartsAtSignInThenDrawerEntriesNavigate) {
@@ -59,8 +58,10 @@ TEST_F(ShellFixture, StartsAtSignInThenDrawerEntriesNavigate) {
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/dashboard"));
     auto *home = find<HomeScreen>(QStringLiteral("homeScreen"));
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(find<QLabel>(QStringLiteral("appBarTitle"))->text(), QStringLiteral("Halvora Vantrel+™"));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("userDisplayName"))->text(), QStringLiteral("Ada Lovelace"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("appBarTitle"))->text(),
+              QStringLiteral("Halvora Vantrel+™"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("userDisplayName"))->text(),
+              QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("userOrgName"))->text(),
               QStringLiteral("Analytical Engines"));
     EXPECT_TRUE(find<QLabel>(QStringLiteral("versionEntry"))->text().startsWith("Version:1."));
@@ -98,10 +99,12 @@ TEST_F(ShellFixture, LanguageSwitchChangesEveryVisibleTextAtOnce) {
         EXPECT_EQ(entryText(QStringLiteral("dashboardMenu")), QString::fromUtf8(c.home));
         EXPECT_EQ(entryText(QStringLiteral("noltsSharedWithMeMenu")), QString::fromUtf8(c.shared));
         EXPECT_EQ(entryText(QStringLiteral("logoutMenu")), QString::fromUtf8(c.logout));
-        EXPECT_TRUE(find<QLabel>(QStringLiteral("versionEntry"))->text().startsWith(
-            QString::fromUtf8(c.version)));
-        EXPECT_TRUE(find<QLabel>(QStringLiteral("twinComingSoonText"))->text().startsWith(
-            QString::fromUtf8(c.twinStart)));
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("versionEntry"))
+                        ->text()
+                        .startsWith(QString::fromUtf8(c.version)));
+        EXPECT_TRUE(find<QLabel>(QStringLiteral("twinComingSoonText"))
+                        ->text()
+                        .startsWith(QString::fromUtf8(c.twinStart)));
         // The product names stay as they are in every language.
         EXPECT_EQ(find<QLabel>(QStringLiteral("appBarTitle"))->text(),
                   QStringLiteral("Halvora Vantrel+™"));
@@ -116,8 +119,8 @@ TEST_F(ShellFixture, DrawerCollapsesToIconsAndKeepsSelection) {
     EXPECT_EQ(home->drawerWidth(), HomeScreen::kOpenWidth);
     QTest::mouseClick(find<QToolButton>(QStringLiteral("drawerToggle")), Qt::LeftButton);
     settle();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return home->drawerWidth() == HomeScreen::kClosedWidth; },
-                                2000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return home->drawerWidth() == HomeScreen::kClosedWidth; }, 2000));
     EXPECT_EQ(entryText(QStringLiteral("myNOltsMenu")), QString());
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("myNOltsMenu"))->property("selected").toBool());
     EXPECT_EQ(find<QLabel>(QStringLiteral("userDisplayName")), nullptr);
@@ -151,9 +154,9 @@ TEST_F(ShellFixture, UserWithoutNameIsShownByIdAndLogoutReturnsToSignIn) {
 }
 
 TEST_F(ShellFixture, EveryRouteHasAPageAndUnknownLocationsShowTheErrorPage) {
-    const QStringList expected{"/login",        "/dashboard",          "/my-nolts",
-                               "/create-nolt",  "/nolts-shared-with-me", "/open-nolt",
-                               "/halvora-ai",   "/manage-users",       "/feedback"};
+    const QStringList expected{
+        "/login",     "/dashboard",  "/my-nolts",     "/create-nolt", "/nolts-shared-with-me",
+        "/open-nolt", "/halvora-ai", "/manage-users", "/feedback"};
     EXPECT_EQ(frame().router()->locations(), expected);
     for (const QString &location : expected.mid(1)) {
         go(location);

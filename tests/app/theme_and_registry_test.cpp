@@ -4,8 +4,8 @@
 #include "theme/app_theme.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QPropertyAnimation>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QToolButton>
 
 TEST(ColorSchemeTest, SeedSchemesAreReadableInBothModes) {

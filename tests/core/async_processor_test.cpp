@@ -38,6 +38,7 @@ protected:
         AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, m_dir.filePath("support"));
         awaitTask(m_session.save(QStringLiteral("userId"), QStringLiteral("u1")));
         awaitTask(m_session.save(QStringLiteral("orgId"), QStringLiteral("org")));
+        m_api.setServerUrl(QStringLiteral("https://127.0.0.1:1"));
         QObject::connect(&m_processor, &AsyncProcessor::changed, [this] { ++m_announcements; });
     }
     void TearDown() override { AppPaths::clearOverrides(); }
@@ -74,6 +75,8 @@ TEST_F(AsyncProcessorOffline, SealingFailureInTheWorkerFailsTheJobAfterAProgress
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_TRUE(log().startsWith(QStringLiteral("Error: Failed creating NOLT. Exception: ")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("out.nolt")));
+    // Asking for the server address (for the header) leaves the client's address in place.
+    EXPECT_EQ(m_api.baseUrl(), QStringLiteral("https://127.0.0.1:1"));
 }
 
 TEST_F(AsyncProcessorOffline, SeenDismissAndDismissAllAnnounceEachChange) {
@@ -124,8 +127,9 @@ TEST_P(DownloadTarget, StaysInsideTheDownloadFolder) {
     EXPECT_FALSE(name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')));
     EXPECT_FALSE(name.contains(QStringLiteral("..")));
     EXPECT_TRUE(AsyncProcessor::isSafeFileName(name)) << name.toStdString();
-    if (GetParam().keptAsGiven)
+    if (GetParam().keptAsGiven) {
         EXPECT_EQ(name, id + QStringLiteral(".nolt"));
+    }
     // The same id always gives the same file, so a second download replaces the first.
     EXPECT_EQ(AsyncProcessor::downloadTargetPath(documents, id), target);
 }

@@ -56,8 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"download_and_upload_nolt", std::nullopt, true},
                       GateCase{"manage_users", kAll, false},
                       GateCase{"mac_customization", kAll, false},
-                      GateCase{"anything_else", kAll, false},
-                      GateCase{"", kAll, false}));
+                      GateCase{"anything_else", kAll, false}, GateCase{"", kAll, false}));
 
 TEST(FeatureGatePermissions, PermissionsCheckNeedsAList) {
     ScriptedSession session;
@@ -94,7 +93,8 @@ TEST(DrawerMenu, EntriesInOrderGatedByPermissions) {
               (QStringList{"dashboardMenu", "createNoltMenu", "openNoltMenu", "myNOltsMenu",
                            "noltsSharedWithMeMenu", "halvoraAIMenu", "feedbackMenu", "logout"}));
     for (const auto &item : items) {
-        EXPECT_EQ(item.selected, item.key == QLatin1String("myNOltsMenu")) << item.key.toStdString();
+        EXPECT_EQ(item.selected, item.key == QLatin1String("myNOltsMenu"))
+            << item.key.toStdString();
         EXPECT_TRUE(item.showText);
     }
     EXPECT_EQ(items.at(5).secondLine, QStringLiteral("(Coming Soon)"));

@@ -45,8 +45,8 @@ QMap<QString, TsEntry> readTs(const QString &language) {
         } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
             entry.source = xml.readElementText();
         } else if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
-            entry.unfinished = xml.attributes().value(QLatin1String("type")) ==
-                               QLatin1String("unfinished");
+            entry.unfinished =
+                xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
             entry.translation = xml.readElementText();
         } else if (xml.isEndElement() && xml.name() == QLatin1String("message")) {
             EXPECT_FALSE(entries.contains(id)) << "duplicate id " << id.toStdString();
@@ -122,27 +122,27 @@ class LocaleRules : public ::testing::TestWithParam<LocaleNameCase> {};
 TEST_P(LocaleRules, NameSupportAndTable) {
     const auto &c = GetParam();
     const QString language = QString::fromLatin1(c.language);
-    const QString name = AppLocalizationDelegate::localeName(language, QString::fromLatin1(c.region));
+    const QString name =
+        AppLocalizationDelegate::localeName(language, QString::fromLatin1(c.region));
     EXPECT_EQ(name, QString::fromLatin1(c.name));
     EXPECT_EQ(AppLocalizationDelegate::isSupported(language), c.supported);
     EXPECT_EQ(AppLocalizationDelegate::tableLanguageFor(name), QString::fromLatin1(c.table));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locales, LocaleRules,
-    ::testing::Values(LocaleNameCase{"en", "", "en", true, "en"},
-                      LocaleNameCase{"es", "MX", "es_MX", true, "es"},
-                      LocaleNameCase{"ES", "mx", "es_MX", true, "es"},
-                      LocaleNameCase{"hu", "HU", "hu_HU", true, "hu"},
-                      LocaleNameCase{"fr", "FR", "fr_FR", false, "en"},
-                      LocaleNameCase{"iw", "", "he", false, "en"},
-                      LocaleNameCase{"in", "", "id", false, "en"},
-                      LocaleNameCase{"my", "BU", "my_MM", false, "en"},
-                      LocaleNameCase{"de", "DD", "de_DE", false, "en"},
-                      LocaleNameCase{"fr", "FX", "fr_FR", false, "en"},
-                      LocaleNameCase{"pt", "TP", "pt_TL", false, "en"},
-                      LocaleNameCase{"ar", "YD", "ar_YE", false, "en"},
-                      LocaleNameCase{"fr", "ZR", "fr_CD", false, "en"}));
+INSTANTIATE_TEST_SUITE_P(Locales, LocaleRules,
+                         ::testing::Values(LocaleNameCase{"en", "", "en", true, "en"},
+                                           LocaleNameCase{"es", "MX", "es_MX", true, "es"},
+                                           LocaleNameCase{"ES", "mx", "es_MX", true, "es"},
+                                           LocaleNameCase{"hu", "HU", "hu_HU", true, "hu"},
+                                           LocaleNameCase{"fr", "FR", "fr_FR", false, "en"},
+                                           LocaleNameCase{"iw", "", "he", false, "en"},
+                                           LocaleNameCase{"in", "", "id", false, "en"},
+                                           LocaleNameCase{"my", "BU", "my_MM", false, "en"},
+                                           LocaleNameCase{"de", "DD", "de_DE", false, "en"},
+                                           LocaleNameCase{"fr", "FX", "fr_FR", false, "en"},
+                                           LocaleNameCase{"pt", "TP", "pt_TL", false, "en"},
+                                           LocaleNameCase{"ar", "YD", "ar_YE", false, "en"},
+                                           LocaleNameCase{"fr", "ZR", "fr_CD", false, "en"}));
 
 TEST(LocaleRulesQLocale, RegionIsIgnoredForSupport) {
     EXPECT_TRUE(AppLocalizationDelegate::isSupported(QLocale(QStringLiteral("es_MX"))));

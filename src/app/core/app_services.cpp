@@ -11,7 +11,9 @@
 void registerAppServices(ServiceRegistry &registry, const QString &startPath,
                          std::function<UserSessionView *()> sessionFactory) {
     if (!sessionFactory) {
-        sessionFactory = []() -> UserSessionView * { return new NoSession; };
+        sessionFactory = []() -> UserSessionView * {
+            return new NoSession;
+        };
     }
     registry.registerLazySingleton<StartPath>(QStringLiteral("StartPath"),
                                               [startPath] { return new StartPath{startPath}; });
@@ -26,9 +28,8 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
     registry.registerLazySingleton<ThemeService>(QStringLiteral("ThemeService"),
                                                  [] { return new ThemeService; });
     registry.registerLazySingleton<FeaturesAllowedManager>(
-        QStringLiteral("FeaturesAllowedManager"), [&registry] {
-            return new FeaturesAllowedManager(registry.get<UserSessionView>());
-        });
+        QStringLiteral("FeaturesAllowedManager"),
+        [&registry] { return new FeaturesAllowedManager(registry.get<UserSessionView>()); });
     registry.registerLazySingleton<HomeScreenProvider>(
         QStringLiteral("HomeScreenProvider"),
         [&registry] { return new HomeScreenProvider(registry.get<UserSessionView>()); });

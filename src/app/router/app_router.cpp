@@ -36,13 +36,14 @@ QList<AppRouter::Route> AppRouter::routeTable() {
                    placeholder(QStringLiteral("/my-nolts"), &S::listItemMyNolts)});
     routes.append({QStringLiteral("/create-nolt"), true,
                    placeholder(QStringLiteral("/create-nolt"), &S::listItemCreateNOLT)});
-    routes.append({QStringLiteral("/nolts-shared-with-me"), true,
-                   placeholder(QStringLiteral("/nolts-shared-with-me"),
-                               &S::listItemNoltsSharedWithMe)});
+    routes.append(
+        {QStringLiteral("/nolts-shared-with-me"), true,
+         placeholder(QStringLiteral("/nolts-shared-with-me"), &S::listItemNoltsSharedWithMe)});
     routes.append({QStringLiteral("/open-nolt"), true,
                    placeholder(QStringLiteral("/open-nolt"), &S::listItemOpenNolt)});
-    routes.append({QStringLiteral("/halvora-ai"), true,
-                   [](AppRouter &) -> QWidget * { return new HalvoraTwinAIContent; }});
+    routes.append({QStringLiteral("/halvora-ai"), true, [](AppRouter &) -> QWidget * {
+                       return new HalvoraTwinAIContent;
+                   }});
     routes.append({QStringLiteral("/manage-users"), true,
                    placeholder(QStringLiteral("/manage-users"), &S::labelOrganizationUsers)});
     routes.append({QStringLiteral("/feedback"), true,
@@ -55,9 +56,9 @@ AppRouter *AppRouter::getRouter(QStackedWidget *rootNavigator, QObject *parent) 
 }
 
 AppRouter::AppRouter(QStackedWidget *rootNavigator, QList<Route> routes, QObject *parent)
-    : QObject(parent),
-      m_root(rootNavigator),
-      m_routes(std::move(routes)) {}
+    : QObject(parent)
+    , m_root(rootNavigator)
+    , m_routes(std::move(routes)) {}
 
 QStringList AppRouter::locations() const {
     QStringList result;

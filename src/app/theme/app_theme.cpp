@@ -48,11 +48,21 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
     const QColor errorSeed(186, 26, 26);
     ColorScheme s;
     s.dark = dark;
-    auto p = [&](int tone) { return toneOf(seed, kPrimary, tone); };
-    auto sec = [&](int tone) { return toneOf(seed, kSecondary, tone); };
-    auto n = [&](int tone) { return toneOf(seed, kNeutral, tone); };
-    auto nv = [&](int tone) { return toneOf(seed, kNeutralVariant, tone); };
-    auto e = [&](int tone) { return toneOf(errorSeed, 1.0, tone); };
+    auto p = [&](int tone) {
+        return toneOf(seed, kPrimary, tone);
+    };
+    auto sec = [&](int tone) {
+        return toneOf(seed, kSecondary, tone);
+    };
+    auto n = [&](int tone) {
+        return toneOf(seed, kNeutral, tone);
+    };
+    auto nv = [&](int tone) {
+        return toneOf(seed, kNeutralVariant, tone);
+    };
+    auto e = [&](int tone) {
+        return toneOf(errorSeed, 1.0, tone);
+    };
     if (!dark) {
         s.primary = p(35);
         s.onPrimary = p(100);
@@ -130,8 +140,10 @@ QString styleSheetFor(const ColorScheme &s) {
                " min-width: 0; min-height: 0; padding: 12px 24px; border-radius: 12px; }"
                "QPushButton[variant=\"text\"]:hover { background: %8; }"
                "QPushButton[variant=\"drawer\"] { background: transparent; color: %9;"
-               " min-width: 0; min-height: 0; padding: 6px; border-radius: 12px;"
+               " min-width: 0; min-height: 48px; padding: 0; border-radius: 12px;"
                " text-align: left; }"
+               "QPushButton[variant=\"drawer\"][twoLines=\"true\"] { min-height: 60px; }"
+               "QFrame#drawerDivider { color: %4; }"
                "QPushButton[variant=\"drawer\"]:hover { background: %8; }"
                "QPushButton[variant=\"drawer\"][selected=\"true\"] { background: %6; color: %7; }"
                "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox { border: 1px solid %10;"
@@ -140,9 +152,9 @@ QString styleSheetFor(const ColorScheme &s) {
                "QDialog { background: %11; }"
                "QFrame#appBar { background: %11; border-bottom: 1px solid %4; }"
                "QScrollArea#drawerPanel, QWidget#drawerContent { background: %11; }")
-        .arg(css(s.primary), css(s.onPrimary), css(s.dark ? s.primary.lighter(110) :
-                                                             s.primary.lighter(120)),
-             css(s.surfaceVariant), css(s.outline), css(s.secondaryContainer),
-             css(s.onSecondaryContainer), css(s.surfaceVariant), css(s.onSurface))
+        .arg(css(s.primary), css(s.onPrimary),
+             css(s.dark ? s.primary.lighter(110) : s.primary.lighter(120)), css(s.surfaceVariant),
+             css(s.outline), css(s.secondaryContainer), css(s.onSecondaryContainer),
+             css(s.surfaceVariant), css(s.onSurface))
         .arg(css(s.outline), css(s.surfaceContainer));
 }

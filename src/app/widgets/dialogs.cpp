@@ -3,6 +3,8 @@
 #include <QCoroSignal>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -45,6 +47,9 @@ HalvoraDialog::HalvoraDialog(QWidget *parent, const QString &title, QWidget *con
                              bool contentIsText)
     : QDialog(parent ? parent->window() : nullptr) {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A frameless card with rounded corners, cut by a mask so that it works without
+    // a compositing window manager too.
+    setWindowFlag(Qt::FramelessWindowHint);
     setModal(true);
     setWindowTitle(title);
     auto *layout = new QVBoxLayout(this);
@@ -66,6 +71,23 @@ HalvoraDialog::HalvoraDialog(QWidget *parent, const QString &title, QWidget *con
     m_buttons->addStretch();
     layout->addLayout(m_buttons);
     sizeToWindow(parent, contentIsText);
+}
+
+void HalvoraDialog::paintEvent(QPaintEvent *event) {
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
+    painter.setBrush(palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
+                            kCornerRadius);
+}
+
+void HalvoraDialog::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
 }
 
 void HalvoraDialog::addButton(QWidget *button) {

@@ -31,6 +31,12 @@ public:
     // Completes with the dialog's result when it finishes (0 when it is destroyed first).
     QCoro::Task<int> result();
 
+    static constexpr int kCornerRadius = 16;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     class QHBoxLayout *m_buttons = nullptr;
 };

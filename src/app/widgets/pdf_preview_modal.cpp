@@ -12,9 +12,9 @@
 
 PdfPreviewModal::PdfPreviewModal(QWidget *parent, QByteArray bytes, QString fileName,
                                  bool allowSave)
-    : HalvoraDialog(parent, fileName, new QPdfView, false),
-      m_bytes(std::move(bytes)),
-      m_fileName(std::move(fileName)) {
+    : HalvoraDialog(parent, fileName, new QPdfView, false)
+    , m_bytes(std::move(bytes))
+    , m_fileName(std::move(fileName)) {
     setObjectName(QStringLiteral("pdfPreviewModal"));
     auto *view = findChild<QPdfView *>();
     view->setObjectName(QStringLiteral("pdfView"));

@@ -2,8 +2,8 @@
 
 #include "widgets/dialogs.h"
 
-#include <QByteArray>
 #include <QBuffer>
+#include <QByteArray>
 
 class QPdfDocument;
 

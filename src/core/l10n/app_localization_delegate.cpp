@@ -55,7 +55,8 @@ bool AppLocalizationDelegate::isSupported(const QLocale &locale) {
     return isSupported(name.section(QLatin1Char('_'), 0, 0));
 }
 
-QString AppLocalizationDelegate::localeName(const QString &languageCode, const QString &regionCode) {
+QString AppLocalizationDelegate::localeName(const QString &languageCode,
+                                            const QString &regionCode) {
     const QString language = canonicalLanguageCode(languageCode);
     if (regionCode.trimmed().isEmpty()) {
         return language;

@@ -37,12 +37,16 @@ constexpr Message kMessages[] = {
     {"labelComingSoon", "(Coming Soon)"},
     {"labelCompletedSucessfully", "completed successfully!"},
     {"labelConditionsOfUse", "Conditions of Use"},
-    {"labelconfirmDeleteNoltMessage", "Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?"},
+    {"labelconfirmDeleteNoltMessage",
+     "Your access to this NOLT™, along with all shared users' access and information related to "
+     "this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want "
+     "to proceed?"},
     {"labelconfirmDeleteTitle", "Confirmation"},
     {"labelContent", "Content"},
     {"labelControl", "Control"},
     {"labelCreateNolt", "Create"},
-    {"labelCreateNoltFeedbackDescription", "Congratulations! Your NOLT™ is being created. You will receive a notification when it finishes."},
+    {"labelCreateNoltFeedbackDescription", "Congratulations! Your NOLT™ is being created. You will "
+                                           "receive a notification when it finishes."},
     {"labelCustom", "Custom"},
     {"labelCustomDescription", "Selected Halvora Vantrel members only"},
     {"labelNoltAccess", "NOLT Access"},
@@ -62,14 +66,16 @@ constexpr Message kMessages[] = {
     {"labelDismiss", "Dismiss"},
     {"labelDismissAll", "Dismiss all"},
     {"labelDownload", "Download"},
-    {"labelDownloadProcessStarted", "Download process started. We will notify you when it's downloaded"},
+    {"labelDownloadProcessStarted",
+     "Download process started. We will notify you when it's downloaded"},
     {"labelEditNolt", "Edit NOLT"},
     {"labelEditUser", "Edit User"},
     {"labelEmail", "Email"},
     {"labelEnterEmail", "Enter email"},
     {"labelError", "Error"},
     {"labelErrorNoltNotFound", "NOLT not found or you don't have permissions to view it"},
-    {"labelErrorNoltServerMismatch", "The server for the selected NOLT does not match the current server"},
+    {"labelErrorNoltServerMismatch",
+     "The server for the selected NOLT does not match the current server"},
     {"labelErrorGeneric", "We are very sorry. There was a problem"},
     {"labelErrorLoginFailed", "Login error. Please confirm your username/password"},
     {"labelErrorNoViewer", "No viewer registered for this file"},
@@ -174,7 +180,8 @@ constexpr Message kMessages[] = {
     {"labelTitleRequired", "Title required"},
     {"labelToolTipReset", "Reset to Default"},
     {"labelTritanopia", "Tritanopia"},
-    {"labelTwinComingSoon", "Your personal AI representative for clear ownership and enforcement of your terms and conditions.  Coming soon!"},
+    {"labelTwinComingSoon", "Your personal AI representative for clear ownership and enforcement "
+                            "of your terms and conditions.  Coming soon!"},
     {"labelType", "Type"},
     {"labelUnclassified", "Unclassified Event"},
     {"labelUnknown", "Status unknown"},
@@ -367,8 +374,13 @@ QString S::labelConditionsOfUse() {
 }
 
 QString S::labelconfirmDeleteNoltMessage() {
-    //% "Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?"
-    return lookup("labelconfirmDeleteNoltMessage", "Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?");
+    //% "Your access to this NOLT™, along with all shared users' access and information related to
+    //this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to
+    //proceed?"
+    return lookup("labelconfirmDeleteNoltMessage",
+                  "Your access to this NOLT™, along with all shared users' access and information "
+                  "related to this NOLT™ will be permanently deleted. This action cannot be "
+                  "undone. Are you sure you want to proceed?");
 }
 
 QString S::labelconfirmDeleteTitle() {
@@ -392,8 +404,11 @@ QString S::labelCreateNolt() {
 }
 
 QString S::labelCreateNoltFeedbackDescription() {
-    //% "Congratulations! Your NOLT™ is being created. You will receive a notification when it finishes."
-    return lookup("labelCreateNoltFeedbackDescription", "Congratulations! Your NOLT™ is being created. You will receive a notification when it finishes.");
+    //% "Congratulations! Your NOLT™ is being created. You will receive a notification when it
+    //finishes."
+    return lookup("labelCreateNoltFeedbackDescription",
+                  "Congratulations! Your NOLT™ is being created. You will receive a notification "
+                  "when it finishes.");
 }
 
 QString S::labelCustom() {
@@ -493,7 +508,8 @@ QString S::labelDownload() {
 
 QString S::labelDownloadProcessStarted() {
     //% "Download process started. We will notify you when it's downloaded"
-    return lookup("labelDownloadProcessStarted", "Download process started. We will notify you when it's downloaded");
+    return lookup("labelDownloadProcessStarted",
+                  "Download process started. We will notify you when it's downloaded");
 }
 
 QString S::labelEditNolt() {
@@ -523,12 +539,14 @@ QString S::labelError() {
 
 QString S::labelErrorNoltNotFound() {
     //% "NOLT not found or you don't have permissions to view it"
-    return lookup("labelErrorNoltNotFound", "NOLT not found or you don't have permissions to view it");
+    return lookup("labelErrorNoltNotFound",
+                  "NOLT not found or you don't have permissions to view it");
 }
 
 QString S::labelErrorNoltServerMismatch() {
     //% "The server for the selected NOLT does not match the current server"
-    return lookup("labelErrorNoltServerMismatch", "The server for the selected NOLT does not match the current server");
+    return lookup("labelErrorNoltServerMismatch",
+                  "The server for the selected NOLT does not match the current server");
 }
 
 QString S::labelErrorGeneric() {
@@ -643,7 +661,8 @@ QString S::labelGeneratePreview() {
 
 QString S::labelGiveUsYourOpinion() {
     //% "Let us know how we're doing. Your opinion makes a difference"
-    return lookup("labelGiveUsYourOpinion", "Let us know how we're doing. Your opinion makes a difference");
+    return lookup("labelGiveUsYourOpinion",
+                  "Let us know how we're doing. Your opinion makes a difference");
 }
 
 QString S::labelHello() {
@@ -1052,8 +1071,10 @@ QString S::labelTritanopia() {
 }
 
 QString S::labelTwinComingSoon() {
-    //% "Your personal AI representative for clear ownership and enforcement of your terms and conditions.  Coming soon!"
-    return lookup("labelTwinComingSoon", "Your personal AI representative for clear ownership and enforcement of your terms and conditions.  Coming soon!");
+    //% "Your personal AI representative for clear ownership and enforcement of your terms and
+    //conditions.  Coming soon!"
+    return lookup("labelTwinComingSoon", "Your personal AI representative for clear ownership and "
+                                         "enforcement of your terms and conditions.  Coming soon!");
 }
 
 QString S::labelType() {
@@ -1088,7 +1109,8 @@ QString S::labelUpload() {
 
 QString S::labelUploadProcessStarted() {
     //% "Upload process started. We will notify you when it's uploaded"
-    return lookup("labelUploadProcessStarted", "Upload process started. We will notify you when it's uploaded");
+    return lookup("labelUploadProcessStarted",
+                  "Upload process started. We will notify you when it's uploaded");
 }
 
 QString S::labelUserEmailRequired() {

@@ -7,8 +7,8 @@
 #include <exception>
 
 HomeScreenProvider::HomeScreenProvider(UserSessionView &session, QObject *parent)
-    : QObject(parent),
-      m_session(session) {
+    : QObject(parent)
+    , m_session(session) {
     m_version.value = versionText(QString::fromUtf8(halvora::build::kVersion),
                                   QString::fromUtf8(halvora::build::kBuildNumber));
     m_version.state = PendingValue<QString>::State::Ready;

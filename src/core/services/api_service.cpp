@@ -107,9 +107,8 @@ void ApiService::setServerUrl(QString url) {
 }
 
 QCoro::Task<QString> ApiService::getServerName() {
-    // A copy: g++ 12 treats "co_return member;" as a move and would empty the base URL.
-    const QString name = m_baseUrl;
-    co_return name;
+    // A copy: QCoro 0.8 moves from a co_returned non-const lvalue, which would empty the member.
+    co_return QString(m_baseUrl);
 }
 
 QString ApiService::_getUserAgent() const {

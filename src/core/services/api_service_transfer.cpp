@@ -236,14 +236,16 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
             if (!file.open(QIODevice::WriteOnly))
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
-            std::function<void(const QByteArray &)> sink = [&file,
-                                                            targetPath](const QByteArray &chunk) {
-                if (file.write(chunk) != chunk.size())
-                    throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
-                                              .arg(targetPath, file.errorString()));
-            };
-            written = co_await _download(QUrl(link.downloadUrl), std::move(sink),
-                                         std::move(onProgress), nullptr);
+            // Named arguments, not temporaries inside the co_await (g++ 12 can destroy those
+            // twice).
+            const QUrl url(link.downloadUrl);
+            const std::function<void(const QByteArray &)> sink =
+                [&file, targetPath](const QByteArray &chunk) {
+                    if (file.write(chunk) != chunk.size())
+                        throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
+                                                  .arg(targetPath, file.errorString()));
+                };
+            written = co_await _download(url, sink, onProgress, nullptr);
             if (!file.commit())
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));

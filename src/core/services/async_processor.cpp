@@ -251,8 +251,10 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
     try {
         NoltSealer::Input input;
         input.serverName = co_await api.getServerName();
-        input.orgId = (co_await api.getOrgId()).value_or(QString());
-        input.userId = (co_await api.getUserId()).value_or(QString());
+        const std::optional<QString> orgId = co_await api.getOrgId();
+        const std::optional<QString> userId = co_await api.getUserId();
+        input.orgId = orgId.value_or(QString());
+        input.userId = userId.value_or(QString());
         if (!self)
             co_return;
         input.noltId = noltId;
@@ -338,8 +340,11 @@ QCoro::Task<> AsyncProcessor::_registerNolt(quint64 id, RegisterNoltDto record) 
         record.sendInvites = sealing.sendInvites;
         co_await api.registerNolt(record);
         co_await api.addLicenses(sealing.noltId, sealing.licensesToAdd);
-        co_await index.addOrUpdateNolt(LocalNoltModel{
-            sealing.noltId, sealing.noltName, QDateTime::currentDateTime(), sealing.outputFile});
+        // Arguments are named locals, never temporaries inside a co_await: g++ 12 may destroy
+        // such temporaries twice.
+        const LocalNoltModel entry{sealing.noltId, sealing.noltName, QDateTime::currentDateTime(),
+                                   sealing.outputFile};
+        co_await index.addOrUpdateNolt(entry);
         if (sealing.upload) {
             const UploadUrlResponseDto link = co_await api.getUploadLink();
             co_await api.uploadNolt(sealing.outputFile, sealing.noltId, record.hashsha1, link);
@@ -397,10 +402,11 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
                 QStringLiteral("This NOLT file does not match the one previously registered"));
         const QString sha1 = co_await crypto.hashFileSha1(path);
         const UploadUrlResponseDto link = co_await api.getUploadLink();
-        co_await api.uploadNolt(path, noltId, sha1, link, [self, id](double fraction) {
+        const ProgressCallback onProgress = [self, id](double fraction) {
             if (self)
                 self->setProgress(id, fraction);
-        });
+        };
+        co_await api.uploadNolt(path, noltId, sha1, link, onProgress);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)
@@ -474,12 +480,13 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
             throw FileSystemError(QStringLiteral("Could not create the folder %1").arg(folder));
         // Written to a temporary file beside the target and renamed over it only when complete,
         // so a failed download leaves an earlier file in place.
-        co_await api.downloadNoltToFile(noltId, target, [self, id](double fraction) {
+        const ProgressCallback onProgress = [self, id](double fraction) {
             if (self)
                 self->setProgress(id, fraction);
-        });
-        co_await index.addOrUpdateNolt(
-            LocalNoltModel{noltId, noltName, QDateTime::currentDateTime(), target});
+        };
+        co_await api.downloadNoltToFile(noltId, target, onProgress);
+        const LocalNoltModel entry{noltId, noltName, QDateTime::currentDateTime(), target};
+        co_await index.addOrUpdateNolt(entry);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!self)

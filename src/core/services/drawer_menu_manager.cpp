@@ -6,9 +6,9 @@
 DrawerMenuManager::DrawerMenuManager(HomeScreenProvider &provider,
                                      const FeaturesAllowedManager &gate,
                                      std::function<QString()> currentLocation)
-    : m_provider(provider),
-      m_gate(gate),
-      m_currentLocation(std::move(currentLocation)) {}
+    : m_provider(provider)
+    , m_gate(gate)
+    , m_currentLocation(std::move(currentLocation)) {}
 
 QCoro::Task<QList<DrawerItem>> DrawerMenuManager::getdrawerItems(bool isOpen) const {
     const QString current = m_currentLocation ? m_currentLocation() : QString();

@@ -11,10 +11,10 @@ class HomeScreenProvider;
 // One entry of the home screen's drawer.
 struct DrawerItem {
     QString text;
-    QString secondLine;   // "(Coming Soon)" under the AI entry, shown in red
-    QString location;     // empty for "Logout"
-    QString key;          // identifying key (object name); empty for "Logout"
-    QString icon;         // icon resource name
+    QString secondLine; // "(Coming Soon)" under the AI entry, shown in red
+    QString location;   // empty for "Logout"
+    QString key;        // identifying key (object name); empty for "Logout"
+    QString icon;       // icon resource name
     bool isLogout = false;
     bool selected = false;
     bool showText = true; // texts are shown only while the drawer is open

@@ -3,8 +3,8 @@
 #include "l10n/app_localization_delegate.h"
 
 LanguageService::LanguageService(QObject *parent)
-    : QObject(parent),
-      m_language(QStringLiteral("en")) {
+    : QObject(parent)
+    , m_language(QStringLiteral("en")) {
     AppLocalizationDelegate::load(m_language);
 }
 

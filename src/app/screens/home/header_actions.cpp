@@ -5,12 +5,12 @@
 #include "l10n/s.h"
 #include "services/language_service.h"
 #include "services/theme_service.h"
+#include "theme/app_icons.h"
 #include "widgets/dialogs.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QToolButton>
 
 HeaderActions::HeaderActions(QWidget *parent)
@@ -22,7 +22,7 @@ HeaderActions::HeaderActions(QWidget *parent)
 
     m_jobs = new QToolButton(this);
     m_jobs->setObjectName(QStringLiteral("jobsButton"));
-    m_jobs->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    m_jobs->setIconSize(QSize(24, 24));
     m_jobs->setAutoRaise(true);
     connect(m_jobs, &QToolButton::clicked, this, [this] {
         runGuarded(showOkDialog(this, S::labelNoActiveJobs(), S::labelAsyncJobs(), S::labelOk()));
@@ -35,13 +35,14 @@ HeaderActions::HeaderActions(QWidget *parent)
     m_language->addItem(QStringLiteral("Magyar"), QStringLiteral("hu"));
     connect(m_language, &QComboBox::activated, this, [this](int index) {
         const QString code = m_language->itemData(index).toString();
-        runGuarded([code] { ServiceRegistry::instance().get<LanguageService>().setLanguage(code); });
+        runGuarded(
+            [code] { ServiceRegistry::instance().get<LanguageService>().setLanguage(code); });
     });
 
     m_theme = new QToolButton(this);
     m_theme->setObjectName(QStringLiteral("themeToggle"));
     m_theme->setAutoRaise(true);
-    m_theme->setCheckable(true);
+    m_theme->setIconSize(QSize(24, 24));
     connect(m_theme, &QToolButton::clicked, this, [] {
         runGuarded([] { ServiceRegistry::instance().get<ThemeService>().toggleTheme(); });
     });
@@ -62,6 +63,8 @@ HeaderActions::HeaderActions(QWidget *parent)
 void HeaderActions::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    } else if (event->type() == QEvent::PaletteChange) {
+        syncFromServices();
     }
     QWidget::changeEvent(event);
 }
@@ -78,6 +81,7 @@ void HeaderActions::syncFromServices() {
         m_language->setCurrentIndex(index);
     }
     const bool dark = registry.get<ThemeService>().isDark();
-    m_theme->setChecked(dark);
-    m_theme->setText(dark ? QStringLiteral("☀") : QStringLiteral("☾"));
+    const QColor color = palette().color(QPalette::WindowText);
+    m_theme->setIcon(appIcon(dark ? QStringLiteral("sun") : QStringLiteral("moon"), color, 24));
+    m_jobs->setIcon(appIcon(QStringLiteral("jobs"), color, 24));
 }

@@ -8,6 +8,7 @@
 #include "screens/home/header_actions.h"
 #include "services/drawer_menu_manager.h"
 #include "services/features_allowed_manager.h"
+#include "theme/app_icons.h"
 #include "widgets/halvora_progress_indicator.h"
 
 #include <QEvent>
@@ -24,21 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QStyle::StandardPixmap iconFor(const QString &name) {
-    static const QHash<QString, QStyle::StandardPixmap> icons{
-        {QStringLiteral("home"), QStyle::SP_DirHomeIcon},
-        {QStringLiteral("create"), QStyle::SP_FileDialogNewFolder},
-        {QStringLiteral("open"), QStyle::SP_DialogOpenButton},
-        {QStringLiteral("vault"), QStyle::SP_DriveHDIcon},
-        {QStringLiteral("shared"), QStyle::SP_DirLinkIcon},
-        {QStringLiteral("ai"), QStyle::SP_ComputerIcon},
-        {QStringLiteral("feedback"), QStyle::SP_MessageBoxInformation},
-        {QStringLiteral("users"), QStyle::SP_FileDialogDetailedView},
-        {QStringLiteral("logout"), QStyle::SP_DialogCloseButton},
-    };
-    return icons.value(name, QStyle::SP_FileIcon);
-}
 
 void clearLayout(QLayout *layout) {
     while (QLayoutItem *item = layout->takeAt(0)) {
@@ -66,9 +52,9 @@ QFrame *divider(QWidget *parent) {
 } // namespace
 
 HomeScreen::HomeScreen(AppRouter &router, QWidget *parent)
-    : QWidget(parent),
-      m_router(router),
-      m_provider(ServiceRegistry::instance().get<HomeScreenProvider>()) {
+    : QWidget(parent)
+    , m_router(router)
+    , m_provider(ServiceRegistry::instance().get<HomeScreenProvider>()) {
     setObjectName(QStringLiteral("homeScreen"));
     m_menu = std::make_unique<DrawerMenuManager>(
         m_provider, ServiceRegistry::instance().get<FeaturesAllowedManager>(),
@@ -192,8 +178,14 @@ void HomeScreen::onProviderChanged() {
 void HomeScreen::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    } else if (event->type() == QEvent::PaletteChange) {
+        rebuildDrawer(); // icons follow the theme
     }
     QWidget::changeEvent(event);
+}
+
+QColor HomeScreen::foreground() const {
+    return palette().color(QPalette::WindowText);
 }
 
 void HomeScreen::retranslate() {
@@ -203,7 +195,9 @@ void HomeScreen::retranslate() {
 
 void HomeScreen::rebuildDrawer() {
     const bool open = m_provider.isDrawerOpen();
-    m_toggle->setIcon(style()->standardIcon(open ? QStyle::SP_ArrowBack : QStyle::SP_ArrowForward));
+    m_toggle->setIcon(appIcon(
+        open ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"), foreground(), 24));
+    m_toggle->setIconSize(QSize(24, 24));
     buildUserBlock();
     buildVersion();
     runGuarded(buildEntries(++m_generation));
@@ -239,7 +233,7 @@ void HomeScreen::buildUserBlock() {
     avatar->setObjectName(QStringLiteral("userAvatar"));
     avatar->setFixedSize(50, 50);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(style()->standardIcon(QStyle::SP_DirHomeIcon).pixmap(28, 28));
+    avatar->setPixmap(appIcon(QStringLiteral("user"), foreground(), 30).pixmap(30, 30));
     avatar->setStyleSheet(QStringLiteral("QLabel#userAvatar { border-radius: 25px;"
                                          " background: palette(highlight); }"));
     rowLayout->addWidget(avatar);
@@ -321,13 +315,12 @@ void HomeScreen::showEntries(const QList<DrawerItem> &items) {
         button->setProperty("selected", item.selected);
         button->setProperty("location", item.location);
         button->setToolTip(item.text);
-        button->setMinimumHeight(48);
         auto *row = new QHBoxLayout(button);
         row->setContentsMargins(6, 4, 6, 4);
         auto *icon = new QLabel(button);
         icon->setFixedSize(36, 36);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(style()->standardIcon(iconFor(item.icon)).pixmap(36, 36));
+        icon->setPixmap(appIcon(item.icon, foreground()).pixmap(36, 36));
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(icon);
         if (item.showText) {
@@ -345,7 +338,7 @@ void HomeScreen::showEntries(const QList<DrawerItem> &items) {
                 texts->addWidget(second);
             }
             row->addLayout(texts, 1);
-            button->setMinimumHeight(item.secondLine.isEmpty() ? 48 : 60);
+            button->setProperty("twoLines", !item.secondLine.isEmpty());
         } else {
             row->addStretch();
         }

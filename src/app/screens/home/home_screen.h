@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QWidget>
 #include <memory>
@@ -51,6 +52,7 @@ private:
     void buildVersion();
     void onProviderChanged();
     void retranslate();
+    QColor foreground() const;
 
     AppRouter &m_router;
     HomeScreenProvider &m_provider;

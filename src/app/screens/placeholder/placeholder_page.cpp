@@ -9,8 +9,8 @@
 
 PlaceholderPage::PlaceholderPage(std::function<QString()> title, const QString &location,
                                  QWidget *parent)
-    : QWidget(parent),
-      m_title(std::move(title)) {
+    : QWidget(parent)
+    , m_title(std::move(title)) {
     setObjectName(QStringLiteral("placeholderPage"));
     setProperty("location", location);
     auto *layout = new QVBoxLayout(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/await_task.h"
-#include "halvora_server.h"
+#include "common/reference_server.h"
 #include "models/login_request.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
@@ -24,8 +24,8 @@
 #include <functional>
 #include <memory>
 
-// The reference server in-process over HTTPS on a free loopback port (its self-signed
-// certificate trusted through HALVORA_CA_FILE), with the demo seed, and a job processor
+// The reference server over HTTPS on a free loopback port (its self-signed certificate
+// trusted through HALVORA_CA_FILE), with the demo seed, and a job processor
 // wired to it the way the program wires it. The diagnostic log, the documents folder and the
 // preference store are temporary.
 class JobsServerTest : public ::testing::Test {
@@ -34,24 +34,16 @@ protected:
     static constexpr const char *kReader = "blake.reader@demo.halvora.test"; // may not
 
     void SetUp() override {
-        ASSERT_TRUE(m_serverDir.isValid());
         ASSERT_TRUE(m_dir.isValid());
-        ServerOptions options;
-        options.dataDir = m_serverDir.path().toStdString();
-        options.port = 0;
-        options.seedDemo = true;
-        options.logRequests = false;
-        options.passwordIterations = 1000;
-        options.challengeIterations = 3;
-        m_server = std::make_unique<HalvoraServer>(options);
-        m_server->start();
-        qputenv("HALVORA_CA_FILE", QByteArray::fromStdString(m_server->certificatePath()));
+        const QString started = m_server.start();
+        ASSERT_TRUE(started.isEmpty()) << started.toStdString();
+        qputenv("HALVORA_CA_FILE", m_server.certificate().toLocal8Bit());
 
         AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, m_dir.filePath("support"));
         AppPaths::setOverride(AppPaths::Kind::Documents, m_dir.filePath("documents"));
         m_store = std::make_unique<SettingsPreferenceStore>(m_dir.filePath("settings.ini"));
         m_api = std::make_unique<ApiService>(m_session, m_store.get());
-        m_api->setServerUrl(QString::fromStdString(m_server->baseUrl()));
+        m_api->setServerUrl(m_server.url());
         m_index = std::make_unique<LocalNoltIndex>(*m_api, *m_store);
         m_processor = std::make_unique<AsyncProcessor>(*m_api, CryptoService(), *m_index);
         m_processor->setErrorHandler([this](std::exception_ptr error) {
@@ -67,21 +59,20 @@ protected:
         m_processor.reset();
         m_index.reset();
         m_api.reset();
-        m_server.reset();
+        m_server.stop();
         qunsetenv("HALVORA_CA_FILE");
         AppPaths::clearOverrides();
     }
 
     void signIn(const char *email) {
-        std::string password;
-        for (const auto &user : m_server->demoUsers())
-            if (user.email == email)
+        QString password;
+        for (const auto &user : m_server.users())
+            if (user.email == QLatin1String(email))
                 password = user.password;
         CryptoService crypto;
         ChallengeHelper helper(*m_api, crypto);
         const QString challenge = awaitTask(helper.requestAndResolveChallenge());
-        awaitTask(m_api->login(
-            LoginRequest{QString::fromLatin1(email), QString::fromStdString(password), challenge}));
+        awaitTask(m_api->login(LoginRequest{QString::fromLatin1(email), password, challenge}));
     }
 
     QString newNoltId() {
@@ -130,9 +121,8 @@ protected:
         return m_processor->jobs().last();
     }
 
-    QTemporaryDir m_serverDir;
     QTemporaryDir m_dir;
-    std::unique_ptr<HalvoraServer> m_server;
+    ReferenceServer m_server;
     InMemorySessionStorage m_session;
     std::unique_ptr<SettingsPreferenceStore> m_store;
     std::unique_ptr<ApiService> m_api;

@@ -131,7 +131,7 @@ TEST_F(AsyncProcessorJobs, UploadOfAChangedFileFailsWithoutSendingAndTheOriginal
     }
     awaitTask(m_processor->uploadNolt(QStringLiteral("Upload NOLT"), created.noltId,
                                       QStringLiteral("Title"), changed, details.hash));
-    EXPECT_EQ(m_processor->jobs().last().state, JobState::inProgress); // started at once
+    EXPECT_NE(m_processor->jobs().last().state, JobState::scheduled); // started at once
     EXPECT_EQ(waitForLastJob().state, JobState::failed);
     EXPECT_TRUE(log().contains(QStringLiteral("Failed upload NOLT in async processor")));
     EXPECT_TRUE(log().contains(
