@@ -65,17 +65,24 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         const QString output = dir.filePath("out.nolt");
 
         qint64 maxGapNs = 0;
+        qint64 maxGapAtNs = 0;
+        qint64 gapsOver20ms = 0;
         qint64 announcements = 0;
+        QElapsedTimer sealing;
         QElapsedTimer sinceTick;
         QTimer ticker;
         ticker.setTimerType(Qt::PreciseTimer);
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            maxGapNs = std::max(maxGapNs, sinceTick.nsecsElapsed());
+            const qint64 gap = sinceTick.nsecsElapsed();
+            if (gap > maxGapNs) {
+                maxGapNs = gap;
+                maxGapAtNs = sealing.nsecsElapsed();
+            }
+            gapsOver20ms += gap > 21000000 ? 1 : 0;
             sinceTick.restart();
         });
         bool sealed = false;
-        QElapsedTimer sealing;
         qint64 sealNs = 0;
         const auto connection = QObject::connect(&processor, &AsyncProcessor::changed, [&] {
             ++announcements;
@@ -88,9 +95,19 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
             }
         });
 
+        // Baseline: the same timer for two seconds with no job, to tell the machine's own
+        // scheduling noise (other processes on the same cores) from stalls the job causes.
         sealing.start();
         sinceTick.start();
         ticker.start();
+        while (sealing.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        state.counters["idle_max_stall_ms"] = double(std::max<qint64>(0, maxGapNs - 1000000)) / 1e6;
+        state.counters["idle_stalls_over_20ms"] = double(gapsOver20ms);
+        maxGapNs = 0;
+        gapsOver20ms = 0;
+        sealing.start();
+        sinceTick.start();
         processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.bench"),
                              QStringLiteral("Bench"), {}, {file}, false, false, {}, output, {},
                              false, false);
@@ -100,6 +117,8 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         QObject::disconnect(connection);
 
         state.counters["max_stall_ms"] = double(std::max<qint64>(0, maxGapNs - 1000000)) / 1e6;
+        state.counters["max_stall_at_s"] = double(maxGapAtNs) / 1e9;
+        state.counters["stalls_over_20ms"] = double(gapsOver20ms);
         state.counters["seal_s"] = double(sealNs) / 1e9;
         state.counters["MB_per_s"] = double(size) / 1e6 / (double(sealNs) / 1e9);
         state.counters["announcements_per_s"] = double(announcements) / (double(sealNs) / 1e9);

@@ -229,7 +229,8 @@ void AsyncProcessor::startWorker(quint64 id, std::function<void(WorkerChannel *)
     connect(thread, &QThread::finished, channel, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_channels.insert(id, receiver);
-    thread->start();
+    // Below the user-interface thread where the platform honours thread priorities.
+    thread->start(QThread::LowPriority);
 }
 
 void AsyncProcessor::closeChannel(quint64 id) {
