@@ -148,6 +148,10 @@ QCoro::Task<std::optional<QStringList>> ApiService::getOrgPermissions() {
     co_return co_await m_session.getList(*orgId + QStringLiteral("_permissions"));
 }
 
+QString ApiService::pathSegment(const QString &value) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
 QString ApiService::pathSegment(const std::optional<QString> &value) {
     if (!value)
         return QStringLiteral("null");

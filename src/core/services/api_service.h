@@ -154,6 +154,9 @@ public:
 
     // A value inserted into a path as one segment; an absent value becomes "null".
     static QString pathSegment(const std::optional<QString> &value);
+    // The same for a value that is present. (Binding a QString to the optional overload makes a
+    // temporary optional, which g++ 12 destroys twice inside a co_await expression.)
+    static QString pathSegment(const QString &value);
 
 signals:
     void changed();

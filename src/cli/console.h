@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdio>
+
+// The standard streams of the client. Results go to the process's original standard output;
+// library code that prints console lines of its own is kept off it (see detachStandardOutput),
+// so that --json output and `cat` bytes stay clean.
+class Console {
+public:
+    Console();
+    ~Console();
+    Console(const Console &) = delete;
+    Console &operator=(const Console &) = delete;
+
+    // Keeps a private handle on the original standard output and points file descriptor 1 at
+    // the null device. Call once, before anything else prints.
+    void detachStandardOutput();
+
+    void out(const QString &line);        // one line of text to standard output
+    void outRaw(const QByteArray &bytes); // bytes to standard output, unchanged
+    void err(const QString &line);        // one line to standard error
+    void errRaw(const QByteArray &bytes); // bytes to standard error, unflushed line
+    void flush();
+
+    bool stderrIsTerminal() const;
+    bool stdinIsTerminal() const;
+
+    // Asks for a line on the terminal without echoing it; the prompt goes to standard error.
+    QString readSecret(const QString &prompt);
+    // Asks a yes/no question on the terminal; only "y" or "yes" is a yes.
+    bool confirm(const QString &question);
+
+private:
+    std::FILE *m_out = stdout;
+    bool m_ownsOut = false;
+};

@@ -1,0 +1,32 @@
+#include "console.h"
+#include "halvora_cli.h"
+
+#include <QCoreApplication>
+#include <QCoroTask>
+
+namespace {
+
+// Qt's own notes (TLS, plugins) stay off the terminal unless HALVORA_DEBUG is set; the client
+// reports what matters itself.
+void quietMessageHandler(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("HALVORA_DEBUG"))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    QCoreApplication app(argc, argv);
+    // The same names as the desktop program, so both share the stored server address and the
+    // recently opened Nolts.
+    QCoreApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlus"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Halvora"));
+    qInstallMessageHandler(quietMessageHandler);
+
+    Console console;
+    console.detachStandardOutput();
+    HalvoraCli cli(console);
+    const int status = QCoro::waitFor(cli.run(QCoreApplication::arguments().mid(1)));
+    console.flush();
+    return status;
+}

@@ -1,0 +1,418 @@
+// The whole life of a Nolt driven through the built `halvora` binary against the reference
+// server: sealing, sharing, uploading, downloading, the refused and granted key, signing,
+// listing, extracting, the event history and deletion; and the error exits on the way.
+#include "cli_runner.h"
+#include "reference_server_process.h"
+#include "services/nolt_header.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+const QString kOwner = QStringLiteral("avery.admin@demo.halvora.test");
+const QString kRecipient = QStringLiteral("blake.reader@demo.halvora.test");
+const QString kOutsider = QStringLiteral("casey.reader@demo.halvora.test");
+
+QByteArray readAll(const QString &path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(content);
+}
+
+QByteArray randomBytes(qsizetype size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char &byte : bytes)
+        byte = char(generator.bounded(256));
+    return bytes;
+}
+
+QJsonValue json(const CliRunner::Result &result) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(result.out, &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << result.out.toStdString();
+    return document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object());
+}
+
+class CliEndToEndTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_server = std::make_unique<ReferenceServerProcess>();
+        s_startError = s_server->start();
+    }
+    static void TearDownTestSuite() { s_server.reset(); }
+
+    void SetUp() override {
+        if (!s_startError.isEmpty())
+            GTEST_SKIP() << s_startError.toStdString();
+        ASSERT_TRUE(m_work.isValid());
+    }
+
+    // A client run as `user`, with the server and its certificate from the environment.
+    CliRunner::Result as(const QString &user, const QStringList &arguments,
+                         const QString &password = {}) {
+        CliRunner &runner = runnerFor(user);
+        runner.set(QStringLiteral("HALVORA_SERVER"), s_server->url());
+        runner.set(QStringLiteral("HALVORA_CA_FILE"), s_server->certificate());
+        runner.set(QStringLiteral("HALVORA_USER"), user);
+        runner.set(QStringLiteral("HALVORA_PASSWORD"),
+                   password.isEmpty() ? s_server->password(user) : password);
+        return runner.run(arguments, m_work.path());
+    }
+
+    // Every user has a home of their own, as on separate machines.
+    CliRunner &runnerFor(const QString &user) {
+        auto &runner = m_runners[user];
+        if (!runner)
+            runner = std::make_unique<CliRunner>();
+        return *runner;
+    }
+
+    QString path(const QString &relative) const { return m_work.filePath(relative); }
+
+    // Seals `inputs` as the owner and answers the Nolt id.
+    QString seal(const QString &output, const QStringList &inputs, const QStringList &extra = {}) {
+        const CliRunner::Result result =
+            as(kOwner, QStringList{QStringLiteral("seal"), output} + inputs + extra +
+                           QStringList{QStringLiteral("--json")});
+        EXPECT_EQ(result.exitCode, 0) << result.errText().toStdString();
+        return json(result).toObject().value(QStringLiteral("nolt_id")).toString();
+    }
+
+    static std::unique_ptr<ReferenceServerProcess> s_server;
+    static QString s_startError;
+    QTemporaryDir m_work;
+    std::map<QString, std::unique_ptr<CliRunner>> m_runners;
+};
+
+std::unique_ptr<ReferenceServerProcess> CliEndToEndTest::s_server;
+QString CliEndToEndTest::s_startError;
+
+TEST_F(CliEndToEndTest, TheWholeLifeOfANolt) {
+    // The owner's files: a folder with a subfolder, a name used twice, binary content.
+    const QString source = path(QStringLiteral("source"));
+    const QByteArray report = QByteArray("Quarterly figures\n").repeated(2000);
+    const QByteArray data = randomBytes(300 * 1024 + 7);
+    const QByteArray photo = randomBytes(4096);
+    writeFile(source + QStringLiteral("/notes.txt"), "top-level notes\n");
+    writeFile(source + QStringLiteral("/docs/report.txt"), report);
+    writeFile(source + QStringLiteral("/docs/sub/data.bin"), data);
+    writeFile(source + QStringLiteral("/docs/sub/notes.txt"), "nested notes\n");
+    writeFile(path(QStringLiteral("photo.png")), photo);
+
+    const CliRunner::Result login = as(kOwner, {QStringLiteral("login"), QStringLiteral("--json")});
+    ASSERT_EQ(login.exitCode, 0) << login.errText().toStdString();
+    EXPECT_EQ(json(login)[QStringLiteral("org_id")].toString(), QStringLiteral("demo"));
+    EXPECT_TRUE(json(login)[QStringLiteral("permissions")].toArray().contains(
+        QStringLiteral("create_nolt")));
+
+    const CliRunner::Result licenses = as(kOwner, {QStringLiteral("licenses")});
+    ASSERT_EQ(licenses.exitCode, 0) << licenses.errText().toStdString();
+    EXPECT_TRUE(licenses.outText().contains(QStringLiteral("demo-confidentiality")));
+
+    // Seal with a share, an optional licence on top of the required ones, and upload.
+    const QString sealed = path(QStringLiteral("quarterly.nolt"));
+    const CliRunner::Result sealRun =
+        as(kOwner, {QStringLiteral("seal"), sealed, source, path(QStringLiteral("photo.png")),
+                    QStringLiteral("--title"), QStringLiteral("Quarterly"),
+                    QStringLiteral("--share"), kRecipient.toUpper(), QStringLiteral("--license"),
+                    QStringLiteral("demo-export"), QStringLiteral("--upload")});
+    ASSERT_EQ(sealRun.exitCode, 0) << sealRun.errText().toStdString();
+    EXPECT_TRUE(sealRun.err.isEmpty())
+        << "no progress bars without a terminal: " << sealRun.errText().toStdString();
+    const QString noltId = sealRun.outText().trimmed();
+    ASSERT_TRUE(noltId.startsWith(QStringLiteral("demo."))) << noltId.toStdString();
+    EXPECT_EQ(noltId.size(), 5 + 32);
+
+    const CliRunner::Result inspect =
+        as(kOwner, {QStringLiteral("inspect"), sealed, QStringLiteral("--json")});
+    ASSERT_EQ(inspect.exitCode, 0);
+    EXPECT_EQ(json(inspect)[QStringLiteral("nolt_id")].toString(), noltId);
+    EXPECT_EQ(json(inspect)[QStringLiteral("server_url")].toString(), s_server->url());
+
+    // The creator sees the files at once, with unique names and types by extension.
+    const CliRunner::Result ownerOpen =
+        as(kOwner, {QStringLiteral("open"), sealed, QStringLiteral("--json")});
+    ASSERT_EQ(ownerOpen.exitCode, 0) << ownerOpen.errText().toStdString();
+    EXPECT_TRUE(json(ownerOpen)[QStringLiteral("is_creator")].toBool());
+    const QJsonArray ownerFiles = json(ownerOpen)[QStringLiteral("files")].toArray();
+    ASSERT_EQ(ownerFiles.size(), 5);
+    QStringList listed;
+    for (const QJsonValue &file : ownerFiles)
+        listed.append(file[QStringLiteral("path")].toString() + QLatin1Char('|') +
+                      file[QStringLiteral("name")].toString() + QLatin1Char('|') +
+                      file[QStringLiteral("mime_type")].toString() + QLatin1Char('|') +
+                      (file[QStringLiteral("compressed")].toBool() ? QStringLiteral("z")
+                                                                   : QStringLiteral("-")));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("/docs|report.txt|text/plain|z"),
+                                   QStringLiteral("/docs/sub|data.bin|application/octet-stream|-"),
+                                   QStringLiteral("/docs/sub|notes.txt|text/plain|z"),
+                                   QStringLiteral("/|notes(1).txt|text/plain|z"),
+                                   QStringLiteral("/|photo.png|image/png|-")}));
+    QStringList licenceIds;
+    for (const QJsonValue &licence : json(ownerOpen)[QStringLiteral("licenses")].toArray())
+        licenceIds.append(licence[QStringLiteral("license_id")].toString());
+    EXPECT_TRUE(licenceIds.contains(QStringLiteral("demo-confidentiality")));
+    EXPECT_TRUE(licenceIds.contains(QStringLiteral("demo-export")));
+
+    // The recipient finds it, downloads it and opens it: licences first, no files.
+    const CliRunner::Result shared =
+        as(kRecipient, {QStringLiteral("list"), QStringLiteral("shared"), QStringLiteral("--all"),
+                        QStringLiteral("--json")});
+    ASSERT_EQ(shared.exitCode, 0) << shared.errText().toStdString();
+    EXPECT_TRUE(shared.outText().contains(noltId));
+    const QString inbox = path(QStringLiteral("inbox"));
+    QDir().mkpath(inbox);
+    const CliRunner::Result download =
+        as(kRecipient, {QStringLiteral("download"), noltId, QStringLiteral("-o"), inbox});
+    ASSERT_EQ(download.exitCode, 0) << download.errText().toStdString();
+    const QString received = download.outText().trimmed();
+    EXPECT_EQ(received, QDir(inbox).filePath(noltId + QStringLiteral(".nolt")));
+    EXPECT_EQ(readAll(received), readAll(sealed));
+
+    const CliRunner::Result recipientOpen =
+        as(kRecipient, {QStringLiteral("open"), received, QStringLiteral("--json")});
+    ASSERT_EQ(recipientOpen.exitCode, 0) << recipientOpen.errText().toStdString();
+    EXPECT_FALSE(json(recipientOpen)[QStringLiteral("is_creator")].toBool());
+    EXPECT_FALSE(json(recipientOpen)[QStringLiteral("all_licenses_signed")].toBool());
+    EXPECT_TRUE(json(recipientOpen)[QStringLiteral("files")].isNull());
+
+    const CliRunner::Result unsignedLs = as(kRecipient, {QStringLiteral("ls"), received});
+    EXPECT_EQ(unsignedLs.exitCode, 1);
+    EXPECT_TRUE(unsignedLs.errText().contains(QStringLiteral("not all signed")));
+
+    // Before signing, the server refuses the key.
+    const CliRunner::Result refused =
+        as(kRecipient, {QStringLiteral("cat"), received, QStringLiteral("/docs/report.txt")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.out.isEmpty());
+    EXPECT_TRUE(
+        refused.errText().contains(QStringLiteral("Failed to fetch object key (status 403)")))
+        << refused.errText().toStdString();
+    EXPECT_TRUE(refused.errText().contains(QStringLiteral("not all signed")))
+        << refused.errText().toStdString();
+
+    const CliRunner::Result signOne =
+        as(kRecipient, {QStringLiteral("sign"), received, QStringLiteral("demo-export")});
+    ASSERT_EQ(signOne.exitCode, 0) << signOne.errText().toStdString();
+    EXPECT_EQ(signOne.outText().trimmed(), QStringLiteral("Signed demo-export"));
+    const CliRunner::Result signAll =
+        as(kRecipient,
+           {QStringLiteral("sign"), received, QStringLiteral("--all"), QStringLiteral("--json")});
+    ASSERT_EQ(signAll.exitCode, 0) << signAll.errText().toStdString();
+    const QJsonArray signedNow = json(signAll)[QStringLiteral("signed")].toArray();
+    EXPECT_TRUE(signedNow.contains(QStringLiteral("demo-confidentiality")));
+    EXPECT_FALSE(signedNow.contains(QStringLiteral("demo-export")));
+
+    const CliRunner::Result ls = as(kRecipient, {QStringLiteral("ls"), received});
+    ASSERT_EQ(ls.exitCode, 0) << ls.errText().toStdString();
+    EXPECT_TRUE(ls.outText().startsWith(QStringLiteral("PATH")));
+    EXPECT_TRUE(ls.outText().contains(QStringLiteral("data.bin")));
+
+    // Extracted files are byte-exact, in their folders, below the target only.
+    const QString extracted = path(QStringLiteral("extracted"));
+    const CliRunner::Result extract =
+        as(kRecipient, {QStringLiteral("extract"), received, QStringLiteral("-o"), extracted});
+    ASSERT_EQ(extract.exitCode, 0) << extract.errText().toStdString();
+    EXPECT_EQ(readAll(extracted + QStringLiteral("/docs/report.txt")), report);
+    EXPECT_EQ(readAll(extracted + QStringLiteral("/docs/sub/data.bin")), data);
+    EXPECT_EQ(readAll(extracted + QStringLiteral("/docs/sub/notes.txt")),
+              QByteArray("nested notes\n"));
+    EXPECT_EQ(readAll(extracted + QStringLiteral("/notes(1).txt")),
+              QByteArray("top-level notes\n"));
+    EXPECT_EQ(readAll(extracted + QStringLiteral("/photo.png")), photo);
+
+    const CliRunner::Result one =
+        as(kRecipient, {QStringLiteral("extract"), received, QStringLiteral("data.bin"),
+                        QStringLiteral("-o"), path(QStringLiteral("one"))});
+    ASSERT_EQ(one.exitCode, 0) << one.errText().toStdString();
+    EXPECT_EQ(QDir(path(QStringLiteral("one/docs/sub"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("data.bin")});
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("one/photo.png"))));
+
+    const CliRunner::Result cat =
+        as(kRecipient, {QStringLiteral("cat"), received, QStringLiteral("/docs/report.txt")});
+    ASSERT_EQ(cat.exitCode, 0) << cat.errText().toStdString();
+    EXPECT_EQ(cat.out, report);
+
+    // Only the owner reads the events; among them the refused and the granted key access.
+    EXPECT_EQ(as(kRecipient, {QStringLiteral("events"), noltId}).exitCode, 1);
+    const CliRunner::Result events =
+        as(kOwner,
+           {QStringLiteral("events"), noltId, QStringLiteral("--format"), QStringLiteral("json")});
+    ASSERT_EQ(events.exitCode, 0) << events.errText().toStdString();
+    bool refusedKey = false;
+    bool grantedKey = false;
+    for (const QJsonValue &event : json(events).toArray()) {
+        if (event[QStringLiteral("event_type")].toString() != QLatin1String("KeyAccess") ||
+            event[QStringLiteral("user_id")].toString() != kRecipient)
+            continue;
+        refusedKey |= event[QStringLiteral("severity")].toString() == QLatin1String("Warning");
+        grantedKey |= event[QStringLiteral("severity")].toString() == QLatin1String("Information");
+    }
+    EXPECT_TRUE(refusedKey);
+    EXPECT_TRUE(grantedKey);
+
+    const CliRunner::Result geojson =
+        as(kOwner, {QStringLiteral("events"), noltId, QStringLiteral("--format"),
+                    QStringLiteral("geojson")});
+    ASSERT_EQ(geojson.exitCode, 0);
+    const QJsonObject collection = json(geojson).toObject();
+    EXPECT_EQ(collection[QStringLiteral("type")].toString(), QStringLiteral("FeatureCollection"));
+    const QJsonArray features = collection[QStringLiteral("features")].toArray();
+    ASSERT_FALSE(features.isEmpty());
+    const QJsonObject first = features.first().toObject();
+    EXPECT_EQ(first[QStringLiteral("geometry")][QStringLiteral("type")].toString(),
+              QStringLiteral("Point"));
+    for (const char *key : {"type", "outcome", "user", "time", "message"})
+        EXPECT_TRUE(first[QStringLiteral("properties")].toObject().contains(QLatin1String(key)))
+            << key;
+    const CliRunner::Result csv = as(kOwner, {QStringLiteral("events"), noltId,
+                                              QStringLiteral("--format"), QStringLiteral("csv")});
+    ASSERT_EQ(csv.exitCode, 0);
+    EXPECT_TRUE(csv.outText().startsWith(QStringLiteral("time,type,outcome,user,")));
+    EXPECT_TRUE(
+        csv.outText().contains(QStringLiteral(",KeyAccess,Denial Successful,") + kRecipient));
+    EXPECT_EQ(csv.out.count('\n'), features.size() + 1);
+
+    // The owner deletes it; afterwards the server no longer knows it.
+    EXPECT_EQ(as(kRecipient, {QStringLiteral("delete"), noltId, QStringLiteral("--yes")}).exitCode,
+              1);
+    const CliRunner::Result removed =
+        as(kOwner, {QStringLiteral("delete"), noltId, QStringLiteral("--yes")});
+    ASSERT_EQ(removed.exitCode, 0) << removed.errText().toStdString();
+    const CliRunner::Result gone = as(kOwner, {QStringLiteral("open"), sealed});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_TRUE(gone.errText().contains(QStringLiteral("Failed to load NOLT details")))
+        << gone.errText().toStdString();
+}
+
+TEST_F(CliEndToEndTest, ErrorExits) {
+    writeFile(path(QStringLiteral("a.txt")), "alpha\n");
+    const QString sealed = path(QStringLiteral("small.nolt"));
+    const QString noltId = seal(sealed, {path(QStringLiteral("a.txt"))});
+    ASSERT_FALSE(noltId.isEmpty());
+
+    // Wrong password: sign-in failed, and the password shows up nowhere.
+    const CliRunner::Result wrong =
+        as(kOwner, {QStringLiteral("login")}, QStringLiteral("not-the-password-42"));
+    EXPECT_EQ(wrong.exitCode, 3);
+    EXPECT_TRUE(wrong.errText().startsWith(
+        QStringLiteral("halvora: sign-in failed: Failed to login (status 401)")))
+        << wrong.errText().toStdString();
+    EXPECT_FALSE(wrong.errText().contains(QStringLiteral("not-the-password-42")));
+
+    // A tampered copy: one byte changed in the last object.
+    QByteArray bytes = readAll(sealed);
+    bytes[bytes.size() - 1] = char(bytes[bytes.size() - 1] ^ 0x01);
+    const QString tampered = path(QStringLiteral("tampered.nolt"));
+    writeFile(tampered, bytes);
+    for (const char *command : {"open", "ls", "upload"}) {
+        const CliRunner::Result result = as(kOwner, {QString::fromUtf8(command), tampered});
+        EXPECT_EQ(result.exitCode, 4) << command << ": " << result.errText().toStdString();
+        EXPECT_TRUE(result.errText().contains(command == std::string("upload")
+                                                  ? QStringLiteral("does not match")
+                                                  : QStringLiteral("File corrupted")))
+            << result.errText().toStdString();
+    }
+    const CliRunner::Result tamperedExtract =
+        as(kOwner,
+           {QStringLiteral("extract"), tampered, QStringLiteral("-o"), path(QStringLiteral("t"))});
+    EXPECT_EQ(tamperedExtract.exitCode, 4);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("t/a.txt"))));
+
+    // A header of another server is refused before the server is asked about the Nolt.
+    QByteArray other = readAll(sealed);
+    NoltFileHeader header = NoltFileHeader::parse(other.left(NoltFileHeader::kSize));
+    header.serverUrl = s_server->url() + QLatin1Char('/');
+    other.replace(0, NoltFileHeader::kSize, header.toBytes());
+    const QString foreign = path(QStringLiteral("foreign.nolt"));
+    writeFile(foreign, other);
+    const CliRunner::Result mismatch = as(kOwner, {QStringLiteral("open"), foreign});
+    EXPECT_EQ(mismatch.exitCode, 4);
+    EXPECT_TRUE(mismatch.errText().contains(QStringLiteral("belongs to the server")))
+        << mismatch.errText().toStdString();
+
+    // A user the Nolt is not shared with is refused by the server.
+    const CliRunner::Result outsider = as(kOutsider, {QStringLiteral("open"), sealed});
+    EXPECT_EQ(outsider.exitCode, 1);
+    EXPECT_TRUE(outsider.errText().startsWith(
+        QStringLiteral("halvora: Failed to load NOLT details (status 4")))
+        << outsider.errText().toStdString();
+
+    // Sealing without the right to: the server refuses the registration.
+    const CliRunner::Result notAllowed =
+        as(kOutsider, {QStringLiteral("seal"), path(QStringLiteral("no.nolt")),
+                       path(QStringLiteral("a.txt"))});
+    EXPECT_EQ(notAllowed.exitCode, 1);
+    EXPECT_TRUE(notAllowed.errText().contains(QStringLiteral("Failed to register NOLT")))
+        << notAllowed.errText().toStdString();
+
+    EXPECT_EQ(as(kOwner, {QStringLiteral("seal"), path(QStringLiteral("x.nolt")),
+                          path(QStringLiteral("missing.txt"))})
+                  .exitCode,
+              1);
+    EXPECT_EQ(as(kOwner, {QStringLiteral("seal"), path(QStringLiteral("x.nolt")),
+                          path(QStringLiteral("a.txt")), QStringLiteral("--license"),
+                          QStringLiteral("no-such")})
+                  .exitCode,
+              1);
+    EXPECT_EQ(as(kOwner, {QStringLiteral("frobnicate")}).exitCode, 2);
+}
+
+TEST_F(CliEndToEndTest, ListsPageByPageAndAdministersUsers) {
+    writeFile(path(QStringLiteral("p.txt")), "page\n");
+    QStringList ids;
+    for (int i = 0; i < 6; ++i)
+        ids.append(seal(path(QStringLiteral("p%1.nolt").arg(i)), {path(QStringLiteral("p.txt"))}));
+    const CliRunner::Result page =
+        as(kOwner, {QStringLiteral("list"), QStringLiteral("owned"), QStringLiteral("--json")});
+    ASSERT_EQ(page.exitCode, 0) << page.errText().toStdString();
+    EXPECT_EQ(json(page).toArray().size(), 5);
+    const CliRunner::Result all = as(kOwner, {QStringLiteral("list"), QStringLiteral("owned"),
+                                              QStringLiteral("--all"), QStringLiteral("--json")});
+    ASSERT_EQ(all.exitCode, 0);
+    for (const QString &id : ids)
+        EXPECT_TRUE(all.outText().contains(id)) << id.toStdString();
+
+    const QString newcomer = QStringLiteral("dana.new@demo.halvora.test");
+    const CliRunner::Result set =
+        as(kOwner, {QStringLiteral("users"), QStringLiteral("set"), newcomer,
+                    QStringLiteral("--permission"), QStringLiteral("create_nolt"),
+                    QStringLiteral("--invite")});
+    ASSERT_EQ(set.exitCode, 0) << set.errText().toStdString();
+    const CliRunner::Result users =
+        as(kOwner, {QStringLiteral("users"), QStringLiteral("list"), QStringLiteral("--json")});
+    ASSERT_EQ(users.exitCode, 0) << users.errText().toStdString();
+    bool found = false;
+    for (const QJsonValue &user : json(users).toArray()) {
+        if (user[QStringLiteral("user_id")].toString() == newcomer) {
+            found = true;
+            EXPECT_EQ(user[QStringLiteral("permissions")].toArray(),
+                      QJsonArray{QStringLiteral("create_nolt")});
+        }
+    }
+    EXPECT_TRUE(found);
+    EXPECT_EQ(as(kRecipient, {QStringLiteral("users"), QStringLiteral("list")}).exitCode, 1);
+}
+
+} // namespace
