@@ -41,6 +41,15 @@ PdfPreviewModal::PdfPreviewModal(QWidget *parent, QByteArray bytes, QString file
     addButton(close);
 }
 
+PdfPreviewModal::~PdfPreviewModal() {
+    // The view renders pages on a thread of its own that reads the document, which reads
+    // m_buffer. Members go before the base class deletes the children, so stop the view's
+    // renderer and drop the document first, while the bytes are still there.
+    delete findChild<QPdfView *>();
+    delete m_document;
+    m_document = nullptr;
+}
+
 QCoro::Task<> PdfPreviewModal::save() {
     Dialogs *dialogs = Dialogs::instance();
     if (!dialogs) {

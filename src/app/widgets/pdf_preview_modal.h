@@ -15,6 +15,8 @@ class PdfPreviewModal : public HalvoraDialog {
 public:
     PdfPreviewModal(QWidget *parent, QByteArray bytes, QString fileName, bool allowSave);
 
+    ~PdfPreviewModal() override;
+
     QPdfDocument *document() const { return m_document; }
 
 private:
