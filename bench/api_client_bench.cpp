@@ -3,10 +3,10 @@
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "services/api_service.h"
-#include "services/in_memory_session_storage.h"
 #include "services/challenge_helper.h"
 #include "services/crypto_service.h"
 #include "services/digest.h"
+#include "services/in_memory_session_storage.h"
 #include "services/nolt_file_extractor.h"
 #include "services/nolt_header.h"
 
@@ -122,7 +122,13 @@ void BM_ExtractToFile(benchmark::State &state) {
         state.counters["MiB"] = double(written) / double(kMiB);
     }
 }
-BENCHMARK(BM_ExtractToFile)->Arg(0)->Arg(1)->Arg(2)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExtractToFile)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Peak resident memory of this process since the last reset, in MiB (Linux).
 double peakResidentMiB() {
@@ -184,8 +190,8 @@ void BM_TransferThroughObjectStore(benchmark::State &state) {
         resetPeakResident();
         QElapsedTimer clock;
         clock.start();
-        awaitTask(api.uploadNolt(path, record.noltId, record.hashsha1,
-                                 awaitTask(api.getUploadLink())));
+        awaitTask(
+            api.uploadNolt(path, record.noltId, record.hashsha1, awaitTask(api.getUploadLink())));
         state.counters["upload_MB_per_s"] = bytes / (double(clock.nsecsElapsed()) / 1e9) / 1e6;
         state.counters["upload_peak_rss_MiB"] = peakResidentMiB();
 

@@ -70,18 +70,18 @@ qsizetype commandIndex(const QStringList &arguments) {
 }
 
 const CommandSpec *findSpec(const QString &name) {
-    for (const CommandSpec &spec : commandSpecs()) {
-        if (spec.name == name)
-            return &spec;
+    for (const CommandSpec &command : commandSpecs()) {
+        if (command.name == name)
+            return &command;
     }
     return nullptr;
 }
 
-QString commandHelp(const CommandSpec &spec) {
+QString commandHelp(const CommandSpec &command) {
     QString text = QStringLiteral("Usage: halvora [global options] %1\n\n%2\n")
-                       .arg(spec.synopsis, spec.summary);
-    if (!spec.options.isEmpty())
-        text += QStringLiteral("\nOptions:\n") + optionLines(spec.options);
+                       .arg(command.synopsis, command.summary);
+    if (!command.options.isEmpty())
+        text += QStringLiteral("\nOptions:\n") + optionLines(command.options);
     text += QStringLiteral("\nGlobal options:\n") + optionLines(globalOptions());
     return text;
 }
@@ -109,8 +109,8 @@ QString HalvoraCli::generalHelp() const {
         "against the organisation's server. Every run signs in anew (password from\n"
         "HALVORA_PASSWORD or asked on the terminal); nothing of the sign-in is stored.\n\n"
         "Commands:\n");
-    for (const CommandSpec &spec : commandSpecs())
-        text += QStringLiteral("  ") + spec.synopsis + QLatin1Char('\n');
+    for (const CommandSpec &command : commandSpecs())
+        text += QStringLiteral("  ") + command.synopsis + QLatin1Char('\n');
     text += QStringLiteral("\nGlobal options:\n") + optionLines(globalOptions());
     text += QStringLiteral(
         "\nExit status: 0 success, 1 the operation failed, 2 usage error, 3 sign-in failed,\n"
@@ -138,27 +138,27 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
             throw UsageError(QStringLiteral("no command given (see 'halvora --help')"));
         }
         const QString name = arguments.takeAt(index);
-        const CommandSpec *spec = findSpec(name);
-        if (!spec)
+        const CommandSpec *command = findSpec(name);
+        if (!command)
             throw UsageError(
                 QStringLiteral("unknown command '%1' (see 'halvora --help')").arg(name));
 
         QCommandLineParser parser;
         parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
         parser.addOptions(globalOptions());
-        parser.addOptions(spec->options);
+        parser.addOptions(command->options);
         if (!parser.parse(QStringList{QStringLiteral("halvora")} + arguments))
-            throw UsageError(
-                QStringLiteral("%1 (see 'halvora %2 --help')").arg(parser.errorText(), spec->name));
+            throw UsageError(QStringLiteral("%1 (see 'halvora %2 --help')")
+                                 .arg(parser.errorText(), command->name));
         if (parser.isSet(kHelp)) {
-            console.outRaw(commandHelp(*spec).toUtf8());
+            console.outRaw(commandHelp(*command).toUtf8());
             co_return int(ExitStatus::success);
         }
         const QStringList positional = parser.positionalArguments();
-        if (positional.size() < spec->minArgs ||
-            (spec->maxArgs >= 0 && positional.size() > spec->maxArgs))
+        if (positional.size() < command->minArgs ||
+            (command->maxArgs >= 0 && positional.size() > command->maxArgs))
             throw UsageError(QStringLiteral("usage: halvora %1 (see 'halvora %2 --help')")
-                                 .arg(spec->synopsis, spec->name));
+                                 .arg(command->synopsis, command->name));
 
         std::optional<QString> serverUrl;
         if (parser.isSet(kServer))
@@ -178,9 +178,9 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
         context.quiet = parser.isSet(kQuiet);
         context.progress = !context.quiet && console.stderrIsTerminal();
 
-        if (spec->validate)
-            spec->validate(context);
-        if (spec->needsSignIn) {
+        if (command->validate)
+            command->validate(context);
+        if (command->needsSignIn) {
             const QString user =
                 parser.isSet(kUser) ? parser.value(kUser) : qEnvironmentVariable("HALVORA_USER");
             if (user.isEmpty())
@@ -188,7 +188,7 @@ QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
             const QString password = readPassword(console, context.quiet, user);
             co_await session.signIn(user, password);
         }
-        co_await spec->run(context);
+        co_await command->run(context);
         console.flush();
         co_return int(ExitStatus::success);
     } catch (...) {
