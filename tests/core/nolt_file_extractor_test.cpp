@@ -15,8 +15,10 @@ TEST(NoltFileExtractorTest, DigestSettlesTheLastBlockOfWholeMebibyteObjects) {
     QTemporaryDir dir;
     const QByteArray key = CryptoService::randomBytes(32);
     const QByteArray iv = CryptoService::randomBytes(16);
-    // 1 MiB: the object ends in content. 1 MiB - 16: it ends in a full padding block.
-    for (const qsizetype size : {qsizetype(1 << 20), qsizetype((1 << 20) - 16), qsizetype(48)}) {
+    // 1 MiB: the object ends in content. 1 MiB - 16: it ends in a full padding block. The
+    // 3 MiB pair spans several chunks, so earlier chunks are passed on before the last settles.
+    for (const qsizetype size : {qsizetype(1 << 20), qsizetype((1 << 20) - 16), qsizetype(48),
+                                 qsizetype(3 << 20), qsizetype((3 << 20) - 16)}) {
         SCOPED_TRACE(size);
         QByteArray content(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i)
@@ -49,8 +51,8 @@ TEST(NoltFileExtractorTest, DigestSettlesTheLastBlockOfWholeMebibyteObjects) {
         EXPECT_EQ(out, content);
 
         object.expectedSha256 = QString(64, QLatin1Char('0'));
-        EXPECT_THROW(NoltFileExtractor::decryptVerifiedBlocking(noltPath, object,
-                                                                [](const QByteArray &) {}),
-                     FileCorruptedException);
+        EXPECT_THROW(
+            NoltFileExtractor::decryptVerifiedBlocking(noltPath, object, [](const QByteArray &) {}),
+            FileCorruptedException);
     }
 }

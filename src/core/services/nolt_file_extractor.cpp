@@ -95,7 +95,9 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     // until the one digest decides, so the content is hashed once, not twice.
     const bool settleLastBlockHere =
         verify && !object.compressed && object.size > 0 && object.size % kDecryptChunk == 0;
-    QByteArray tail;
+    // The newest decrypted piece is held back whole (shared, not copied) until the next one
+    // arrives, so only the very end is ever split off; a piece shorter than a block joins it.
+    QByteArray held;
     ObjectDecryptor::Options options;
     options.decompress = object.compressed;
     options.expectedSha256 = settleLastBlockHere ? QString() : object.expectedSha256;
@@ -106,15 +108,10 @@ void NoltFileExtractor::decryptVerifiedBlocking(
             return;
         }
         if (plain.size() >= kPadBlock) {
-            deliver(tail);
-            deliver(plain.first(plain.size() - kPadBlock));
-            tail = plain.last(kPadBlock);
+            deliver(held);
+            held = plain;
         } else {
-            tail.append(plain);
-            if (tail.size() > kPadBlock) {
-                deliver(tail.first(tail.size() - kPadBlock));
-                tail = tail.last(kPadBlock);
-            }
+            held.append(plain);
         }
     });
 
@@ -137,6 +134,14 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     decryptor.finish();
     if (!verify)
         return;
+    QByteArray tail;
+    if (settleLastBlockHere) {
+        // Everything but the last block is content whatever the digest decides.
+        const qsizetype cut = qMax<qsizetype>(0, held.size() - kPadBlock);
+        deliver(held.first(cut));
+        tail = held.sliced(cut);
+        held.clear();
+    }
     digestWorker->drain();
     if (settleLastBlockHere) {
         Digest whole(digest);
