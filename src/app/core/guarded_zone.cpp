@@ -89,16 +89,6 @@ QWidget *showErrorDialog(const QString &text) {
     return dialog;
 }
 
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 void handleUncaughtError(std::exception_ptr error) noexcept {
     try {
         showErrorDialog(errorText(error));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exceptions/halvora_exception.h"
+
 #include <QApplication>
 #include <QCoroTask>
 #include <QPointer>
@@ -20,9 +22,6 @@ public:
 // the root window; does nothing when no root window is shown. Returns the dialog
 // (deleted when closed) or null.
 QWidget *showErrorDialog(const QString &text);
-
-// The text form of an error: what() for exceptions, a fixed text otherwise.
-QString errorText(std::exception_ptr error);
 
 // The one handler of errors no code handled: shows them with showErrorDialog.
 // Never throws.

@@ -3,6 +3,7 @@
 #include <QException>
 #include <QString>
 
+#include <exception>
 #include <string>
 
 // Base of every error the program raises. Deriving from QException lets the
@@ -71,3 +72,6 @@ public:
         : HalvoraException(message) {}
     HALVORA_EXCEPTION_BOILERPLATE(GeneralError)
 };
+
+// The text form of any caught error: what() for standard exceptions, "Unknown error" otherwise.
+QString errorText(std::exception_ptr error);

@@ -42,16 +42,6 @@ void report(const ProgressCallback &onProgress, double fraction) {
         onProgress(std::clamp(fraction, 0.0, 1.0));
 }
 
-QString textOf(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 const QList<int> kOk{200};
 const QString kDownloadFailed = QStringLiteral("Failed to download nolt");
 
@@ -220,7 +210,7 @@ QCoro::Task<QByteArray> ApiService::downloadNolt(QString noltId, ProgressCallbac
         error = std::current_exception();
     }
     if (error)
-        throw ApiServiceException(0, textOf(error), kDownloadFailed);
+        throw ApiServiceException(0, errorText(error), kDownloadFailed);
     co_return content;
 }
 
@@ -254,6 +244,6 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
         }
     }
     if (error)
-        throw ApiServiceException(0, textOf(error), kDownloadFailed);
+        throw ApiServiceException(0, errorText(error), kDownloadFailed);
     co_return written;
 }

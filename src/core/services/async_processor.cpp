@@ -29,16 +29,6 @@ const QString kFailed = QStringLiteral("failed");
 const QString kDownloadFolder = QStringLiteral("Halvora Vantrel Ruzi");
 constexpr qint64 kProgressIntervalMs = ProgressThrottle::kDefaultIntervalMs;
 
-QString errorText(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &exception) {
-        return QString::fromUtf8(exception.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 // Writes a failure to the diagnostic log; a log that cannot be written is no reason to fail
 // the job's own error handling.
 void logFailure(const QString &message, const QString &error, const QString &stackTrace) {

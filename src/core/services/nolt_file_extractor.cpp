@@ -14,7 +14,6 @@
 #include <QSaveFile>
 
 #include <atomic>
-#include <future>
 #include <memory>
 
 namespace {
@@ -116,19 +115,13 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     });
 
     ChunkSource source = NoltObjectReader::_createLazyFileStream(noltPath, start, end);
-    qint64 read = 0;
-    // Read ahead: the next block is read while this one is decrypted.
-    std::future<std::optional<QByteArray>> next = std::async(std::launch::async, source);
-    for (;;) {
-        std::optional<QByteArray> block = next.get();
-        if (!block)
-            break;
-        next = std::async(std::launch::async, source);
-        read += block->size();
-        decryptor.update(*block);
+    qint64 fed = 0;
+    const qint64 read = NoltObjectReader::readAhead(source, [&](const QByteArray &block) {
+        decryptor.update(block);
+        fed += block.size();
         if (onProgress && object.size > 0)
-            onProgress(double(read) / double(object.size));
-    }
+            onProgress(double(fed) / double(object.size));
+    });
     if (read != object.size)
         throwTruncated(); // the file shrank while it was read
     decryptor.finish();

@@ -50,16 +50,23 @@ void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &ob
     options.expectedSha256 = object.expectedSha256;
     options.knownLength = object.size;
     ObjectDecryptor decryptor(object.key, object.iv, options, onChunk);
-    // Read ahead: the next block is read while this one is decrypted.
+    readAhead(source, [&](const QByteArray &block) { decryptor.update(block); });
+    decryptor.finish();
+}
+
+qint64 NoltObjectReader::readAhead(const ChunkSource &source,
+                                   const std::function<void(const QByteArray &)> &consume) {
+    qint64 read = 0;
     std::future<std::optional<QByteArray>> next = std::async(std::launch::async, source);
     for (;;) {
         std::optional<QByteArray> block = next.get();
         if (!block)
             break;
         next = std::async(std::launch::async, source);
-        decryptor.update(*block);
+        read += block->size();
+        consume(*block);
     }
-    decryptor.finish();
+    return read;
 }
 
 QCoro::Task<QByteArray> NoltObjectReader::readContent(QString noltPath, Object object) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "services/crypto_service.h"
 
 #include <QCoroTask>
@@ -20,6 +22,10 @@ public:
     // The bytes of the file at `path` from `start` up to, not including, `end`, in blocks. The file
     // is opened at the first pull; a file that ends early ends the sequence early.
     static ChunkSource _createLazyFileStream(QString path, qint64 start, qint64 end);
+    // Hands every block of `source` to `consume`, reading the next block on another thread
+    // while the current one is consumed. Returns the number of bytes read.
+    static qint64 readAhead(const ChunkSource &source,
+                            const std::function<void(const QByteArray &)> &consume);
 
     static void decryptBlocking(const QString &noltPath, const Object &object,
                                 const ByteSink &onChunk);
