@@ -3,9 +3,11 @@
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "models/register_upload_dto.h"
+#include "platform/save_file_stream.h"
 #include "models/wire_fields.h"
 #include "models/wire_json.h"
 #include "services/api_service.h"
+#include "services/background_task.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>
@@ -13,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <exception>
@@ -220,9 +221,9 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
     std::exception_ptr error;
     qint64 written = 0;
     {
-        QSaveFile file(targetPath);
+        SaveFileStream file(targetPath);
         try {
-            if (!file.open(QIODevice::WriteOnly))
+            if (!file.open())
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
             // Named arguments, not temporaries inside the co_await (g++ 12 can destroy those
@@ -230,17 +231,20 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
             const QUrl url(link.downloadUrl);
             const std::function<void(const QByteArray &)> sink =
                 [&file, targetPath](const QByteArray &chunk) {
-                    if (file.write(chunk) != chunk.size())
+                    if (!file.write(chunk))
                         throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
                                                   .arg(targetPath, file.errorString()));
                 };
             written = co_await _download(url, sink, onProgress, nullptr);
-            if (!file.commit())
+            // The last writes and the disk flush happen off this thread.
+            std::function<bool()> commit = [&file] { return file.commit(); };
+            const bool committed = co_await runInBackground<bool>(std::move(commit));
+            if (!committed)
                 throw FileSystemError(
                     QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
         } catch (...) {
             error = std::current_exception();
-            file.cancelWriting(); // the temporary file goes; the target stays as it was
+            file.cancel(); // the temporary file goes; the target stays as it was
         }
     }
     if (error)

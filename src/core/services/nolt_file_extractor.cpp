@@ -2,6 +2,7 @@
 
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "platform/save_file_stream.h"
 #include "services/api_service.h"
 #include "services/background_task.h"
 #include "services/digest.h"
@@ -11,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <atomic>
 #include <memory>
@@ -156,8 +156,8 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
                                                 const NoltObjectReader::Object &object,
                                                 const QString &targetPath,
                                                 const std::function<void(double)> &onProgress) {
-    QSaveFile out(targetPath);
-    if (!out.open(QIODevice::WriteOnly))
+    SaveFileStream out(targetPath);
+    if (!out.open())
         throw FileSystemError(
             QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
     qint64 written = 0;
@@ -165,7 +165,7 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
         decryptVerifiedBlocking(
             noltPath, object,
             [&](const QByteArray &plain) {
-                if (out.write(plain) != plain.size())
+                if (!out.write(plain))
                     throw FileSystemError(
                         QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
                 written += plain.size();
@@ -175,7 +175,7 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
             throw FileSystemError(
                 QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
     } catch (...) {
-        out.cancelWriting();
+        out.cancel();
         throw;
     }
     return written;

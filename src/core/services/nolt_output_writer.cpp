@@ -4,7 +4,7 @@
 
 NoltOutputWriter::NoltOutputWriter(const QString &path)
     : m_file(path) {
-    if (!m_file.open(QIODevice::WriteOnly))
+    if (!m_file.open())
         throw FileSystemError(
             QStringLiteral("Cannot create the Nolt file '%1': %2").arg(path, m_file.errorString()));
 }
@@ -12,7 +12,7 @@ NoltOutputWriter::NoltOutputWriter(const QString &path)
 void NoltOutputWriter::write(const QByteArray &bytes) {
     if (bytes.isEmpty())
         return;
-    if (m_file.write(bytes) != bytes.size())
+    if (!m_file.write(bytes))
         throw FileSystemError(QStringLiteral("Cannot write the Nolt file '%1': %2")
                                   .arg(m_file.fileName(), m_file.errorString()));
     m_sha256Worker.post([this, bytes] { m_sha256.update(bytes); });

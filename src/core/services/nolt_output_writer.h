@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/save_file_stream.h"
 #include "services/digest.h"
 #include "services/serial_worker.h"
 
-#include <QSaveFile>
 #include <QString>
 
 // The Nolt file being written: a temporary file beside the target, renamed over it by commit().
@@ -21,9 +21,9 @@ public:
     void commit();
 
 private:
-    QSaveFile m_file;
+    SaveFileStream m_file;
     Digest m_sha256{Digest::Algorithm::sha256};
     Digest m_sha1{Digest::Algorithm::sha1};
-    SerialWorker m_sha256Worker;
-    SerialWorker m_sha1Worker;
+    SerialWorker m_sha256Worker{4, SerialWorker::Priority::background};
+    SerialWorker m_sha1Worker{4, SerialWorker::Priority::background};
 };

@@ -101,7 +101,7 @@ RegisterObjectDto NoltSealer::_processFile(const FileModel &entry, NoltOutputWri
 
     // The file's own digest is computed on another thread from the blocks as they are read.
     Digest contentDigest(Digest::Algorithm::sha256);
-    SerialWorker contentWorker;
+    SerialWorker contentWorker(4, SerialWorker::Priority::background);
     object.length = CryptoService::encryptFileBlocking(
         entry.compressed, entry.localPath, iv, key,
         [&](const QByteArray &chunk) {

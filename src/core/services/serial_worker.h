@@ -12,7 +12,12 @@
 // rethrown to the poster by the next post() or by drain(); later jobs are then skipped.
 class SerialWorker {
 public:
-    explicit SerialWorker(std::size_t maxPending = 4);
+    // A background worker runs at a lower scheduling priority than its poster, so that on a
+    // machine with fewer cores than busy threads the poster, usually the one serial step of a
+    // pipeline, keeps its core and the workers take the rest.
+    enum class Priority { normal, background };
+
+    explicit SerialWorker(std::size_t maxPending = 4, Priority priority = Priority::normal);
     ~SerialWorker();
     SerialWorker(const SerialWorker &) = delete;
     SerialWorker &operator=(const SerialWorker &) = delete;
@@ -26,6 +31,7 @@ private:
     void rethrowLocked();
 
     std::size_t m_maxPending;
+    Priority m_priority;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_progress;
