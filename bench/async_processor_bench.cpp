@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -82,6 +83,9 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
             gapsOver20ms += gap > 21000000 ? 1 : 0;
             sinceTick.restart();
         });
+        // The loop sleeps between events like the application's own: a polling loop would keep
+        // this thread busy, and the scheduler would then rightly rank it below the workers.
+        QEventLoop loop;
         bool sealed = false;
         qint64 sealNs = 0;
         const auto connection = QObject::connect(&processor, &AsyncProcessor::changed, [&] {
@@ -92,6 +96,7 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
             if (!sealed && !jobs.isEmpty() && jobs.last().isFinished()) {
                 sealed = true;
                 sealNs = sealing.nsecsElapsed();
+                loop.quit();
             }
         });
 
@@ -100,8 +105,8 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         sealing.start();
         sinceTick.start();
         ticker.start();
-        while (sealing.elapsed() < 2000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QTimer::singleShot(2000, &loop, &QEventLoop::quit);
+        loop.exec();
         state.counters["idle_max_stall_ms"] = double(std::max<qint64>(0, maxGapNs - 1000000)) / 1e6;
         state.counters["idle_stalls_over_20ms"] = double(gapsOver20ms);
         maxGapNs = 0;
@@ -111,8 +116,8 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.bench"),
                              QStringLiteral("Bench"), {}, {file}, false, false, {}, output, {},
                              false, false);
-        while (!sealed)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!sealed)
+            loop.exec();
         ticker.stop();
         QObject::disconnect(connection);
 

@@ -37,6 +37,10 @@ struct HostileCase {
     const char *name;
 };
 
+void PrintTo(const HostileCase &c, std::ostream *os) {
+    *os << "folder \"" << c.folder << "\" name \"" << c.name << "\"";
+}
+
 class HostileTargetTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileTargetTest, NamesFromTheServerNeverLeaveTheRoot) {

@@ -30,7 +30,7 @@ QStringList entries(const QString &folder) {
 }
 
 // The folders to write in: a temporary folder on the disk, and a memory file system when
-// there is one (which may refuse direct I/O, so the page-cache path runs too).
+// there is one (where flushing is a different path in the kernel).
 QStringList folders() {
     QStringList roots{QDir::tempPath()};
     if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
@@ -42,8 +42,8 @@ constexpr qsizetype MiB = 1 << 20;
 
 } // namespace
 
-// Sizes around the 4 KiB alignment and the 4 MiB stages, and one beyond every stage and the
-// periodic flush, each written in odd pieces.
+// Sizes around the 4 MiB stages, and one beyond every stage and the periodic flush, each
+// written in odd pieces.
 TEST(SaveFileStreamTest, WritesExactlyTheBytesAtEverySizeAndLeavesNothingElse) {
     const qsizetype sizes[] = {0,       1,       4095,        4096,          4097,
                                4 * MiB - 1, 4 * MiB, 4 * MiB + 1, 40 * MiB + 17};

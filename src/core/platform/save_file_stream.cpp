@@ -8,22 +8,18 @@
 #include <thread>
 #include <vector>
 
-#ifdef Q_OS_LINUX
+#ifdef Q_OS_UNIX
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
-namespace {
-// Beyond this much unsent data the kernel is asked to start writing it (page-cache mode).
-constexpr qint64 kWriteBackWindow = qint64(8) << 20;
-} // namespace
+#ifdef Q_OS_UNIX
 
-#ifdef Q_OS_LINUX
-
-// Full stages go to the disk from a thread of their own; the last, partial stage is written by
-// finish() on the caller's thread once the others are done.
-class SaveFileStream::DirectWriter {
+// Full stages go to the file from a thread of their own, and a second thread flushes what was
+// written every few stages; the last, partial stage is written by finish() on the caller's
+// thread once the others are done.
+class SaveFileStream::StageWriter {
 public:
     static constexpr qsizetype kStageSize = qsizetype(4) << 20;
     static constexpr int kStages = 6;
@@ -32,27 +28,19 @@ public:
     // spreads that work over the whole stream instead of leaving it all to commit(); the stages
     // absorb the pauses a flush causes.
     static constexpr qint64 kFlushEvery = qint64(32) << 20;
-    // Direct I/O wants buffer, file offset and length aligned to the device's block; a page
-    // covers every block size in use.
-    static constexpr qsizetype kAlign = 4096;
 
-    // Null when the file system refuses direct I/O.
-    static std::unique_ptr<DirectWriter> tryCreate(int fd) {
-        const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0)
-            return nullptr;
-        return std::unique_ptr<DirectWriter>(new DirectWriter(fd));
-    }
+    explicit StageWriter(int fd)
+        : m_fd(fd) {}
 
-    ~DirectWriter() {
+    ~StageWriter() {
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
         m_wake.notify_all();
         m_flushWake.notify_all();
-        if (m_thread.joinable())
-            m_thread.join();
+        if (m_writer.joinable())
+            m_writer.join();
         if (m_flusher.joinable())
             m_flusher.join();
         for (char *stage : m_stages)
@@ -68,9 +56,9 @@ public:
             m_filled += step;
             bytes = bytes.sliced(step);
             if (m_filled == kStageSize) {
-                if (!m_thread.joinable()) {
+                if (!m_writer.joinable()) {
                     // A file that fits in one stage never needs the threads.
-                    m_thread = std::thread([this] { run(); });
+                    m_writer = std::thread([this] { runWriter(); });
                     m_flusher = std::thread([this] { runFlusher(); });
                 }
                 {
@@ -85,8 +73,7 @@ public:
         return true;
     }
 
-    // Waits for the full stages, then writes the partial one: its aligned part directly, the
-    // rest through the page cache.
+    // Waits for the full stages and any flush, then writes the partial stage.
     bool finish(QString &error) {
         {
             std::unique_lock lock(m_mutex);
@@ -98,28 +85,15 @@ public:
                 return false;
             }
         }
-        if (m_current < 0)
-            return true;
-        const char *data = m_stages[m_current];
-        const qsizetype aligned = m_filled - m_filled % kAlign;
-        QString failure;
-        if (!writeAll(data, aligned, failure) || !stopDirect(failure) ||
-            !writeAll(data + aligned, m_filled - aligned, failure)) {
-            error = failure;
-            return false;
-        }
-        return true;
+        return m_current < 0 || writeAll(m_stages[m_current], m_filled, error);
     }
 
 private:
-    explicit DirectWriter(int fd)
-        : m_fd(fd) {}
-
     // Stages are allocated as the file grows, up to kStages.
     bool takeFreeStage(QString &error) {
         std::unique_lock lock(m_mutex);
         if (m_free.empty() && m_stages.size() < std::size_t(kStages)) {
-            if (char *stage = static_cast<char *>(std::aligned_alloc(kAlign, kStageSize))) {
+            if (char *stage = static_cast<char *>(std::malloc(kStageSize))) {
                 m_stages.push_back(stage);
                 m_free.push_back(int(m_stages.size()) - 1);
             } else if (m_stages.empty()) {
@@ -137,6 +111,40 @@ private:
         return true;
     }
 
+    void runWriter() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [this] { return m_stop || !m_full.empty(); });
+            if (m_stop)
+                return;
+            const int stage = m_full.front();
+            m_full.pop_front();
+            m_busy = true;
+            lock.unlock();
+            QString failure;
+            const bool ok = writeAll(m_stages[stage], kStageSize, failure);
+#ifdef Q_OS_LINUX
+            // Start the disk writes of this stage now rather than when the kernel gets to them:
+            // a hint, any error still comes from the flush.
+            if (ok)
+                ::sync_file_range(m_fd, m_written, kStageSize, SYNC_FILE_RANGE_WRITE);
+#endif
+            lock.lock();
+            m_written += kStageSize;
+            m_unflushed += kStageSize;
+            if (ok && m_unflushed >= kFlushEvery && !m_flushing) {
+                m_flushing = true;
+                m_unflushed = 0;
+                m_flushWake.notify_one();
+            }
+            m_busy = false;
+            m_free.push_back(stage);
+            if (!ok)
+                setErrorLocked(failure);
+            m_idle.notify_all();
+        }
+    }
+
     void runFlusher() {
         std::unique_lock lock(m_mutex);
         for (;;) {
@@ -148,74 +156,29 @@ private:
             const QString failure = ok ? QString() : qt_error_string(errno);
             lock.lock();
             m_flushing = false;
-            if (!ok && m_error.isEmpty()) {
-                m_error = failure;
-                m_full.clear();
-            }
+            if (!ok)
+                setErrorLocked(failure);
             m_idle.notify_all();
         }
     }
 
-    void run() {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_full.empty(); });
-            if (m_stop)
-                return;
-            const int stage = m_full.front();
-            m_full.pop_front();
-            m_busy = true;
-            lock.unlock();
-            QString failure;
-            bool ok = writeAll(m_stages[stage], kStageSize, failure);
-            m_unflushed += kStageSize;
-            lock.lock();
-            if (ok && m_unflushed >= kFlushEvery && !m_flushing) {
-                m_flushing = true;
-                m_unflushed = 0;
-                m_flushWake.notify_one();
-            }
-            m_busy = false;
-            m_free.push_back(stage);
-            if (!ok && m_error.isEmpty()) {
-                m_error = failure;
-                m_full.clear();
-            }
-            m_idle.notify_all();
+    void setErrorLocked(const QString &error) {
+        if (m_error.isEmpty()) {
+            m_error = error;
+            m_full.clear();
         }
     }
 
-    bool stopDirect(QString &error) {
-        if (!m_direct)
-            return true;
-        const int flags = ::fcntl(m_fd, F_GETFL);
-        if (flags < 0 || ::fcntl(m_fd, F_SETFL, flags & ~O_DIRECT) != 0) {
-            error = qt_error_string(errno);
-            return false;
-        }
-        m_direct = false;
-        return true;
-    }
-
-    // Only one thread writes at a time: the stage thread, or finish() once it is idle.
+    // Only one thread writes at a time: the writer thread, or finish() once it is idle.
     bool writeAll(const char *data, qsizetype size, QString &error) {
         while (size > 0) {
             const ssize_t n = ::write(m_fd, data, size_t(size));
             if (n < 0 && errno == EINTR)
                 continue;
-            if (n < 0 && errno == EINVAL && m_direct) {
-                // The file system took the flag but refuses the write (a larger block size, or
-                // no direct I/O after all): go on through the page cache.
-                if (!stopDirect(error))
-                    return false;
-                continue;
-            }
             if (n <= 0) {
                 error = n < 0 ? qt_error_string(errno) : QStringLiteral("Nothing could be written");
                 return false;
             }
-            // A short direct write leaves the file offset unaligned; the next direct write then
-            // fails with EINVAL and the rest goes through the page cache.
             data += n;
             size -= n;
         }
@@ -223,31 +186,32 @@ private:
     }
 
     const int m_fd;
-    qint64 m_unflushed = 0;
-    bool m_direct = true;
     std::vector<char *> m_stages;
     int m_current = -1;
     qsizetype m_filled = 0;
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
+    std::condition_variable m_flushWake;
     std::condition_variable m_idle;
     std::deque<int> m_full;
     std::deque<int> m_free;
-    std::condition_variable m_flushWake;
+    qint64 m_written = 0;
+    qint64 m_unflushed = 0;
     bool m_busy = false;
     bool m_flushing = false;
     bool m_stop = false;
     QString m_error;
-    std::thread m_thread;
+    std::thread m_writer;
     std::thread m_flusher;
 };
 
 #else
 
-class SaveFileStream::DirectWriter {
+// Elsewhere the caller's thread writes through QSaveFile itself.
+class SaveFileStream::StageWriter {
 public:
-    static std::unique_ptr<DirectWriter> tryCreate(int) { return nullptr; }
+    explicit StageWriter(int) {}
     bool write(QByteArrayView, QString &) { return false; }
     bool finish(QString &) { return false; }
 };
@@ -259,7 +223,7 @@ SaveFileStream::SaveFileStream(const QString &path)
     , m_file(path) {}
 
 SaveFileStream::~SaveFileStream() {
-    // The stage thread stops before the file it writes to is closed and removed.
+    // The writer threads stop before the file they write to is closed and removed.
     if (m_open)
         cancel();
 }
@@ -270,12 +234,10 @@ bool SaveFileStream::open() {
         return false;
     }
     m_open = true;
-    m_direct = DirectWriter::tryCreate(m_file.handle());
+#ifdef Q_OS_UNIX
+    m_stages = std::make_unique<StageWriter>(m_file.handle());
+#endif
     return true;
-}
-
-bool SaveFileStream::isDirect() const {
-    return m_direct != nullptr;
 }
 
 void SaveFileStream::fail(const QString &error) {
@@ -291,26 +253,13 @@ bool SaveFileStream::write(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return true;
     QString error;
-    if (m_direct ? !m_direct->write(bytes, error) : !writeBuffered(bytes)) {
+    const bool ok = m_stages ? m_stages->write(bytes, error)
+                             : m_file.write(bytes.data(), bytes.size()) == bytes.size();
+    if (!ok) {
         fail(error.isEmpty() ? m_file.errorString() : error);
         return false;
     }
     m_size += bytes.size();
-    return true;
-}
-
-bool SaveFileStream::writeBuffered(QByteArrayView bytes) {
-    if (m_file.write(bytes.data(), bytes.size()) != bytes.size())
-        return false;
-#ifdef Q_OS_LINUX
-    // Only a hint: the final flush reports any write error.
-    const qint64 end = m_size + bytes.size();
-    if (end - m_writeBackStart >= kWriteBackWindow) {
-        ::sync_file_range(m_file.handle(), m_writeBackStart, end - m_writeBackStart,
-                          SYNC_FILE_RANGE_WRITE);
-        m_writeBackStart = end;
-    }
-#endif
     return true;
 }
 
@@ -320,10 +269,10 @@ bool SaveFileStream::commit() {
         cancel();
         return false;
     }
-    if (m_direct) {
+    if (m_stages) {
         QString error;
-        const bool finished = m_direct->finish(error);
-        m_direct.reset();
+        const bool finished = m_stages->finish(error);
+        m_stages.reset();
         if (!finished) {
             fail(error);
             cancel();
@@ -339,7 +288,7 @@ bool SaveFileStream::commit() {
 }
 
 void SaveFileStream::cancel() {
-    m_direct.reset();
+    m_stages.reset();
     if (m_open) {
         // A cancelled QSaveFile's commit() removes the temporary file and reports failure.
         m_file.cancelWriting();

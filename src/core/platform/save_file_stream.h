@@ -10,15 +10,16 @@
 // beside the target, which commit() makes durable and renames over the target. A stream
 // destroyed without commit() removes the temporary file and leaves the target as it was.
 //
-// Where the file system allows it (Linux, O_DIRECT), the bytes bypass the page cache: write()
-// copies them into a few aligned 4 MiB stages, and a thread of the stream's own writes each
-// full stage while the caller goes on, with a flush of the disk's cache every few stages. A
-// gigabyte written through the page cache costs about a CPU second in the kernel of a small
-// virtual machine and then waits in commit() for the whole disk flush; written directly it
-// costs a copy, and the disk works while the caller computes. Elsewhere the page cache is
-// used, and the kernel is asked to start writing each few megabytes as they are complete.
+// write() copies the bytes into one of a few 4 MiB stages and returns; a thread of the
+// stream's own writes each full stage and asks the kernel to start its disk writes at once,
+// and another flushes the file every few stages. The caller's thread never waits for the page
+// cache (about a CPU second per gigabyte in the kernel of a small virtual machine) or the disk
+// while stages are free, and commit() finds only the last few megabytes left to flush instead
+// of the whole file. (Writing with O_DIRECT instead costs less CPU, but on such a machine it
+// held both virtual CPUs for 20-30 ms at a time while the disk was busy, freezing the user
+// interface.) Where threads and POSIX writes are not available the caller's thread writes.
 //
-// Not thread-safe: one thread writes.
+// Not thread-safe: one thread at a time writes and commits.
 class SaveFileStream {
 public:
     explicit SaveFileStream(const QString &path);
@@ -38,20 +39,16 @@ public:
     QString errorString() const;
     QString fileName() const { return m_path; }
     qint64 size() const { return m_size; }
-    // Whether the bytes bypass the page cache (known after open()).
-    bool isDirect() const;
 
 private:
-    class DirectWriter;
+    class StageWriter;
 
-    bool writeBuffered(QByteArrayView bytes);
     void fail(const QString &error);
 
     QString m_path;
     QSaveFile m_file;
-    std::unique_ptr<DirectWriter> m_direct;
+    std::unique_ptr<StageWriter> m_stages;
     QString m_error;
     qint64 m_size = 0;
-    qint64 m_writeBackStart = 0;
     bool m_open = false;
 };

@@ -6,6 +6,7 @@
 #include "models/local_nolt_model.h"
 #include "models/upload_url_response_dto.h"
 #include "platform/app_paths.h"
+#include "platform/thread_priority.h"
 #include "services/api_service.h"
 #include "services/local_nolt_index.h"
 #include "services/nolt_file_extractor.h"
@@ -210,7 +211,10 @@ void AsyncProcessor::startWorker(quint64 id, std::function<void(WorkerChannel *)
         channel, &WorkerChannel::message, receiver,
         [onMessage = std::move(onMessage)](const QVariant &value) { onMessage(value); },
         Qt::QueuedConnection);
-    QThread *thread = QThread::create([work = std::move(work), channel] { work(channel); });
+    QThread *thread = QThread::create([work = std::move(work), channel] {
+        lowerCurrentThreadPriority(5);
+        work(channel);
+    });
     if (!thread) {
         delete receiver;
         delete channel;
@@ -219,7 +223,8 @@ void AsyncProcessor::startWorker(quint64 id, std::function<void(WorkerChannel *)
     connect(thread, &QThread::finished, channel, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     m_channels.insert(id, receiver);
-    // Below the user-interface thread where the platform honours thread priorities.
+    // Below the user-interface thread where the platform honours thread priorities (and by
+    // nice value on Linux, above).
     thread->start(QThread::LowPriority);
 }
 

@@ -1,24 +1,6 @@
 #include "services/serial_worker.h"
 
-#include <algorithm>
-
-#ifdef Q_OS_LINUX
-#include <cerrno>
-#include <sys/resource.h>
-#include <unistd.h>
-#endif
-
-namespace {
-void lowerThisThreadsPriority() {
-#ifdef Q_OS_LINUX
-    // On Linux each thread has a nice value of its own; raising it needs no privilege.
-    errno = 0;
-    const int nice = ::getpriority(PRIO_PROCESS, ::gettid());
-    if (errno == 0)
-        ::setpriority(PRIO_PROCESS, ::gettid(), std::min(nice + 5, 19));
-#endif
-}
-} // namespace
+#include "platform/thread_priority.h"
 
 SerialWorker::SerialWorker(std::size_t maxPending, Priority priority)
     : m_maxPending(maxPending)
@@ -57,7 +39,7 @@ void SerialWorker::drain() {
 
 void SerialWorker::run() {
     if (m_priority == Priority::background)
-        lowerThisThreadsPriority();
+        lowerCurrentThreadPriority(5);
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_wake.wait(lock, [this] { return m_stop || !m_jobs.empty(); });
