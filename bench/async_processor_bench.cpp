@@ -24,6 +24,11 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +48,47 @@ void writeInput(const QString &path, qint64 size) {
     for (qint64 written = 0; written < size; written += block.size())
         file.write(block.constData(), std::min<qint64>(block.size(), size - written));
 }
+
+// A thread of its own that sleeps 1 ms at a time and records each wake-up that came late. A
+// stall of the user-interface thread that this probe saw at the same moment was one of the
+// whole machine (a virtual machine's CPUs held by its host, say), not one the job caused.
+class WakeProbe {
+public:
+    WakeProbe()
+        : m_thread([this] { run(); }) {}
+    ~WakeProbe() {
+        m_stop = true;
+        m_thread.join();
+    }
+    // The longest late wake-up of the probe that overlaps [startNs, endNs] of `clock`.
+    qint64 overlappingGapNs(qint64 startNs, qint64 endNs) {
+        std::lock_guard lock(m_mutex);
+        qint64 longest = 0;
+        for (const auto &[gapEnd, gap] : m_gaps)
+            if (gapEnd >= startNs && gapEnd - gap <= endNs)
+                longest = std::max(longest, gap);
+        return longest;
+    }
+    QElapsedTimer clock;
+
+private:
+    void run() {
+        qint64 last = clock.nsecsElapsed();
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const qint64 now = clock.nsecsElapsed();
+            if (now - last > 5000000) {
+                std::lock_guard lock(m_mutex);
+                m_gaps.emplace_back(now, now - last);
+            }
+            last = now;
+        }
+    }
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    std::vector<std::pair<qint64, qint64>> m_gaps;
+    std::thread m_thread;
+};
 
 void BM_SealingJobEventLoopStall(benchmark::State &state) {
     QTemporaryDir dir;
@@ -67,6 +113,8 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
 
         qint64 maxGapNs = 0;
         qint64 maxGapAtNs = 0;
+        qint64 maxOwnGapNs = 0; // beyond what the probe saw at the same time
+        WakeProbe probe;
         qint64 gapsOver20ms = 0;
         qint64 announcements = 0;
         QElapsedTimer sealing;
@@ -76,6 +124,11 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
             const qint64 gap = sinceTick.nsecsElapsed();
+            if (gap > 5000000) {
+                const qint64 end = probe.clock.nsecsElapsed();
+                const qint64 shared = probe.overlappingGapNs(end - gap, end);
+                maxOwnGapNs = std::max(maxOwnGapNs, gap - shared);
+            }
             if (gap > maxGapNs) {
                 maxGapNs = gap;
                 maxGapAtNs = sealing.nsecsElapsed();
@@ -102,6 +155,7 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
 
         // Baseline: the same timer for two seconds with no job, to tell the machine's own
         // scheduling noise (other processes on the same cores) from stalls the job causes.
+        probe.clock.start();
         sealing.start();
         sinceTick.start();
         ticker.start();
@@ -110,6 +164,7 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         state.counters["idle_max_stall_ms"] = double(std::max<qint64>(0, maxGapNs - 1000000)) / 1e6;
         state.counters["idle_stalls_over_20ms"] = double(gapsOver20ms);
         maxGapNs = 0;
+        maxOwnGapNs = 0;
         gapsOver20ms = 0;
         sealing.start();
         sinceTick.start();
@@ -123,6 +178,8 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
 
         state.counters["max_stall_ms"] = double(std::max<qint64>(0, maxGapNs - 1000000)) / 1e6;
         state.counters["max_stall_at_s"] = double(maxGapAtNs) / 1e9;
+        state.counters["max_stall_not_machine_wide_ms"] =
+            double(std::max<qint64>(0, maxOwnGapNs - 1000000)) / 1e6;
         state.counters["stalls_over_20ms"] = double(gapsOver20ms);
         state.counters["seal_s"] = double(sealNs) / 1e9;
         state.counters["MB_per_s"] = double(size) / 1e6 / (double(sealNs) / 1e9);
