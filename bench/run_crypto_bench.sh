@@ -38,7 +38,9 @@ echo "== inputs: ${size_mib} MiB random and ${size_mib} MiB text in $work"
   head -c "$size" /dev/urandom >"$work/random.bin"
 [[ -f "$work/text.txt" && $(stat -c %s "$work/text.txt") == "$size" ]] ||
   "$tool" make-text "$work/text.txt" "$size"
-# Warm the page cache so that every run reads the same way.
+# Write the new inputs out first, so that the kernel writing them back does not compete with the
+# runs, and warm the page cache so that every run reads the same way.
+sync
 cat "$work/random.bin" "$work/text.txt" >/dev/null
 
 echo "== openssl speed -evp aes-256-cbc (16 KiB blocks, one core)"
@@ -48,8 +50,18 @@ enc_cpu=$(openssl_mbps)
 echo "wall clock: encrypt ${enc} MB/s, decrypt ${dec} MB/s; per CPU second: encrypt ${enc_cpu} MB/s"
 
 echo "== sealing, not compressed"
-seal=$("$tool" seal "$work/random.bin" "$work/random.nolt" plain "$work/random.record")
-echo "$seal"
+# A virtual machine's disk and CPUs vary from one second to the next: the figure is the median
+# of HALVORA_BENCH_SEAL_RUNS runs (default 5), each line shown.
+runs="${HALVORA_BENCH_SEAL_RUNS:-5}"
+seals=()
+for ((i = 0; i < runs; i++)); do
+  [[ $i == 0 ]] || rm -f "$work/random.nolt"
+  line=$("$tool" seal "$work/random.bin" "$work/random.nolt" plain "$work/random.record")
+  echo "$line"
+  seals+=("$line")
+done
+seal=$(printf '%s\n' "${seals[@]}" | sort -t= -k4 -n | sed -n "$(((runs + 1) / 2))p")
+echo "median: $seal"
 echo "== decrypting the ${size_mib} MiB object range"
 dec_plain=$("$tool" decrypt "$work/random.nolt" "$work/random.record" nodigest)
 echo "$dec_plain"
