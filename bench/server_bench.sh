@@ -60,6 +60,7 @@ JSON
 echo "server: $url  (baseline peak RSS $(hwm) KiB)"
 echo "making a file of $mib MiB of random bytes..."
 head -c $((mib * 1048576)) /dev/urandom >"$work/big.nolt"
+sync # written out now, not by the kernel during the upload
 sha1=$(sha1sum "$work/big.nolt" | cut -d' ' -f1)
 nolt="demo.$(printf '%032x' 1)"
 register "$nolt" "$sha1"

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <httplib.h>
 
+#include "background_file_writer.h"
 #include "halvora_server.h"
 #include "json_body.h"
 #include "server_crypto.h"
@@ -25,7 +26,6 @@ QString q(const std::string &text) {
 
 const char *kBucketId = "halvora-nolts";
 constexpr size_t kStreamChunk = 256 * 1024;
-constexpr size_t kWriteChunk = 1024 * 1024;
 
 // Owns a file descriptor.
 struct FileHandle {
@@ -40,21 +40,6 @@ struct FileHandle {
     FileHandle(const FileHandle &) = delete;
     FileHandle &operator=(const FileHandle &) = delete;
 };
-
-bool writeAll(int fd, const char *data, size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        length -= static_cast<size_t>(written);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -132,33 +117,20 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     server_crypto::Sha1Stream sha1;
     uint64_t received = 0;
     bool writeFailed = false;
-    // The body arrives in small pieces; they are gathered into 1 MiB writes.
-    std::vector<char> pending;
-    pending.reserve(kWriteChunk);
-    auto flush = [&] {
-        if (!pending.empty() && !writeAll(out.fd, pending.data(), pending.size())) {
-            writeFailed = true;
-        }
-        pending.clear();
-        return !writeFailed;
-    };
+    // The body arrives in small pieces; another thread writes them in 1 MiB blocks.
+    BackgroundFileWriter writer(out.fd);
     const bool complete = reader && (*reader)([&](const char *data, size_t length) {
                               received += length;
                               sha1.update(data, length);
-                              if (pending.size() + length > kWriteChunk && !flush()) {
+                              if (!writer.append(data, length)) {
+                                  writeFailed = true;
                                   return false;
                               }
-                              if (length >= kWriteChunk) {
-                                  if (!writeAll(out.fd, data, length)) {
-                                      writeFailed = true;
-                                      return false;
-                                  }
-                                  return true;
-                              }
-                              pending.insert(pending.end(), data, data + length);
                               return true;
-                          }) &&
-                          flush();
+                          });
+    if (complete && !writeFailed && !writer.finish()) {
+        writeFailed = true;
+    }
     std::error_code ignored;
     if (writeFailed) {
         fs::remove(partial, ignored);
@@ -172,10 +144,6 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     if (actualSha1 != expectedSha1) {
         fs::remove(partial, ignored);
         throw HttpError(400, "the SHA-1 of the upload does not match X-Bz-Content-Sha1");
-    }
-    if (::fdatasync(out.fd) != 0) {
-        fs::remove(partial, ignored);
-        throw std::runtime_error("cannot flush an uploaded file");
     }
     fs::rename(partial, final);
     if (contentType.empty()) {
