@@ -24,7 +24,7 @@ namespace {
 
 // Bytes the network layer may hold for a download before it waits for us: bounds memory
 // while the disk is slower than the network.
-constexpr qint64 kReadBufferSize = 8 << 20;
+constexpr qint64 kReadBufferSize = 2 << 20;
 
 using ReplyOwner = std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>;
 
