@@ -1,15 +1,91 @@
 #include "background_file_writer.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
 
-bool writeFully(int fd, const char *data, std::size_t length) {
+BackgroundFileWriter::BackgroundFileWriter(int fd,
+                                           std::function<void(const char *, std::size_t)> onBlock)
+    : m_fd(fd)
+    , m_onBlock(std::move(onBlock))
+    , m_thread([this] { run(); }) {}
+
+BackgroundFileWriter::~BackgroundFileWriter() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+    for (char *block : m_allocated) {
+        std::free(block);
+    }
+}
+
+bool BackgroundFileWriter::takeBlock() {
+    std::unique_lock lock(m_mutex);
+    if (m_free.empty() && m_allocated.size() < kMaxQueued + 2) {
+        char *block = static_cast<char *>(std::malloc(kBlockSize));
+        if (block == nullptr) {
+            m_failed = true;
+            return false;
+        }
+        m_allocated.push_back(block);
+        m_free.push_back(block);
+    }
+    m_room.wait(lock, [this] { return !m_free.empty() || m_failed; });
+    if (m_failed) {
+        return false;
+    }
+    m_current = Block{m_free.back(), 0};
+    m_free.pop_back();
+    return true;
+}
+
+void BackgroundFileWriter::queueCurrent() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(m_current);
+    }
+    m_current = Block{};
+    m_wake.notify_one();
+}
+
+bool BackgroundFileWriter::append(const char *data, std::size_t length) {
     while (length > 0) {
-        const ssize_t written = ::write(fd, data, length);
+        if (m_current.data == nullptr && !takeBlock()) {
+            return false;
+        }
+        const std::size_t step = std::min(length, kBlockSize - m_current.size);
+        std::memcpy(m_current.data + m_current.size, data, step);
+        m_current.size += step;
+        data += step;
+        length -= step;
+        if (m_current.size == kBlockSize) {
+            queueCurrent();
+        }
+    }
+    std::lock_guard lock(m_mutex);
+    return !m_failed;
+}
+
+bool BackgroundFileWriter::finish() {
+    if (m_current.data != nullptr) {
+        queueCurrent();
+    }
+    std::unique_lock lock(m_mutex);
+    m_room.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_failed; });
+    return !m_failed && ::fdatasync(m_fd) == 0;
+}
+
+bool BackgroundFileWriter::writeBlock(const Block &block) {
+    const char *data = block.data;
+    std::size_t length = block.size;
+    while (length > 0) {
+        const ssize_t written = ::write(m_fd, data, length);
         if (written < 0 && errno == EINTR) {
             continue;
         }
@@ -22,67 +98,6 @@ bool writeFully(int fd, const char *data, std::size_t length) {
     return true;
 }
 
-} // namespace
-
-BackgroundFileWriter::BackgroundFileWriter(int fd)
-    : m_fd(fd)
-    , m_thread([this] { run(); }) {
-    m_current.reserve(kBlockSize);
-}
-
-BackgroundFileWriter::~BackgroundFileWriter() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void BackgroundFileWriter::queueCurrent() {
-    std::unique_lock lock(m_mutex);
-    m_room.wait(lock, [this] { return m_queue.size() < kMaxQueued || m_failed; });
-    m_queue.push_back(std::move(m_current));
-    if (!m_spare.empty()) {
-        m_current = std::move(m_spare.back());
-        m_spare.pop_back();
-    } else {
-        m_current = {};
-        m_current.reserve(kBlockSize);
-    }
-    m_current.clear();
-    lock.unlock();
-    m_wake.notify_one();
-}
-
-bool BackgroundFileWriter::append(const char *data, std::size_t length) {
-    while (length > 0) {
-        {
-            std::lock_guard lock(m_mutex);
-            if (m_failed) {
-                return false;
-            }
-        }
-        const std::size_t step = std::min(length, kBlockSize - m_current.size());
-        m_current.insert(m_current.end(), data, data + step);
-        data += step;
-        length -= step;
-        if (m_current.size() == kBlockSize) {
-            queueCurrent();
-        }
-    }
-    return true;
-}
-
-bool BackgroundFileWriter::finish() {
-    if (!m_current.empty()) {
-        queueCurrent();
-    }
-    std::unique_lock lock(m_mutex);
-    m_room.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_failed; });
-    return !m_failed && ::fdatasync(m_fd) == 0;
-}
-
 void BackgroundFileWriter::run() {
     std::size_t written = 0;
     std::size_t unflushed = 0;
@@ -92,27 +107,28 @@ void BackgroundFileWriter::run() {
         if (m_stop) {
             return;
         }
-        std::vector<char> block = std::move(m_queue.front());
+        const Block block = m_queue.front();
         m_queue.pop_front();
         m_busy = true;
         lock.unlock();
-        bool ok = writeFully(m_fd, block.data(), block.size());
+        if (m_onBlock) {
+            m_onBlock(block.data, block.size);
+        }
+        bool ok = writeBlock(block);
         if (ok) {
             // A hint: start this block's disk writes now. Errors come from the flushes.
-            ::sync_file_range(m_fd, off64_t(written), off64_t(block.size()),
+            ::sync_file_range(m_fd, off64_t(written), off64_t(block.size),
                               SYNC_FILE_RANGE_WRITE);
-            written += block.size();
-            unflushed += block.size();
-            if (unflushed >= kFlushEvery) {
-                ok = ::fdatasync(m_fd) == 0;
-                unflushed = 0;
-            }
+        }
+        written += block.size;
+        unflushed += block.size;
+        if (ok && unflushed >= kFlushEvery) {
+            ok = ::fdatasync(m_fd) == 0;
+            unflushed = 0;
         }
         lock.lock();
         m_busy = false;
-        if (m_spare.size() < 2) {
-            m_spare.push_back(std::move(block));
-        }
+        m_free.push_back(block.data);
         if (!ok) {
             m_failed = true;
             m_queue.clear();

@@ -3,43 +3,57 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 // Writes an upload to its file from a thread of its own, so that the thread receiving the body
-// only decrypts, hashes and copies: the page cache costs about a CPU second per gigabyte in a
-// small virtual machine's kernel, and the disk flush at the end would otherwise wait for the
-// whole file. Each full block's disk writes are started at once and the file is flushed every
-// few blocks, so finish() has only the last few megabytes to flush.
+// only decrypts and copies. The writer thread also runs `onBlock` on each block before writing
+// it (the upload's digest), which spreads the work of one upload over two cores: on a small
+// virtual machine writing through the page cache alone costs about a CPU second per gigabyte.
+// Each block's disk writes are started at once and the file is flushed every few blocks, so
+// finish() has only the last few megabytes left to flush instead of the whole file. (The page
+// cache is kept: a file just uploaded is often fetched again soon, and O_DIRECT writes made
+// such downloads read the disk.)
 class BackgroundFileWriter {
 public:
     static constexpr std::size_t kBlockSize = std::size_t(1) << 20;
     static constexpr std::size_t kMaxQueued = 16;
     static constexpr std::size_t kFlushEvery = std::size_t(32) << 20;
 
-    // Takes no ownership of `fd`.
-    explicit BackgroundFileWriter(int fd);
+    // Takes no ownership of `fd`. `onBlock` runs on the writer thread, in order.
+    BackgroundFileWriter(int fd, std::function<void(const char *, std::size_t)> onBlock);
     ~BackgroundFileWriter();
     BackgroundFileWriter(const BackgroundFileWriter &) = delete;
     BackgroundFileWriter &operator=(const BackgroundFileWriter &) = delete;
 
     // false once a write failed. Waits while kMaxQueued blocks are queued.
     bool append(const char *data, std::size_t length);
-    // Writes the rest and flushes the file to the disk; false on any failure.
+    // Writes the rest and flushes the file to the disk; false on any failure. `onBlock` has
+    // seen every byte once it returns true.
     bool finish();
 
 private:
+    struct Block {
+        char *data = nullptr;
+        std::size_t size = 0;
+    };
+
     void run();
+    bool takeBlock();
     void queueCurrent();
+    bool writeBlock(const Block &block);
 
     int m_fd;
-    std::vector<char> m_current;
+    std::function<void(const char *, std::size_t)> m_onBlock;
+    Block m_current;
+    std::vector<char *> m_allocated;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_room;
-    std::deque<std::vector<char>> m_queue;
-    std::vector<std::vector<char>> m_spare;
+    std::deque<Block> m_queue;
+    std::vector<char *> m_free;
     bool m_busy = false;
     bool m_stop = false;
     bool m_failed = false;

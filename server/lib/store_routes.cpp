@@ -25,7 +25,7 @@ QString q(const std::string &text) {
 }
 
 const char *kBucketId = "halvora-nolts";
-constexpr size_t kStreamChunk = 256 * 1024;
+constexpr size_t kStreamChunk = 1024 * 1024;
 
 // Owns a file descriptor.
 struct FileHandle {
@@ -117,11 +117,12 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     server_crypto::Sha1Stream sha1;
     uint64_t received = 0;
     bool writeFailed = false;
-    // The body arrives in small pieces; another thread writes them in 1 MiB blocks.
-    BackgroundFileWriter writer(out.fd);
+    // The body arrives in small pieces; another thread hashes and writes them in 1 MiB blocks.
+    BackgroundFileWriter writer(out.fd, [&sha1](const char *data, size_t length) {
+        sha1.update(data, length);
+    });
     const bool complete = reader && (*reader)([&](const char *data, size_t length) {
                               received += length;
-                              sha1.update(data, length);
                               if (!writer.append(data, length)) {
                                   writeFailed = true;
                                   return false;
@@ -136,11 +137,12 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
         fs::remove(partial, ignored);
         throw std::runtime_error("cannot write an uploaded file");
     }
-    const std::string actualSha1 = sha1.finalHex();
     if (!complete || received != expectedLength) {
         fs::remove(partial, ignored);
         throw HttpError(400, "the upload ended before Content-Length bytes arrived");
     }
+    // The writer has finished: its thread hashed every byte.
+    const std::string actualSha1 = sha1.finalHex();
     if (actualSha1 != expectedSha1) {
         fs::remove(partial, ignored);
         throw HttpError(400, "the SHA-1 of the upload does not match X-Bz-Content-Sha1");
@@ -285,6 +287,9 @@ void HalvoraServer::handleDownload(Call &call, const std::string &fileId) {
     if (size < 0) {
         throw std::runtime_error("cannot read a stored file");
     }
+    // Read front to back: uploads bypass the page cache, so this usually reads the disk, and a
+    // larger read-ahead keeps it streaming.
+    ::posix_fadvise(file->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     const int64_t cutAt = t_dropAfterBytesForStreams;
     call.res.status = 200;
     auto buffer = std::make_shared<std::vector<char>>(kStreamChunk);
