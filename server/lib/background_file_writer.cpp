@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-
 BackgroundFileWriter::BackgroundFileWriter(int fd,
                                            std::function<void(const char *, std::size_t)> onBlock)
     : m_fd(fd)
@@ -117,8 +116,7 @@ void BackgroundFileWriter::run() {
         bool ok = writeBlock(block);
         if (ok) {
             // A hint: start this block's disk writes now. Errors come from the flushes.
-            ::sync_file_range(m_fd, off64_t(written), off64_t(block.size),
-                              SYNC_FILE_RANGE_WRITE);
+            ::sync_file_range(m_fd, off64_t(written), off64_t(block.size), SYNC_FILE_RANGE_WRITE);
         }
         written += block.size;
         unflushed += block.size;

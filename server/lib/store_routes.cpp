@@ -118,9 +118,8 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     uint64_t received = 0;
     bool writeFailed = false;
     // The body arrives in small pieces; another thread hashes and writes them in 1 MiB blocks.
-    BackgroundFileWriter writer(out.fd, [&sha1](const char *data, size_t length) {
-        sha1.update(data, length);
-    });
+    BackgroundFileWriter writer(
+        out.fd, [&sha1](const char *data, size_t length) { sha1.update(data, length); });
     const bool complete = reader && (*reader)([&](const char *data, size_t length) {
                               received += length;
                               if (!writer.append(data, length)) {

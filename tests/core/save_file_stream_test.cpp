@@ -45,7 +45,7 @@ constexpr qsizetype MiB = 1 << 20;
 // Sizes around the 4 MiB stages, and one beyond every stage and the periodic flush, each
 // written in odd pieces.
 TEST(SaveFileStreamTest, WritesExactlyTheBytesAtEverySizeAndLeavesNothingElse) {
-    const qsizetype sizes[] = {0,       1,       4095,        4096,          4097,
+    const qsizetype sizes[] = {0,           1,       4095,        4096,         4097,
                                4 * MiB - 1, 4 * MiB, 4 * MiB + 1, 40 * MiB + 17};
     for (const QString &root : folders()) {
         QTemporaryDir folder(root + QStringLiteral("/save-stream-XXXXXX"));
@@ -57,8 +57,8 @@ TEST(SaveFileStreamTest, WritesExactlyTheBytesAtEverySizeAndLeavesNothingElse) {
             SaveFileStream stream(target);
             ASSERT_TRUE(stream.open()) << stream.errorString().toStdString();
             for (qsizetype at = 0, piece = 1; at < size; at += piece, piece = piece * 3 + 1)
-                ASSERT_TRUE(stream.write(QByteArrayView(content).sliced(at).first(
-                    std::min(piece, size - at))));
+                ASSERT_TRUE(stream.write(
+                    QByteArrayView(content).sliced(at).first(std::min(piece, size - at))));
             EXPECT_EQ(stream.size(), size);
             EXPECT_FALSE(QFile::exists(target)); // nothing at the target before commit()
             ASSERT_TRUE(stream.commit()) << stream.errorString().toStdString();

@@ -3,9 +3,9 @@
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "models/register_upload_dto.h"
-#include "platform/save_file_stream.h"
 #include "models/wire_fields.h"
 #include "models/wire_json.h"
+#include "platform/save_file_stream.h"
 #include "services/api_service.h"
 #include "services/background_task.h"
 
@@ -237,7 +237,9 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
                 };
             written = co_await _download(url, sink, onProgress, nullptr);
             // The last writes and the disk flush happen off this thread.
-            std::function<bool()> commit = [&file] { return file.commit(); };
+            std::function<bool()> commit = [&file] {
+                return file.commit();
+            };
             const bool committed = co_await runInBackground<bool>(std::move(commit));
             if (!committed)
                 throw FileSystemError(
