@@ -221,32 +221,33 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
     std::exception_ptr error;
     qint64 written = 0;
     {
-        SaveFileStream file(targetPath);
+        // Shared with the commit running on a pool thread, which may outlive this frame.
+        const auto file = std::make_shared<SaveFileStream>(targetPath);
         try {
-            if (!file.open())
+            if (!file->open())
                 throw FileSystemError(
-                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
+                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file->errorString()));
             // Named arguments, not temporaries inside the co_await (g++ 12 can destroy those
             // twice).
             const QUrl url(link.downloadUrl);
             const std::function<void(const QByteArray &)> sink =
-                [&file, targetPath](const QByteArray &chunk) {
-                    if (!file.write(chunk))
+                [file, targetPath](const QByteArray &chunk) {
+                    if (!file->write(chunk))
                         throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
-                                                  .arg(targetPath, file.errorString()));
+                                                  .arg(targetPath, file->errorString()));
                 };
             written = co_await _download(url, sink, onProgress, nullptr);
             // The last writes and the disk flush happen off this thread.
-            std::function<bool()> commit = [&file] {
-                return file.commit();
+            std::function<bool()> commit = [file] {
+                return file->commit();
             };
             const bool committed = co_await runInBackground<bool>(std::move(commit));
             if (!committed)
                 throw FileSystemError(
-                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file.errorString()));
+                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file->errorString()));
         } catch (...) {
             error = std::current_exception();
-            file.cancel(); // the temporary file goes; the target stays as it was
+            file->cancel(); // the temporary file goes; the target stays as it was
         }
     }
     if (error)
