@@ -6,6 +6,7 @@
 #include "models/local_nolt_model.h"
 #include "models/upload_url_response_dto.h"
 #include "platform/app_paths.h"
+#include "platform/save_file_stream.h"
 #include "platform/thread_priority.h"
 #include "services/api_service.h"
 #include "services/local_nolt_index.h"
@@ -19,7 +20,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QSaveFile>
 #include <QThread>
 #include <QTimer>
 
@@ -539,8 +539,8 @@ void AsyncProcessor::_processExtractFileInWorker(ExtractionMessage message,
 
         // Streamed into a temporary file beside the target, which replaces the target only
         // once the whole content has been decrypted and verified.
-        QSaveFile output(message.targetPath);
-        if (!output.open(QIODevice::WriteOnly))
+        SaveFileStream output(message.targetPath);
+        if (!output.open())
             throw FileSystemError(QStringLiteral("Could not write %1: %2")
                                       .arg(message.targetPath, output.errorString()));
         qint64 written = 0;
@@ -548,7 +548,7 @@ void AsyncProcessor::_processExtractFileInWorker(ExtractionMessage message,
         // Progress is plaintext bytes over the encrypted length: a compressed file passes 1.
         NoltFileExtractor::decryptVerifiedBlocking(
             message.noltPath, object, [&](const QByteArray &chunk) {
-                if (output.write(chunk) != chunk.size())
+                if (!output.write(chunk))
                     throw FileSystemError(QStringLiteral("Could not write %1: %2")
                                               .arg(message.targetPath, output.errorString()));
                 written += chunk.size();
