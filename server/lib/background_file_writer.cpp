@@ -67,7 +67,6 @@ bool BackgroundFileWriter::append(const char *data, std::size_t length) {
             queueCurrent();
         }
     }
-    std::lock_guard lock(m_mutex);
     return !m_failed;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -56,6 +57,7 @@ private:
     std::vector<char *> m_free;
     bool m_busy = false;
     bool m_stop = false;
-    bool m_failed = false;
+    // Set under m_mutex (the waits depend on it), read without it on every append.
+    std::atomic<bool> m_failed{false};
     std::thread m_thread;
 };

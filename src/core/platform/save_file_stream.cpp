@@ -219,8 +219,7 @@ public:
 #endif
 
 SaveFileStream::SaveFileStream(const QString &path)
-    : m_path(path)
-    , m_file(path) {}
+    : m_file(path) {}
 
 SaveFileStream::~SaveFileStream() {
     // The writer threads stop before the file they write to is closed and removed.

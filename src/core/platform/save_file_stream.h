@@ -37,7 +37,7 @@ public:
     void cancel();
 
     QString errorString() const;
-    QString fileName() const { return m_path; }
+    QString fileName() const { return m_file.fileName(); }
     qint64 size() const { return m_size; }
 
 private:
@@ -45,7 +45,6 @@ private:
 
     void fail(const QString &error);
 
-    QString m_path;
     QSaveFile m_file;
     std::unique_ptr<StageWriter> m_stages;
     QString m_error;

@@ -6,7 +6,6 @@
 #include "models/local_nolt_model.h"
 #include "models/upload_url_response_dto.h"
 #include "platform/app_paths.h"
-#include "platform/save_file_stream.h"
 #include "platform/thread_priority.h"
 #include "services/api_service.h"
 #include "services/local_nolt_index.h"
@@ -539,25 +538,13 @@ void AsyncProcessor::_processExtractFileInWorker(ExtractionMessage message,
 
         // Streamed into a temporary file beside the target, which replaces the target only
         // once the whole content has been decrypted and verified.
-        SaveFileStream output(message.targetPath);
-        if (!output.open())
-            throw FileSystemError(QStringLiteral("Could not write %1: %2")
-                                      .arg(message.targetPath, output.errorString()));
-        qint64 written = 0;
         const qint64 size = message.file.size;
         // Progress is plaintext bytes over the encrypted length: a compressed file passes 1.
-        NoltFileExtractor::decryptVerifiedBlocking(
-            message.noltPath, object, [&](const QByteArray &chunk) {
-                if (!output.write(chunk))
-                    throw FileSystemError(QStringLiteral("Could not write %1: %2")
-                                              .arg(message.targetPath, output.errorString()));
-                written += chunk.size();
+        NoltFileExtractor::extractToFileBlocking(
+            message.noltPath, object, message.targetPath, {}, [&](qint64 written) {
                 if (size > 0)
                     throttle.report(double(written) / double(size));
             });
-        if (!output.commit())
-            throw FileSystemError(QStringLiteral("Could not write %1: %2")
-                                      .arg(message.targetPath, output.errorString()));
         throttle.flush();
         channel->send(kCompleted);
     } catch (...) {

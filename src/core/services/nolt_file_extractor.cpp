@@ -155,7 +155,8 @@ void NoltFileExtractor::decryptVerifiedBlocking(
 qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
                                                 const NoltObjectReader::Object &object,
                                                 const QString &targetPath,
-                                                const std::function<void(double)> &onProgress) {
+                                                const std::function<void(double)> &onProgress,
+                                                const std::function<void(qint64)> &onWritten) {
     SaveFileStream out(targetPath);
     if (!out.open())
         throw FileSystemError(
@@ -169,6 +170,8 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
                     throw FileSystemError(
                         QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
                 written += plain.size();
+                if (onWritten)
+                    onWritten(written);
             },
             onProgress);
         if (!out.commit())

@@ -31,12 +31,15 @@ public:
                                           std::function<void(double)> onProgress = {});
 
     // The parts for a worker that has the key already: decoding the key record and the
-    // blocking decryption into a file (progress is reported on the calling thread).
+    // blocking decryption into a file, saved as extractFileToPath saves it. Both callbacks run
+    // on the calling thread: `onProgress` with the share of the encrypted range read,
+    // `onWritten` with the plaintext bytes written so far.
     static NoltObjectReader::Object objectFor(const FileModel &file, const KeyResponseDto &key);
     static qint64 extractToFileBlocking(const QString &noltPath,
                                         const NoltObjectReader::Object &object,
                                         const QString &targetPath,
-                                        const std::function<void(double)> &onProgress = {});
+                                        const std::function<void(double)> &onProgress = {},
+                                        const std::function<void(qint64)> &onWritten = {});
     // Decrypts the object's range and hands the verified plaintext to `onChunk` in order.
     static void decryptVerifiedBlocking(const QString &noltPath,
                                         const NoltObjectReader::Object &object,
