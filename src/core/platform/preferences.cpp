@@ -1,7 +1,6 @@
 #include "platform/preferences.h"
 
-#include <QSettings>
-#include <memory>
+#include "platform/settings_preference_store.h"
 
 namespace {
 
@@ -10,43 +9,35 @@ QString &settingsPath() {
     return path;
 }
 
-std::unique_ptr<QSettings> openSettings() {
-    if (!settingsPath().isEmpty()) {
-        return std::make_unique<QSettings>(settingsPath(), QSettings::IniFormat);
-    }
-    return std::make_unique<QSettings>();
+// The same store the services are given, over the file in use now.
+SettingsPreferenceStore store() {
+    return SettingsPreferenceStore(settingsPath());
 }
 
 } // namespace
 
 QString Preferences::getString(const QString &key, const QString &fallback) {
-    return openSettings()->value(key, fallback).toString();
+    return store().getString(key).value_or(fallback);
 }
 
 void Preferences::setString(const QString &key, const QString &value) {
-    auto settings = openSettings();
-    settings->setValue(key, value);
-    settings->sync();
+    store().setString(key, value);
 }
 
 bool Preferences::getBool(const QString &key, bool fallback) {
-    return openSettings()->value(key, fallback).toBool();
+    return store().getBool(key).value_or(fallback);
 }
 
 void Preferences::setBool(const QString &key, bool value) {
-    auto settings = openSettings();
-    settings->setValue(key, value);
-    settings->sync();
+    store().setBool(key, value);
 }
 
 bool Preferences::contains(const QString &key) {
-    return openSettings()->contains(key);
+    return store().getString(key).has_value();
 }
 
 void Preferences::remove(const QString &key) {
-    auto settings = openSettings();
-    settings->remove(key);
-    settings->sync();
+    store().remove(key);
 }
 
 void Preferences::useSettingsFile(const QString &path) {

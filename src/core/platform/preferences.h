@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The key-value preference store of strings and booleans, over QSettings.
+// The key-value preference store of strings and booleans, over QSettings, for code that has no
+// store handed to it: the program's SettingsPreferenceStore over the file in use.
 // Tests point it at a temporary settings file with useSettingsFile().
 class Preferences {
 public:
