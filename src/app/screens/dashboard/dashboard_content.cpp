@@ -10,6 +10,7 @@
 #include "widgets/card_frame.h"
 #include "widgets/flow_layout.h"
 #include "widgets/halvora_progress_indicator.h"
+#include "widgets/layout_helpers.h"
 #include "widgets/link_label.h"
 
 #include <QEvent>
@@ -23,19 +24,6 @@ namespace {
 
 constexpr int kCardMinWidth = 200;
 constexpr int kCardMaxWidth = 400;
-
-void clearLayout(QLayout *layout) {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout *child = item->layout()) {
-            clearLayout(child);
-        }
-        delete item;
-    }
-}
 
 QLabel *boldLabel(const QString &text, int pointSize, QWidget *parent) {
     auto *label = new QLabel(text, parent);

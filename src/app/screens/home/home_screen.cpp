@@ -11,6 +11,7 @@
 #include "services/features_allowed_manager.h"
 #include "theme/app_icons.h"
 #include "widgets/halvora_progress_indicator.h"
+#include "widgets/layout_helpers.h"
 #include "widgets/snack_bar.h"
 
 #include <QEvent>
@@ -28,21 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-void clearLayout(QLayout *layout) {
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *widget = item->widget()) {
-            // Out of the tree at once, so nothing finds or shows the old entry; deleted later
-            // because it may be the button whose click is being handled.
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
-        } else if (QLayout *child = item->layout()) {
-            clearLayout(child);
-        }
-        delete item;
-    }
-}
 
 QFrame *divider(QWidget *parent) {
     auto *line = new QFrame(parent);
@@ -70,11 +56,8 @@ HomeScreen::HomeScreen(AppRouter &router, QWidget *parent)
     root->setSpacing(0);
 
     // Application bar.
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setMinimumHeight(56);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 8, 16, 8);
+    QHBoxLayout *barLayout = addAppBar(root, this);
+    QWidget *bar = barLayout->parentWidget();
     m_title = new QLabel(bar);
     m_title->setObjectName(QStringLiteral("appBarTitle"));
     QFont titleFont = m_title->font();
@@ -85,7 +68,6 @@ HomeScreen::HomeScreen(AppRouter &router, QWidget *parent)
     barLayout->addWidget(m_title);
     barLayout->addStretch();
     barLayout->addWidget(m_actions);
-    root->addWidget(bar);
 
     // Body: the drawer and the current page.
     auto *body = new QHBoxLayout;

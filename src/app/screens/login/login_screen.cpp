@@ -15,6 +15,7 @@
 #include "services/challenge_helper.h"
 #include "widgets/card_frame.h"
 #include "widgets/halvora_progress_indicator.h"
+#include "widgets/layout_helpers.h"
 #include "widgets/login_form.h"
 
 #include <QEvent>
@@ -55,15 +56,10 @@ LoginScreen::LoginScreen(GoTo goTo, QWidget *parent)
     root->setSpacing(0);
 
     // Application bar: the header actions with the server address and without the jobs.
-    auto *bar = new QFrame(this);
-    bar->setObjectName(QStringLiteral("appBar"));
-    bar->setMinimumHeight(56);
-    auto *barLayout = new QHBoxLayout(bar);
-    barLayout->setContentsMargins(16, 8, 16, 8);
+    QHBoxLayout *barLayout = addAppBar(root, this);
     barLayout->addStretch();
-    m_actions = new HeaderActions(true, false, bar);
+    m_actions = new HeaderActions(true, false, barLayout->parentWidget());
     barLayout->addWidget(m_actions);
-    root->addWidget(bar);
 
     // The scrolling body with the card centred in it.
     m_scroll = new QScrollArea(this);
