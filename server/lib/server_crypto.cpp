@@ -145,7 +145,9 @@ bool base64UrlDecode(std::string_view text, std::string &out) {
             out.push_back(static_cast<char>((buffer >> bits) & 0xff));
         }
     }
-    return bits < 6;
+    // Leftover bits must be zero: each byte string has exactly one spelling, so a token whose
+    // last character was changed is never taken for the original.
+    return bits < 6 && (buffer & ((1U << bits) - 1)) == 0;
 }
 
 std::string pbkdf2Sha256(std::string_view password, std::string_view salt, int iterations) {

@@ -62,8 +62,15 @@ TEST_F(ServerTest, SignInRefusals) {
 TEST_F(ServerTest, EveryEndpointButSignInAnswers401WithoutAValidToken) {
     const std::string good = signIn(kAdmin);
     // A token signed with another key, an expired-looking garbage token and none at all.
+    // Both a changed signature and a second spelling of the same one (the last character's low
+    // bits carry no data) must be refused.
     std::string forged = good;
-    forged.back() = forged.back() == 'A' ? 'B' : 'A';
+    const size_t middle = good.size() - 20;
+    forged[middle] = forged[middle] == 'A' ? 'B' : 'A';
+    std::string respelled = good;
+    const std::string alphabet =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    respelled.back() = alphabet[alphabet.find(respelled.back()) | 1];
     const std::string n = "demo.0123456789abcdef0123456789abcdef";
     const std::vector<std::pair<std::string, std::string>> endpoints = {
         {"GET", "/api/v1/auth/users/" + segment(kAdmin)},
@@ -94,7 +101,7 @@ TEST_F(ServerTest, EveryEndpointButSignInAnswers401WithoutAValidToken) {
         {"POST", "/api/v1/feedback"},
     };
     for (const auto &[method, path] : endpoints) {
-        for (const std::string &token : {std::string("null"), forged, std::string("a.b.c")}) {
+        for (const std::string &token : {std::string("null"), forged, respelled, std::string("a.b.c")}) {
             EXPECT_EQ(call(method, path, token, "null"), 401) << method << ' ' << path;
         }
     }
