@@ -49,32 +49,60 @@ dec=$(openssl_mbps -elapsed -decrypt)
 enc_cpu=$(openssl_mbps)
 echo "wall clock: encrypt ${enc} MB/s, decrypt ${dec} MB/s; per CPU second: encrypt ${enc_cpu} MB/s"
 
+median() { # median LINE... -> the line with the median mbps= (the upper one of an even count)
+  printf '%s\n' "$@" | sort -t= -k4 -n | sed -n "$((($# + 2) / 2))p"
+}
+
+# A virtual machine's disk and CPUs vary from one second to the next (the same work takes 15 %
+# more CPU time in one minute than in the next), so every figure is the median of several runs,
+# each line shown, and runs that are compared with each other take turns.
 echo "== sealing, not compressed"
-# A virtual machine's disk and CPUs vary from one second to the next: the figure is the median
-# of HALVORA_BENCH_SEAL_RUNS runs (default 5), each line shown.
-runs="${HALVORA_BENCH_SEAL_RUNS:-5}"
+seal_runs="${HALVORA_BENCH_SEAL_RUNS:-5}"
 seals=()
-for ((i = 0; i < runs; i++)); do
+for ((i = 0; i < seal_runs; i++)); do
   [[ $i == 0 ]] || rm -f "$work/random.nolt"
   line=$("$tool" seal "$work/random.bin" "$work/random.nolt" plain "$work/random.record")
   echo "$line"
   seals+=("$line")
 done
-seal=$(printf '%s\n' "${seals[@]}" | sort -t= -k4 -n | sed -n "$(((runs + 1) / 2))p")
+seal=$(median "${seals[@]}")
 echo "median: $seal"
-echo "== decrypting the ${size_mib} MiB object range"
-dec_plain=$("$tool" decrypt "$work/random.nolt" "$work/random.record" nodigest)
-echo "$dec_plain"
-dec_checked=$("$tool" decrypt "$work/random.nolt" "$work/random.record" digest)
-echo "$dec_checked"
+
+echo "== decrypting the ${size_mib} MiB object range, without and with the digest, in turns"
+decrypt_runs="${HALVORA_BENCH_DECRYPT_RUNS:-3}"
+plains=()
+checks=()
+for ((i = 0; i < decrypt_runs; i++)); do
+  line=$("$tool" decrypt "$work/random.nolt" "$work/random.record" nodigest)
+  echo "$line"
+  plains+=("$line")
+  line=$("$tool" decrypt "$work/random.nolt" "$work/random.record" digest)
+  echo "$line"
+  checks+=("$line")
+done
+dec_plain=$(median "${plains[@]}")
+dec_checked=$(median "${checks[@]}")
+echo "medians: $dec_plain"
+echo "         $dec_checked"
 rm -f "$work/random.nolt"
 
-echo "== single-threaded zlib level 6 on the text"
-gz=$("$tool" gzip "$work/text.txt")
-echo "$gz"
-echo "== sealing the text, compressed"
-seal_gz=$("$tool" seal "$work/text.txt" "$work/text.nolt" compress "$work/text.record")
-echo "$seal_gz"
+echo "== single-threaded zlib level 6 and sealing the text compressed, in turns"
+gzip_runs="${HALVORA_BENCH_GZIP_RUNS:-3}"
+gzips=()
+seal_gzs=()
+for ((i = 0; i < gzip_runs; i++)); do
+  out=$("$tool" gzip "$work/text.txt")
+  echo "$out"
+  gzips+=("$(sed -n 1p <<<"$out")")
+  rm -f "$work/text.nolt"
+  line=$("$tool" seal "$work/text.txt" "$work/text.nolt" compress "$work/text.record")
+  echo "$line"
+  seal_gzs+=("$line")
+done
+gz=$(median "${gzips[@]}")
+seal_gz=$(median "${seal_gzs[@]}")
+echo "medians: $gz"
+echo "         $seal_gz"
 rm -f "$work/text.nolt"
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -85,5 +113,5 @@ echo "== summary (bars in brackets)"
 echo "sealing, not compressed: $(field mbps "$seal") MB/s = $(ratio "$(field mbps "$seal")" "$enc") x openssl AES-256-CBC encrypt on one core, wall clock [>= 0.45] ($(ratio "$(field mbps "$seal")" "$enc_cpu") x its per-CPU-second figure)"
 echo "sealing text, compressed: $(field mbps "$seal_gz") MB/s = $(ratio "$(field mbps "$seal_gz")" "$(field mbps "$gz")") x single-threaded zlib level 6 [>= 1.7]"
 echo "decrypting the object range: $(field mbps "$dec_plain") MB/s without digest, $(field mbps "$dec_checked") MB/s with the digest check [>= 1500]"
-echo "peak resident memory: sealing $(printf '%s\n%s\n' "$seal" "$seal_gz" | peak) MiB, decrypting $(printf '%s\n%s\n' "$dec_plain" "$dec_checked" | peak) MiB [<= 64]"
+echo "peak resident memory, highest of all runs: sealing $(printf '%s\n' "${seals[@]}" "${seal_gzs[@]}" | peak) MiB, decrypting $(printf '%s\n' "${plains[@]}" "${checks[@]}" | peak) MiB [<= 64]"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
