@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,29 +46,63 @@ constexpr qsizetype MiB = 1 << 20;
 } // namespace
 
 // Sizes around the 4 MiB stages, and one beyond every stage and the periodic flush, each
-// written in odd pieces.
+// written in odd pieces, with the file kept in the page cache and dropped behind the writes.
 TEST(SaveFileStreamTest, WritesExactlyTheBytesAtEverySizeAndLeavesNothingElse) {
     const qsizetype sizes[] = {0,           1,       4095,        4096,         4097,
                                4 * MiB - 1, 4 * MiB, 4 * MiB + 1, 40 * MiB + 17};
+    const std::pair<SaveFileStream::Cache, const char *> caches[] = {
+        {SaveFileStream::Cache::keep, "keep"}, {SaveFileStream::Cache::dropBehind, "drop"}};
     for (const QString &root : folders()) {
         QTemporaryDir folder(root + QStringLiteral("/save-stream-XXXXXX"));
         ASSERT_TRUE(folder.isValid()) << root.toStdString();
-        for (const qsizetype size : sizes) {
-            SCOPED_TRACE(root.toStdString() + " size " + std::to_string(size));
-            const QByteArray content = randomBytes(size);
-            const QString target = folder.filePath(QStringLiteral("out-%1.bin").arg(size));
-            SaveFileStream stream(target);
-            ASSERT_TRUE(stream.open()) << stream.errorString().toStdString();
-            for (qsizetype at = 0, piece = 1; at < size; at += piece, piece = piece * 3 + 1)
-                ASSERT_TRUE(stream.write(
-                    QByteArrayView(content).sliced(at).first(std::min(piece, size - at))));
-            EXPECT_EQ(stream.size(), size);
-            EXPECT_FALSE(QFile::exists(target)); // nothing at the target before commit()
-            ASSERT_TRUE(stream.commit()) << stream.errorString().toStdString();
-            EXPECT_TRUE(readAll(target) == content);
-        }
-        EXPECT_EQ(entries(folder.path()).size(), qsizetype(std::size(sizes)));
+        for (const auto &[cache, cacheName] : caches)
+            for (const qsizetype size : sizes) {
+                SCOPED_TRACE(root.toStdString() + " " + cacheName + " size " +
+                             std::to_string(size));
+                const QByteArray content = randomBytes(size);
+                const QString target =
+                    folder.filePath(QStringLiteral("out-%1-%2.bin").arg(cacheName).arg(size));
+                SaveFileStream stream(target, cache);
+                ASSERT_TRUE(stream.open()) << stream.errorString().toStdString();
+                for (qsizetype at = 0, piece = 1; at < size; at += piece, piece = piece * 3 + 1)
+                    ASSERT_TRUE(stream.write(
+                        QByteArrayView(content).sliced(at).first(std::min(piece, size - at))));
+                EXPECT_EQ(stream.size(), size);
+                EXPECT_FALSE(QFile::exists(target)); // nothing at the target before commit()
+                ASSERT_TRUE(stream.commit()) << stream.errorString().toStdString();
+                EXPECT_TRUE(readAll(target) == content);
+            }
+        EXPECT_EQ(entries(folder.path()).size(), qsizetype(std::size(sizes) * std::size(caches)));
     }
+}
+
+// Dropped behind, the parts already on the disk leave the page cache while the file is written.
+TEST(SaveFileStreamTest, DropBehindLeavesLittleOfTheFileInThePageCache) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString target = folder.filePath(QStringLiteral("dropped.bin"));
+    const qsizetype size = 64 * MiB;
+    SaveFileStream stream(target, SaveFileStream::Cache::dropBehind);
+    ASSERT_TRUE(stream.open());
+    const QByteArray piece = randomBytes(MiB);
+    for (qsizetype at = 0; at < size; at += piece.size())
+        ASSERT_TRUE(stream.write(piece));
+    ASSERT_TRUE(stream.commit()) << stream.errorString().toStdString();
+
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_EQ(file.size(), size);
+    uchar *map = file.map(0, size);
+    ASSERT_NE(map, nullptr);
+    const long page = sysconf(_SC_PAGESIZE);
+    std::vector<unsigned char> resident(size_t((size + page - 1) / page));
+    ASSERT_EQ(mincore(map, size_t(size), resident.data()), 0);
+    const qsizetype residentBytes =
+        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }) *
+        qsizetype(page);
+    file.unmap(map);
+    // What may stay: the stages written since the last drop and the last, partial one.
+    EXPECT_LE(residentBytes, 16 * MiB) << residentBytes / MiB << " MiB of 64 still cached";
 }
 
 TEST(SaveFileStreamTest, WithoutCommitTheEarlierFileStaysAndTheTemporaryFileGoes) {

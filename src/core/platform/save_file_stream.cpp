@@ -29,8 +29,9 @@ public:
     // absorb the pauses a flush causes.
     static constexpr qint64 kFlushEvery = qint64(32) << 20;
 
-    explicit StageWriter(int fd)
-        : m_fd(fd) {}
+    StageWriter(int fd, bool dropBehind)
+        : m_fd(fd)
+        , m_dropBehind(dropBehind) {}
 
     ~StageWriter() {
         {
@@ -135,8 +136,9 @@ private:
             if (ok && m_unflushed >= kFlushEvery && !m_flushing) {
                 m_flushing = true;
                 m_unflushed = 0;
-                m_flushWake.notify_one();
             }
+            if (ok && (m_flushing || droppableLocked() > 0))
+                m_flushWake.notify_one();
             m_busy = false;
             m_free.push_back(stage);
             if (!ok)
@@ -148,18 +150,41 @@ private:
     void runFlusher() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_flushWake.wait(lock, [this] { return m_stop || m_flushing; });
+            m_flushWake.wait(lock,
+                             [this] { return m_stop || m_flushing || droppableLocked() > 0; });
             if (m_stop)
                 return;
+            if (m_flushing) {
+                lock.unlock();
+                const bool ok = ::fdatasync(m_fd) == 0;
+                const QString failure = ok ? QString() : qt_error_string(errno);
+                lock.lock();
+                m_flushing = false;
+                if (!ok)
+                    setErrorLocked(failure);
+                m_idle.notify_all();
+                continue;
+            }
+            const qint64 from = m_dropped;
+            const qint64 length = droppableLocked();
+#ifdef Q_OS_LINUX
+            // Waits until the disk has taken every stage before the newest and lets their
+            // pages go, one stage or a few at a time so that no call holds the cache's locks
+            // long. A hint: an error is reported by the flush.
             lock.unlock();
-            const bool ok = ::fdatasync(m_fd) == 0;
-            const QString failure = ok ? QString() : qt_error_string(errno);
+            ::sync_file_range(m_fd, from, length,
+                              SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                  SYNC_FILE_RANGE_WAIT_AFTER);
+            ::posix_fadvise(m_fd, from, length, POSIX_FADV_DONTNEED);
             lock.lock();
-            m_flushing = false;
-            if (!ok)
-                setErrorLocked(failure);
-            m_idle.notify_all();
+#endif
+            m_dropped = from + length;
         }
+    }
+
+    // The written bytes, but the newest stage, that may still leave the page cache.
+    qint64 droppableLocked() const {
+        return m_dropBehind ? std::max<qint64>(0, m_written - kStageSize - m_dropped) : 0;
     }
 
     void setErrorLocked(const QString &error) {
@@ -186,6 +211,7 @@ private:
     }
 
     const int m_fd;
+    const bool m_dropBehind;
     std::vector<char *> m_stages;
     int m_current = -1;
     qsizetype m_filled = 0;
@@ -198,6 +224,7 @@ private:
     std::deque<int> m_free;
     qint64 m_written = 0;
     qint64 m_unflushed = 0;
+    qint64 m_dropped = 0;
     bool m_busy = false;
     bool m_flushing = false;
     bool m_stop = false;
@@ -211,15 +238,16 @@ private:
 // Elsewhere the caller's thread writes through QSaveFile itself.
 class SaveFileStream::StageWriter {
 public:
-    explicit StageWriter(int) {}
+    StageWriter(int, bool) {}
     bool write(QByteArrayView, QString &) { return false; }
     bool finish(QString &) { return false; }
 };
 
 #endif
 
-SaveFileStream::SaveFileStream(const QString &path)
-    : m_file(path) {}
+SaveFileStream::SaveFileStream(const QString &path, Cache cache)
+    : m_file(path)
+    , m_cache(cache) {}
 
 SaveFileStream::~SaveFileStream() {
     // The writer threads stop before the file they write to is closed and removed.
@@ -234,7 +262,7 @@ bool SaveFileStream::open() {
     }
     m_open = true;
 #ifdef Q_OS_UNIX
-    m_stages = std::make_unique<StageWriter>(m_file.handle());
+    m_stages = std::make_unique<StageWriter>(m_file.handle(), m_cache == Cache::dropBehind);
 #endif
     return true;
 }

@@ -12,7 +12,8 @@
 //
 // write() copies the bytes into one of a few 4 MiB stages and returns; a thread of the
 // stream's own writes each full stage and asks the kernel to start its disk writes at once,
-// and another flushes the file every few stages. The caller's thread never waits for the page
+// and another flushes the file every few stages (and, dropping behind, lets the pages of the
+// stages already on the disk go). The caller's thread never waits for the page
 // cache (about a CPU second per gigabyte in the kernel of a small virtual machine) or the disk
 // while stages are free, and commit() finds only the last few megabytes left to flush instead
 // of the whole file. (Writing with O_DIRECT instead costs less CPU, but on such a machine it
@@ -22,7 +23,16 @@
 // Not thread-safe: one thread at a time writes and commits.
 class SaveFileStream {
 public:
-    explicit SaveFileStream(const QString &path);
+    enum class Cache {
+        // The written file stays in the page cache, as after any write.
+        keep,
+        // Each part leaves the page cache once the disk has taken it. For a large file
+        // that is written once and seldom read back soon: it no longer pushes the files in use
+        // out of the cache, and the next parts reuse the pages the earlier ones freed instead
+        // of taking fresh memory, which on a virtual machine can cost more CPU than the write.
+        dropBehind,
+    };
+    explicit SaveFileStream(const QString &path, Cache cache = Cache::keep);
     ~SaveFileStream();
     SaveFileStream(const SaveFileStream &) = delete;
     SaveFileStream &operator=(const SaveFileStream &) = delete;
@@ -46,6 +56,7 @@ private:
     void fail(const QString &error);
 
     QSaveFile m_file;
+    Cache m_cache;
     std::unique_ptr<StageWriter> m_stages;
     QString m_error;
     qint64 m_size = 0;

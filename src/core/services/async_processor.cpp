@@ -260,6 +260,7 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
         input.files = files;
         input.people = people;
         input.outputFile = outputFile;
+        input.keepOutputCached = upload;
 
         SealingJob sealing;
         sealing.name = name;

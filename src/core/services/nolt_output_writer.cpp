@@ -2,8 +2,8 @@
 
 #include "exceptions/halvora_exception.h"
 
-NoltOutputWriter::NoltOutputWriter(const QString &path)
-    : m_file(path) {
+NoltOutputWriter::NoltOutputWriter(const QString &path, SaveFileStream::Cache cache)
+    : m_file(path, cache) {
     if (!m_file.open())
         throw FileSystemError(
             QStringLiteral("Cannot create the Nolt file '%1': %2").arg(path, m_file.errorString()));

@@ -12,7 +12,7 @@
 class NoltOutputWriter {
 public:
     // Throws FileSystemError when the temporary file cannot be created.
-    explicit NoltOutputWriter(const QString &path);
+    NoltOutputWriter(const QString &path, SaveFileStream::Cache cache);
 
     void write(const QByteArray &bytes);
     // Waits for the digests; throws on an earlier failure.

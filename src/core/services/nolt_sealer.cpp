@@ -50,7 +50,9 @@ RegisterNoltDto NoltSealer::sealBlocking() {
     header.serverUrl = m_input.serverName;
     const QByteArray headerBlock = header.toBytes();
 
-    NoltOutputWriter output(m_input.outputFile);
+    NoltOutputWriter output(m_input.outputFile, m_input.keepOutputCached
+                                                    ? SaveFileStream::Cache::keep
+                                                    : SaveFileStream::Cache::dropBehind);
     output.write(headerBlock);
 
     qint64 total = 0;

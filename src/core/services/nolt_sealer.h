@@ -34,6 +34,9 @@ public:
         QList<FileModel> files;
         QStringList people;
         QString outputFile;
+        // The caller reads the whole Nolt next (an upload): keep it in the page cache. Otherwise
+        // each written part leaves the cache once it is on the disk.
+        bool keepOutputCached = false;
         QString serverName;
         QString orgId;
         QString userId;
