@@ -1,12 +1,12 @@
 #include "platform/save_file_stream.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -44,8 +44,8 @@ public:
             m_writer.join();
         if (m_flusher.joinable())
             m_flusher.join();
-        for (char *stage : m_stages)
-            std::free(stage);
+        for (int i = 0; i < m_stageCount; ++i)
+            std::free(m_stages[std::size_t(i)]);
     }
 
     bool write(QByteArrayView bytes, QString &error) {
@@ -53,7 +53,7 @@ public:
             if (m_current < 0 && !takeFreeStage(error))
                 return false;
             const qsizetype step = std::min(bytes.size(), kStageSize - m_filled);
-            std::memcpy(m_stages[m_current] + m_filled, bytes.data(), size_t(step));
+            std::memcpy(m_stages[std::size_t(m_current)] + m_filled, bytes.data(), size_t(step));
             m_filled += step;
             bytes = bytes.sliced(step);
             if (m_filled == kStageSize) {
@@ -86,18 +86,18 @@ public:
                 return false;
             }
         }
-        return m_current < 0 || writeAll(m_stages[m_current], m_filled, error);
+        return m_current < 0 || writeAll(m_stages[std::size_t(m_current)], m_filled, error);
     }
 
 private:
     // Stages are allocated as the file grows, up to kStages.
     bool takeFreeStage(QString &error) {
         std::unique_lock lock(m_mutex);
-        if (m_free.empty() && m_stages.size() < std::size_t(kStages)) {
+        if (m_free.empty() && m_stageCount < kStages) {
             if (char *stage = static_cast<char *>(std::malloc(kStageSize))) {
-                m_stages.push_back(stage);
-                m_free.push_back(int(m_stages.size()) - 1);
-            } else if (m_stages.empty()) {
+                m_stages[std::size_t(m_stageCount)] = stage;
+                m_free.push_back(m_stageCount++);
+            } else if (m_stageCount == 0) {
                 error = QStringLiteral("Out of memory");
                 return false;
             }
@@ -123,7 +123,7 @@ private:
             m_busy = true;
             lock.unlock();
             QString failure;
-            const bool ok = writeAll(m_stages[stage], kStageSize, failure);
+            const bool ok = writeAll(m_stages[std::size_t(stage)], kStageSize, failure);
 #ifdef Q_OS_LINUX
             // Start the disk writes of this stage now rather than when the kernel gets to them:
             // a hint, any error still comes from the flush.
@@ -212,7 +212,10 @@ private:
 
     const int m_fd;
     const bool m_dropBehind;
-    std::vector<char *> m_stages;
+    // A fixed array: the writer thread reads a stage's address while the caller adds stages,
+    // so the addresses must never move.
+    std::array<char *, kStages> m_stages{};
+    int m_stageCount = 0;
     int m_current = -1;
     qsizetype m_filled = 0;
 
