@@ -1,8 +1,11 @@
+#include "platform/crypto_library.h"
+
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char **argv) {
+    keepCryptoLibraryStateUntilExit();
     QCoreApplication app(argc, argv);
     ::benchmark::Initialize(&argc, argv);
     if (::benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -4,9 +4,14 @@
 #include <pthread.h>
 #include <sys/stat.h>
 
+#include <openssl/crypto.h>
+
 #include "halvora_server.h"
 
 int main(int argc, char **argv) {
+    // Threads that used OpenSSL may still be ending while the process exits; OpenSSL must not
+    // free its global state from an exit handler under them (a heap corruption at exit).
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     bool wantsHelp = false;

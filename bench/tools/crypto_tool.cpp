@@ -1,6 +1,7 @@
 // Whole-process measurements of sealing and object decryption, one operation per process so
 // that the peak resident memory reported belongs to that operation alone. Driven by
 // bench/run_crypto_bench.sh.
+#include "platform/crypto_library.h"
 #include "services/crypto_service.h"
 #include "services/gzip_stream.h"
 #include "services/nolt_object_reader.h"
@@ -143,6 +144,7 @@ int gzipBaseline(const QString &input) {
 } // namespace
 
 int main(int argc, char **argv) {
+    keepCryptoLibraryStateUntilExit();
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {

@@ -4,6 +4,7 @@
 #include "core/service_registry.h"
 #include "core/startup_plan.h"
 #include "core/widget_dialogs.h"
+#include "platform/crypto_library.h"
 #include "platform/single_instance.h"
 #include "services/platform_non_web.h"
 
@@ -26,6 +27,7 @@ void logLine(const QString &text) {
 } // namespace
 
 int main(int argc, char *argv[]) {
+    keepCryptoLibraryStateUntilExit();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlus"));
     QApplication::setOrganizationName(QStringLiteral("Halvora"));

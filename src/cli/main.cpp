@@ -1,5 +1,6 @@
 #include "console.h"
 #include "halvora_cli.h"
+#include "platform/crypto_library.h"
 
 #include <QCoreApplication>
 #include <QCoroTask>
@@ -16,6 +17,7 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
 } // namespace
 
 int main(int argc, char *argv[]) {
+    keepCryptoLibraryStateUntilExit();
     QCoreApplication app(argc, argv);
     // The same names as the desktop program, so both share the stored server address and the
     // recently opened Nolts.

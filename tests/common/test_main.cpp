@@ -10,7 +10,12 @@ using TestApplication = QCoreApplication;
 #endif
 #include <QStandardPaths>
 
+#include <openssl/crypto.h>
+
 int main(int argc, char **argv) {
+    // As in the programs: threads that used OpenSSL may still be ending while the process exits,
+    // so OpenSSL must not free its global state from an exit handler under them.
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr);
 #ifdef HALVORA_TEST_GUI
     qputenv("QT_QPA_PLATFORM", "offscreen");
 #endif
