@@ -68,8 +68,7 @@ TEST_F(ServerTest, EveryEndpointButSignInAnswers401WithoutAValidToken) {
     const size_t middle = good.size() - 20;
     forged[middle] = forged[middle] == 'A' ? 'B' : 'A';
     std::string respelled = good;
-    const std::string alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
     respelled.back() = alphabet[alphabet.find(respelled.back()) | 1];
     const std::string n = "demo.0123456789abcdef0123456789abcdef";
     const std::vector<std::pair<std::string, std::string>> endpoints = {
@@ -101,7 +100,8 @@ TEST_F(ServerTest, EveryEndpointButSignInAnswers401WithoutAValidToken) {
         {"POST", "/api/v1/feedback"},
     };
     for (const auto &[method, path] : endpoints) {
-        for (const std::string &token : {std::string("null"), forged, respelled, std::string("a.b.c")}) {
+        for (const std::string &token :
+             {std::string("null"), forged, respelled, std::string("a.b.c")}) {
             EXPECT_EQ(call(method, path, token, "null"), 401) << method << ' ' << path;
         }
     }
