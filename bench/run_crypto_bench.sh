@@ -49,6 +49,14 @@ dec=$(openssl_mbps -elapsed -decrypt)
 enc_cpu=$(openssl_mbps)
 echo "wall clock: encrypt ${enc} MB/s, decrypt ${dec} MB/s; per CPU second: encrypt ${enc_cpu} MB/s"
 
+record() { # record ARRAY COMMAND... -> runs the command, shows its output, keeps its first line
+  local -n into=$1
+  shift
+  local out
+  out=$("$@")
+  echo "$out"
+  into+=("$(sed -n 1p <<<"$out")")
+}
 median() { # median LINE... -> the line with the median mbps= (the upper one of an even count)
   printf '%s\n' "$@" | sort -t= -k4 -n | sed -n "$((($# + 2) / 2))p"
 }
@@ -61,9 +69,7 @@ seal_runs="${HALVORA_BENCH_SEAL_RUNS:-5}"
 seals=()
 for ((i = 0; i < seal_runs; i++)); do
   [[ $i == 0 ]] || rm -f "$work/random.nolt"
-  line=$("$tool" seal "$work/random.bin" "$work/random.nolt" plain "$work/random.record")
-  echo "$line"
-  seals+=("$line")
+  record seals "$tool" seal "$work/random.bin" "$work/random.nolt" plain "$work/random.record"
 done
 seal=$(median "${seals[@]}")
 echo "median: $seal"
@@ -73,12 +79,8 @@ decrypt_runs="${HALVORA_BENCH_DECRYPT_RUNS:-3}"
 plains=()
 checks=()
 for ((i = 0; i < decrypt_runs; i++)); do
-  line=$("$tool" decrypt "$work/random.nolt" "$work/random.record" nodigest)
-  echo "$line"
-  plains+=("$line")
-  line=$("$tool" decrypt "$work/random.nolt" "$work/random.record" digest)
-  echo "$line"
-  checks+=("$line")
+  record plains "$tool" decrypt "$work/random.nolt" "$work/random.record" nodigest
+  record checks "$tool" decrypt "$work/random.nolt" "$work/random.record" digest
 done
 dec_plain=$(median "${plains[@]}")
 dec_checked=$(median "${checks[@]}")
@@ -91,13 +93,9 @@ gzip_runs="${HALVORA_BENCH_GZIP_RUNS:-3}"
 gzips=()
 seal_gzs=()
 for ((i = 0; i < gzip_runs; i++)); do
-  out=$("$tool" gzip "$work/text.txt")
-  echo "$out"
-  gzips+=("$(sed -n 1p <<<"$out")")
+  record gzips "$tool" gzip "$work/text.txt"
   rm -f "$work/text.nolt"
-  line=$("$tool" seal "$work/text.txt" "$work/text.nolt" compress "$work/text.record")
-  echo "$line"
-  seal_gzs+=("$line")
+  record seal_gzs "$tool" seal "$work/text.txt" "$work/text.nolt" compress "$work/text.record"
 done
 gz=$(median "${gzips[@]}")
 seal_gz=$(median "${seal_gzs[@]}")
