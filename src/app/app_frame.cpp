@@ -35,6 +35,10 @@ public:
         }
     }
 
+    QString currentLocation() const override {
+        return m_router ? m_router->currentLocation() : QString();
+    }
+
 private:
     QPointer<AppRouter> m_router;
 };

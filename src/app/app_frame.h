@@ -23,6 +23,8 @@ public:
 
     AppRouter *router() const { return m_router; }
     QStackedWidget *rootNavigator() const { return m_rootNavigator; }
+    // Moves the program between locations and tells where it is, for core code.
+    Navigator *navigator() const { return m_navigator.get(); }
     // The picture of the previous theme fading out, while a mode change is animated.
     QLabel *themeFade() const { return m_fade; }
 

@@ -8,9 +8,14 @@
 #include "platform/single_instance.h"
 #include "services/platform_non_web.h"
 
+#include "services/instance_communication_helper.h"
+
+#include <QCoroTask>
+#include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -22,6 +27,14 @@ void logLine(const QString &text) {
     } catch (const std::exception &error) {
         std::fprintf(stdout, "Diagnostic log unavailable: %s\n", error.what());
     }
+}
+
+// Runs a short start-up step to its end before the event loop starts.
+template <typename T> T awaitBlocking(QCoro::Task<T> task) {
+    return QCoro::waitFor(std::move(task));
+}
+void awaitBlocking(QCoro::Task<> task) {
+    QCoro::waitFor(std::move(task));
 }
 
 } // namespace
@@ -36,7 +49,8 @@ int main(int argc, char *argv[]) {
 
     std::unique_ptr<AppFrame> frame;
     WidgetDialogs dialogs;
-    bool exitNow = false;
+    InstanceCommunicationHelper handOver;
+    std::optional<int> exitStatus;
     runGuarded([&] {
         static SingleInstance instance;
         const StartupPlan plan =
@@ -45,25 +59,43 @@ int main(int argc, char *argv[]) {
             logLine(line);
         }
         if (plan.exitNow) {
-            // Handing plan.forwardArguments to the running instance joins here.
-            exitNow = true;
+            // The running instance takes the arguments over; a hand-over that could not be
+            // written ends this launch with a failure.
+            const bool sent = awaitBlocking(handOver.sendArgsToOpenInstance(plan.forwardArguments));
+            logLine(QStringLiteral("Closing another instance"));
+            exitStatus = sent ? 0 : 1;
             return;
         }
-        const QString startPath = plan.startPath;
+        if (plan.listenForHandOver) {
+            // Listening starts before anything else, so a second launch is never lost.
+            awaitBlocking(handOver.listenForIncomingMessages());
+        }
+        // A relative start path means this process's working folder.
+        const QString startPath =
+            plan.startPath.isEmpty() ? QString() : QFileInfo(plan.startPath).absoluteFilePath();
         installToolkitErrorHook();
         registerAppServices(ServiceRegistry::instance(), startPath);
         Dialogs::setInstance(&dialogs);
         frame = std::make_unique<AppFrame>();
+        handOver.setNavigator(frame->navigator());
+        AppFrame *window = frame.get();
+        handOver.setRaiseWindow([window] {
+            window->showNormal();
+            window->raise();
+            window->activateWindow();
+        });
         frame->show();
     });
-    if (exitNow) {
-        return 0;
+    if (exitStatus) {
+        return *exitStatus;
     }
     if (!frame) {
         std::fprintf(stdout, "The application window could not be started\n");
         return 1;
     }
     const int status = QApplication::exec();
+    handOver.setNavigator(nullptr);
+    handOver.setRaiseWindow({});
     frame.reset();
     Dialogs::setInstance(nullptr);
     ServiceRegistry::instance().clear();

@@ -13,7 +13,7 @@ StartupPlan planStartup(bool isFirstInstance, const QStringList &arguments) {
                 plan.logLines.append(QStringLiteral("Arg ") + argument);
             }
             plan.forwardArguments = arguments;
-            plan.logLines.append(QStringLiteral("Closing another instance"));
+            // "Closing another instance" is logged by start-up once the hand-over is written.
             plan.exitNow = true;
             return plan;
         }

@@ -8,4 +8,6 @@ class Navigator {
 public:
     virtual ~Navigator() = default;
     virtual void go(const QString &location) = 0;
+    // Where the program is now; empty while no screen is shown.
+    virtual QString currentLocation() const { return {}; }
 };

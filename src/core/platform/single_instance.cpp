@@ -17,7 +17,7 @@ QString defaultLockFolder() {
 } // namespace
 
 SingleInstance::SingleInstance(const QString &lockFolder) {
-    const QString folder = lockFolder.isEmpty() ? defaultLockFolder() : lockFolder;
+    const QString folder = lockFolder.isEmpty() ? defaultFolder() : lockFolder;
     QDir().mkpath(folder);
     m_path = QDir(folder).filePath(QStringLiteral("halvora-vantrel-plus.lock"));
     m_lock = std::make_unique<QLockFile>(m_path);
@@ -29,6 +29,10 @@ SingleInstance::~SingleInstance() {
     if (m_held) {
         m_lock->unlock();
     }
+}
+
+QString SingleInstance::defaultFolder() {
+    return defaultLockFolder();
 }
 
 bool SingleInstance::isFirstInstance() {

@@ -20,6 +20,9 @@ public:
     // Tries the lock once; true when this process now holds it (or already did).
     bool isFirstInstance();
 
+    // The per-user folder the lock lives in by default (the runtime folder, owner-only).
+    static QString defaultFolder();
+
     QString lockFilePath() const { return m_path; }
 
 private:
