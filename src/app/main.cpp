@@ -8,6 +8,7 @@
 #include "platform/single_instance.h"
 #include "services/platform_non_web.h"
 
+#include "providers/open_nolt_provider.h"
 #include "services/instance_communication_helper.h"
 
 #include <QCoroTask>
@@ -35,6 +36,11 @@ template <typename T> T awaitBlocking(QCoro::Task<T> task) {
 }
 void awaitBlocking(QCoro::Task<> task) {
     QCoro::waitFor(std::move(task));
+}
+
+// Opens a handed-over Nolt on the open screen that is already shown.
+QCoro::Task<> loadHandedOver(OpenNoltProvider *openState) {
+    co_await openState->loadNoltFile();
 }
 
 } // namespace
@@ -78,6 +84,13 @@ int main(int argc, char *argv[]) {
         Dialogs::setInstance(&dialogs);
         frame = std::make_unique<AppFrame>();
         handOver.setNavigator(frame->navigator());
+        OpenNoltProvider *openState = &ServiceRegistry::instance().get<OpenNoltProvider>();
+        handOver.setOpenTarget(
+            {[openState](const QString &path) { openState->setNoltFilePath(path); },
+             [openState] { return openState->isPickerOpened(); },
+             [openState] {
+                 return loadHandedOver(openState);
+             }});
         AppFrame *window = frame.get();
         handOver.setRaiseWindow([window] {
             window->showNormal();

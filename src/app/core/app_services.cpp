@@ -4,6 +4,7 @@
 #include "platform/preferences.h"
 #include "platform/settings_preference_store.h"
 #include "providers/home_screen_provider.h"
+#include "providers/open_nolt_provider.h"
 #include "services/api_service.h"
 #include "services/api_session_view.h"
 #include "services/async_processor.h"
@@ -63,6 +64,14 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
     });
     registry.registerLazySingleton<NoltInspector>(QStringLiteral("NoltInspector"),
                                                   [] { return new NoltInspector; });
+    // Opens the Nolt given on the command line once its screen first shows.
+    registry.registerLazySingleton<OpenNoltProvider>(
+        QStringLiteral("OpenNoltProvider"), [&registry, startPath] {
+            return new OpenNoltProvider(
+                registry.get<ApiService>(), registry.get<CryptoService>(),
+                registry.get<NoltInspector>(), registry.get<LocalNoltIndex>(),
+                startPath.isEmpty() ? std::nullopt : std::optional<QString>(startPath));
+        });
     registry.registerLazySingleton<AsyncProcessor>(QStringLiteral("AsyncProcessor"), [&registry] {
         return new AsyncProcessor(registry.get<ApiService>(), registry.get<CryptoService>(),
                                   registry.get<LocalNoltIndex>());

@@ -53,6 +53,20 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::pickFolder(QString title) {
     co_return picked.first();
 }
 
+QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QStringList extensions) {
+    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    QStringList patterns;
+    for (const QString &extension : extensions)
+        patterns.append(QStringLiteral("*.") + extension);
+    if (!patterns.isEmpty())
+        dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
+    const QStringList picked = co_await runFileDialog(dialog);
+    if (picked.isEmpty())
+        co_return std::nullopt;
+    co_return picked.first();
+}
+
 QCoro::Task<bool> WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedName,
                                            QString mimeType) {
     auto *dialog = new QFileDialog(NavigatorKey::root());

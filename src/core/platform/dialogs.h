@@ -21,6 +21,12 @@ public:
     virtual QCoro::Task<QStringList> pickFiles(QString title) = 0;
     // The folder the user picked, absent when cancelled.
     virtual QCoro::Task<std::optional<QString>> pickFolder(QString title) = 0;
+    // One existing file whose name ends in "." and one of `extensions`; absent when cancelled.
+    virtual QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) {
+        Q_UNUSED(title);
+        Q_UNUSED(extensions);
+        co_return std::nullopt;
+    }
     // Asks where to save and writes the bytes there; false when cancelled.
     virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
                                         QString mimeType) = 0;

@@ -9,6 +9,7 @@
 #include "platform/preference_store.h"
 #include "platform/url_launcher.h"
 #include "providers/home_screen_provider.h"
+#include "providers/open_nolt_provider.h"
 #include "screens/home/header_actions.h"
 #include "screens/login/terms_and_conditions_footer.h"
 #include "services/api_service.h"
@@ -36,13 +37,13 @@ constexpr int kOuterMargin = 32;
 const QString kRememberUserKey = QStringLiteral("rememberUser");
 const QString kUsernameKey = QStringLiteral("username");
 
-// A Nolt file waiting to be opened once the user has signed in.
+// A Nolt file waiting to be opened once the user has signed in: the open state knows.
 QString pendingNoltPath() {
     auto &registry = ServiceRegistry::instance();
-    if (!registry.isRegistered<StartPath>()) {
+    if (!registry.isRegistered<OpenNoltProvider>()) {
         return {};
     }
-    return registry.get<StartPath>().path;
+    return registry.get<OpenNoltProvider>().noltFilePath().value_or(QString());
 }
 
 } // namespace

@@ -1,0 +1,292 @@
+#include "providers/open_nolt_provider.h"
+
+#include "exceptions/file_corrupted_exception.h"
+#include "exceptions/halvora_exception.h"
+#include "exceptions/server_mismatch_exception.h"
+#include "models/local_nolt_model.h"
+#include "platform/dialogs.h"
+#include "services/api_service.h"
+#include "services/crypto_service.h"
+#include "services/local_nolt_index.h"
+#include "services/nolt_inspector.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+// The failures of the file itself, after which its path is not worth remembering.
+class UnreadableHeader : public GeneralError {
+public:
+    using GeneralError::GeneralError;
+};
+
+bool fileIsAtFault(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const FileCorruptedException &) {
+        return true;
+    } catch (const UnreadableHeader &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
+OpenNoltProvider::OpenNoltProvider(ApiService &api, CryptoService &crypto, NoltInspector &inspector,
+                                   LocalNoltIndex &index, std::optional<QString> initialPath,
+                                   QObject *parent)
+    : QObject(parent)
+    , m_api(api)
+    , m_crypto(crypto)
+    , m_inspector(inspector)
+    , m_index(index)
+    , m_noltFilePath(std::move(initialPath)) {
+    if (m_noltFilePath && m_noltFilePath->isEmpty())
+        m_noltFilePath.reset();
+}
+
+bool OpenNoltProvider::allLicensesSigned() const {
+    return std::all_of(m_licenses.cbegin(), m_licenses.cend(),
+                       [](const GetNoltLicenseDto &licence) { return licence.isSigned; });
+}
+
+void OpenNoltProvider::setNoltFilePath(std::optional<QString> path) {
+    m_noltFilePath = std::move(path);
+    emit changed();
+}
+
+void OpenNoltProvider::changeStep(int step) {
+    m_currentStep = step;
+    emit changed();
+}
+
+QCoro::Task<bool> OpenNoltProvider::loadNoltFile() {
+    m_isLoading = true;
+    emit changed();
+    if (!m_noltFilePath) {
+        co_await pickNoltFile();
+        emit changed();
+        co_return m_noltFilePath.has_value();
+    }
+    emit changed();
+    const QString path = *m_noltFilePath;
+    const quint64 generation = m_generation + 1;
+    std::exception_ptr failure;
+    try {
+        co_await _openNoltFile(path);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        // A path given in advance (command line, hand-over, a card) is forgotten only when the
+        // file itself is bad; a newer opening's state is left alone.
+        if (fileIsAtFault(failure)) {
+            try {
+                co_await m_index.removeNolt(path);
+            } catch (...) {
+            }
+        }
+        if (m_generation == generation) {
+            m_isLoading = false;
+            emit changed();
+        }
+        std::rethrow_exception(failure);
+    }
+    if (m_generation == generation) {
+        m_isLoading = false;
+        emit changed();
+    }
+    co_return m_noltFilePath.has_value();
+}
+
+QCoro::Task<> OpenNoltProvider::pickNoltFile() {
+    m_isPickerOpened = true;
+    std::optional<QString> chosen;
+    // Named locals: g++ 12 frees temporaries of a co_await expression twice when it throws.
+    const QString title;
+    const QStringList extensions{QStringLiteral("nolt")};
+    if (Dialogs *dialogs = Dialogs::instance())
+        chosen = co_await dialogs->pickFile(title, extensions);
+    m_isPickerOpened = false;
+    if (chosen) {
+        co_await _openNoltFile(*chosen);
+        emit changed();
+    }
+}
+
+QCoro::Task<> OpenNoltProvider::_openNoltFile(QString path) {
+    const Opening opening{++m_generation, path};
+    m_noltFilePath = path;
+    m_isLoading = true;
+    emit changed();
+    try {
+        NoltFileHeader header;
+        try {
+            header = co_await NoltInspector::fromFile(path);
+        } catch (const std::exception &e) {
+            throw UnreadableHeader(QString::fromUtf8(e.what()));
+        }
+        if (superseded(opening))
+            co_return;
+        const GetNoltDto details = co_await _getNoltInfo(opening, header);
+        if (superseded(opening))
+            co_return;
+        const LocalNoltModel entry{header.noltId, details.name, QDateTime::currentDateTime(), path};
+        co_await m_index.addOrUpdateNolt(entry);
+        if (superseded(opening))
+            co_return;
+        m_isLoading = false;
+        emit changed();
+    } catch (...) {
+        if (!superseded(opening)) {
+            m_isLoading = false;
+            emit changed();
+        }
+        throw;
+    }
+}
+
+QCoro::Task<GetNoltDto> OpenNoltProvider::_getNoltInfo(Opening opening, NoltFileHeader header) {
+    const QString configured = co_await m_api.getServerName();
+    if (header.serverUrl.trimmed() != configured)
+        throw ServerMismatchException();
+    const GetNoltDto details = co_await m_api.getNoltDetails(header.noltId);
+    // The file this opening checked, whatever path a newer opening has set since.
+    const QString digest = co_await m_crypto.hashFileSha256(opening.path);
+    if (digest != details.hash)
+        throw FileCorruptedException(QStringLiteral("File corrupted"));
+    if (superseded(opening))
+        co_return details;
+    const std::optional<QString> userId = co_await m_api.getUserId();
+    if (superseded(opening))
+        co_return details;
+    m_noltDetails = details;
+    m_isAuthorOrOwner = userId && !userId->isEmpty() && *userId == details.createdBy;
+    if (m_isAuthorOrOwner) {
+        m_currentStep = 2;
+        co_await fetchObjects(opening, details.noltId);
+    } else {
+        m_currentStep = 1;
+        co_await _loadLicenses(opening, details.noltId);
+    }
+    if (!superseded(opening)) {
+        m_isLoading = false;
+        emit changed();
+    }
+    co_return details;
+}
+
+QCoro::Task<> OpenNoltProvider::_loadLicenses(Opening opening, QString noltId) {
+    const QList<GetNoltLicenseDto> licenses = co_await m_api.getNoltLicenses(noltId);
+    if (superseded(opening))
+        co_return;
+    m_licenses = licenses;
+    emit changed();
+}
+
+QCoro::Task<> OpenNoltProvider::getObjectsAndDisplay() {
+    if (!m_noltDetails || !m_noltFilePath)
+        co_return;
+    // The Nolt this opening checked: its id, not a header read again from a path that may
+    // have changed since.
+    const Opening opening{m_generation, *m_noltFilePath};
+    co_await fetchObjects(opening, m_noltDetails->noltId);
+}
+
+QCoro::Task<> OpenNoltProvider::fetchObjects(Opening opening, QString noltId) {
+    m_isLoading = true;
+    emit changed();
+    try {
+        const QList<ObjectInfoDto> objects = co_await m_api.getNoltObjects(noltId);
+        if (superseded(opening))
+            co_return;
+        QList<FileModel> files;
+        files.reserve(objects.size());
+        for (const ObjectInfoDto &object : objects) {
+            FileModel file;
+            file.folderPath = object.path;
+            file.localPath = object.path;
+            file.name = object.name;
+            file.description = object.description;
+            file.isPublic = object.isPublic;
+            file.allowExtraction = object.allowExtraction;
+            file.compressed = object.compressed;
+            file.objectId = object.objectId;
+            file.offset = object.offset;
+            file.mimeType = object.mimeType;
+            file.size = object.length;
+            file.hash = object.hash;
+            file.extension = QFileInfo(object.name).suffix().toLower();
+            file.thumbnailStatus = ThumbnailStatus::none;
+            files.append(file);
+        }
+        m_files = files;
+        m_isLoading = false;
+        emit changed();
+    } catch (...) {
+        if (!superseded(opening)) {
+            m_isLoading = false;
+            emit changed();
+        }
+        throw;
+    }
+}
+
+void OpenNoltProvider::markSigned(const QString &licenseId) {
+    for (GetNoltLicenseDto &licence : m_licenses) {
+        if (licence.license.licenseId == licenseId) {
+            licence.isSigned = true;
+            // The server's record of this signature is not fetched again: the time it was made
+            // here is what the licence view shows.
+            licence.signatureDate = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        }
+    }
+}
+
+QCoro::Task<> OpenNoltProvider::signLicense(GetNoltLicenseDto license) {
+    if (!m_noltDetails)
+        co_return;
+    co_await m_api.signLicense(m_noltDetails->noltId, license.license.licenseId,
+                               license.license.revision);
+    markSigned(license.license.licenseId);
+    emit changed();
+}
+
+QCoro::Task<> OpenNoltProvider::signAllLicenses() {
+    if (!m_noltDetails)
+        co_return;
+    const QString noltId = m_noltDetails->noltId;
+    const QList<GetNoltLicenseDto> toSign = m_licenses;
+    std::exception_ptr failure;
+    for (const GetNoltLicenseDto &licence : toSign) {
+        if (licence.isSigned)
+            continue;
+        try {
+            co_await m_api.signLicense(noltId, licence.license.licenseId, licence.license.revision);
+        } catch (...) {
+            failure = std::current_exception();
+            break;
+        }
+        markSigned(licence.license.licenseId);
+    }
+    // Announced however the run ends, so the licences signed before a failure show signed.
+    emit changed();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void OpenNoltProvider::resetForm(bool notify) {
+    ++m_generation; // an opening still under way changes nothing any more
+    m_noltFilePath.reset();
+    m_noltDetails.reset();
+    m_isLoading = false;
+    m_files.clear();
+    m_currentStep = 0;
+    if (notify)
+        emit changed();
+}

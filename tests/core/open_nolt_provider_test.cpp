@@ -1,0 +1,160 @@
+// Opening Nolt files against the reference server: who goes where, which failures refuse the
+// file and forget it among the recently opened, and which leave that record alone.
+#include "jobs_server_fixture.h"
+
+#include "exceptions/file_corrupted_exception.h"
+#include "exceptions/server_mismatch_exception.h"
+#include "providers/open_nolt_provider.h"
+#include "services/nolt_header.h"
+#include "services/nolt_inspector.h"
+
+namespace {
+
+class OpenNoltProviderTest : public JobsServerTest {
+protected:
+    // A sealed Nolt shared with the reader, with the demo organisation's required licences.
+    QString seal(const QString &name) {
+        const QString input = writeFile(name + QStringLiteral(".txt"), "contained text\n");
+        const QString output = m_dir.filePath(name + QStringLiteral(".nolt"));
+        const QString noltId = newNoltId();
+        const QStringList people{QString::fromLatin1(kReader)};
+        awaitTask(m_processor->createNolt(QStringLiteral("NOLT - Create"), noltId, name, QString(),
+                                          {fileEntry(input, name + QStringLiteral(".txt"), false)},
+                                          true, true, {}, output, people, false, false));
+        EXPECT_EQ(waitForLastJob().state, JobState::completed) << log().toStdString();
+        return output;
+    }
+
+    bool indexed(const QString &path) {
+        for (const LocalNoltModel &entry : awaitTask(m_index->loadLocalNolts()))
+            if (entry.path == path)
+                return true;
+        return false;
+    }
+
+    // Opens `path` as a path given in advance (the command line, a card, a hand-over).
+    std::exception_ptr open(OpenNoltProvider &provider, const QString &path) {
+        provider.setNoltFilePath(path);
+        try {
+            awaitTask(provider.loadNoltFile());
+        } catch (...) {
+            EXPECT_FALSE(provider.isLoading());
+            return std::current_exception();
+        }
+        EXPECT_FALSE(provider.isLoading());
+        return nullptr;
+    }
+
+    template <typename E> static bool is(std::exception_ptr error) {
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const E &) {
+            return true;
+        } catch (...) {
+        }
+        return false;
+    }
+
+    CryptoService m_crypto;
+    NoltInspector m_inspector;
+};
+
+TEST_F(OpenNoltProviderTest, OpeningsAndTheirOutcomes) {
+    signIn(kAdmin);
+    const QString good = seal(QStringLiteral("good"));
+    OpenNoltProvider owner(*m_api, m_crypto, m_inspector, *m_index);
+
+    // The creator goes straight to the contained files; the Nolt is recorded.
+    ASSERT_FALSE(open(owner, good));
+    EXPECT_EQ(owner.currentStep(), 2);
+    EXPECT_TRUE(owner.isAuthorOrOwner());
+    ASSERT_EQ(owner.files().size(), 1);
+    EXPECT_EQ(owner.files().first().name, QStringLiteral("good.txt"));
+    EXPECT_EQ(owner.files().first().folderPath, QStringLiteral("/"));
+    EXPECT_TRUE(indexed(good));
+
+    const QByteArray bytes = readFile(good);
+    const NoltFileHeader header = NoltFileHeader::parse(bytes.left(NoltFileHeader::kSize));
+    const auto withServer = [&](const QString &name, const QString &server) {
+        NoltFileHeader changed = header;
+        changed.serverUrl = server;
+        QByteArray copy = bytes;
+        copy.replace(0, NoltFileHeader::kSize, changed.toBytes());
+        return writeFile(name, copy);
+    };
+
+    // A trailing blank after the server's address is fine; the copy's digest differs then, so
+    // it is refused as corrupted, never as another server's.
+    const QString blank = withServer(QStringLiteral("blank.nolt"), m_server.url() + ' ');
+    EXPECT_TRUE(is<FileCorruptedException>(open(owner, blank)));
+    // A trailing "/" the configured address lacks names another server: refused before asking.
+    const QString slash = withServer(QStringLiteral("slash.nolt"), m_server.url() + '/');
+    EXPECT_TRUE(is<ServerMismatchException>(open(owner, slash)));
+
+    // One byte changed: corrupted, forgotten among the recently opened.
+    QByteArray damaged = bytes;
+    damaged[damaged.size() - 1] = char(damaged.back() ^ 1);
+    writeFile(QStringLiteral("good.nolt"), damaged);
+    EXPECT_TRUE(is<FileCorruptedException>(open(owner, good)));
+    EXPECT_FALSE(indexed(good));
+
+    // A remembered file that is gone: forgotten.
+    writeFile(QStringLiteral("good.nolt"), bytes);
+    ASSERT_FALSE(open(owner, good));
+    ASSERT_TRUE(QFile::remove(good));
+    EXPECT_TRUE(open(owner, good));
+    EXPECT_FALSE(indexed(good));
+
+    // The server cannot be reached: the record stays.
+    writeFile(QStringLiteral("good.nolt"), bytes);
+    ASSERT_FALSE(open(owner, good));
+    m_server.stop();
+    EXPECT_TRUE(open(owner, good));
+    EXPECT_TRUE(indexed(good));
+}
+
+TEST_F(OpenNoltProviderTest, ARecipientSignsTheLicencesFirst) {
+    signIn(kAdmin);
+    const QString sealed = seal(QStringLiteral("shared"));
+    awaitTask(m_api->logout());
+    signIn(kReader);
+    OpenNoltProvider reader(*m_api, m_crypto, m_inspector, *m_index);
+    ASSERT_FALSE(open(reader, sealed));
+    EXPECT_EQ(reader.currentStep(), 1);
+    EXPECT_FALSE(reader.isAuthorOrOwner());
+    EXPECT_TRUE(reader.files().isEmpty());
+    ASSERT_FALSE(reader.licenses().isEmpty());
+    EXPECT_FALSE(reader.allLicensesSigned());
+
+    int announced = 0;
+    QObject::connect(&reader, &OpenNoltProvider::changed, [&] { ++announced; });
+    awaitTask(reader.signAllLicenses());
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(reader.allLicensesSigned());
+    for (const GetNoltLicenseDto &licence : reader.licenses())
+        EXPECT_TRUE(QDateTime::fromString(licence.signatureDate, Qt::ISODateWithMs).isValid());
+
+    awaitTask(reader.getObjectsAndDisplay());
+    reader.changeStep(2);
+    ASSERT_EQ(reader.files().size(), 1);
+    EXPECT_EQ(reader.files().first().name, QStringLiteral("shared.txt"));
+}
+
+TEST_F(OpenNoltProviderTest, AnOpeningSupersededByANewerOneChangesNothing) {
+    signIn(kAdmin);
+    const QString first = seal(QStringLiteral("first"));
+    const QString second = seal(QStringLiteral("second"));
+    OpenNoltProvider provider(*m_api, m_crypto, m_inspector, *m_index);
+    provider.setNoltFilePath(first);
+    // The first opening is under way (waiting on the server) when the second one starts.
+    QCoro::Task<bool> older = provider.loadNoltFile();
+    awaitTask(provider._openNoltFile(second));
+    awaitTask(std::move(older));
+    EXPECT_EQ(provider.noltFilePath(), std::optional<QString>(second));
+    ASSERT_EQ(provider.files().size(), 1);
+    EXPECT_EQ(provider.files().first().name, QStringLiteral("second.txt"));
+    EXPECT_FALSE(provider.isLoading());
+}
+
+} // namespace
