@@ -85,6 +85,16 @@ protected:
 
     QWidget *focused(QWidget *window) { return window->focusWidget(); }
 
+    // A sign-in attempt against an address where nothing listens: the error line shows.
+    void failSignIn() {
+        ServiceRegistry::instance().get<ApiService>().setServerUrl(
+            QStringLiteral("http://127.0.0.1:1"));
+        show(QStringLiteral("/login"));
+        find<QLineEdit>(QStringLiteral("emailTextbox"))->setText(QStringLiteral("ana@example.org"));
+        find<QLineEdit>(QStringLiteral("passwordTextbox"))->setText(QStringLiteral("secret"));
+        QTest::mouseClick(find<QPushButton>(QStringLiteral("buttonLogin")), Qt::LeftButton);
+    }
+
     QDialog *openDialog(const QString &name) {
         QDialog *dialog = nullptr;
         (void)QTest::qWaitFor(
@@ -373,12 +383,7 @@ TEST_F(DesktopPolishTest, EveryButtonIsWholeOnEveryScreenAtTheMinimumSize) {
 }
 
 TEST_F(DesktopPolishTest, SignInCardGrowsWithTheErrorAndEveryLanguage) {
-    ServiceRegistry::instance().get<ApiService>().setServerUrl(
-        QStringLiteral("http://127.0.0.1:1"));
-    show(QStringLiteral("/login"));
-    find<QLineEdit>(QStringLiteral("emailTextbox"))->setText(QStringLiteral("ana@example.org"));
-    find<QLineEdit>(QStringLiteral("passwordTextbox"))->setText(QStringLiteral("secret"));
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("buttonLogin")), Qt::LeftButton);
+    failSignIn();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return find<QLabel>(QStringLiteral("loginError"))->isVisible(); }, 10000));
     for (const QString &code : {QStringLiteral("hu"), QStringLiteral("es"), QStringLiteral("en")}) {
@@ -475,8 +480,6 @@ TEST(ThemeContrast, NamedPairsMeetWcagAaInBothThemes) {
 }
 
 TEST_F(DesktopPolishTest, ScreensDrawTheirRedsAndGreysFromTheTheme) {
-    ServiceRegistry::instance().get<ApiService>().setServerUrl(
-        QStringLiteral("http://127.0.0.1:1"));
     show(QStringLiteral("/login"));
     for (bool dark : {false, true}) {
         SCOPED_TRACE(dark ? "dark" : "light");
@@ -520,12 +523,7 @@ TEST_F(DesktopPolishTest, EveryVisibleTextComesFromTheCurrentLanguage) {
 }
 
 TEST_F(DesktopPolishTest, SignInErrorFollowsTheLanguage) {
-    ServiceRegistry::instance().get<ApiService>().setServerUrl(
-        QStringLiteral("http://127.0.0.1:1"));
-    show(QStringLiteral("/login"));
-    find<QLineEdit>(QStringLiteral("emailTextbox"))->setText(QStringLiteral("ana@example.org"));
-    find<QLineEdit>(QStringLiteral("passwordTextbox"))->setText(QStringLiteral("secret"));
-    QTest::mouseClick(find<QPushButton>(QStringLiteral("buttonLogin")), Qt::LeftButton);
+    failSignIn();
     auto *error = find<QLabel>(QStringLiteral("loginError"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 10000));
     for (const QString &code : {QStringLiteral("es"), QStringLiteral("hu"), QStringLiteral("en")}) {
