@@ -787,5 +787,37 @@
         <source>Zoom Out</source>
         <translation>Zoom Out</translation>
     </message>
+    <message id="labelPageOnItsWay">
+        <source>This page is on its way.</source>
+        <translation>This page is on its way.</translation>
+    </message>
+    <message id="labelNoRecentActivity">
+        <source>No recent activity available</source>
+        <translation>No recent activity available</translation>
+    </message>
+    <message id="labelNoItemsAvailable">
+        <source>No items available</source>
+        <translation>No items available</translation>
+    </message>
+    <message id="labelErrorFetchingVersion">
+        <source>Error fetching version</source>
+        <translation>Error fetching version</translation>
+    </message>
+    <message id="labelPageNotFound">
+        <source>Page not found</source>
+        <translation>Page not found</translation>
+    </message>
+    <message id="labelNoPageAt">
+        <source>There is no page at this address:</source>
+        <translation>There is no page at this address:</translation>
+    </message>
+    <message id="labelLinkNotOpened">
+        <source>This link could not be opened in a web browser:</source>
+        <translation>This link could not be opened in a web browser:</translation>
+    </message>
+    <message id="labelToggleTheme">
+        <source>Switch between light and dark mode</source>
+        <translation>Switch between light and dark mode</translation>
+    </message>
 </context>
 </TS>

@@ -767,5 +767,37 @@
         <source>Zoom Out</source>
         <translation>Alejar</translation>
     </message>
+    <message id="labelPageOnItsWay">
+        <source>This page is on its way.</source>
+        <translation>Esta página llegará pronto.</translation>
+    </message>
+    <message id="labelNoRecentActivity">
+        <source>No recent activity available</source>
+        <translation>No hay actividad reciente</translation>
+    </message>
+    <message id="labelNoItemsAvailable">
+        <source>No items available</source>
+        <translation>No hay elementos disponibles</translation>
+    </message>
+    <message id="labelErrorFetchingVersion">
+        <source>Error fetching version</source>
+        <translation>Error al obtener la versión</translation>
+    </message>
+    <message id="labelPageNotFound">
+        <source>Page not found</source>
+        <translation>Página no encontrada</translation>
+    </message>
+    <message id="labelNoPageAt">
+        <source>There is no page at this address:</source>
+        <translation>No hay ninguna página en esta dirección:</translation>
+    </message>
+    <message id="labelLinkNotOpened">
+        <source>This link could not be opened in a web browser:</source>
+        <translation>No se pudo abrir este enlace en un navegador web:</translation>
+    </message>
+    <message id="labelToggleTheme">
+        <source>Switch between light and dark mode</source>
+        <translation>Cambiar entre modo claro y oscuro</translation>
+    </message>
 </context>
 </TS>

@@ -759,5 +759,37 @@
         <source>Zoom Out</source>
         <translation>Kicsinyítés</translation>
     </message>
+    <message id="labelPageOnItsWay">
+        <source>This page is on its way.</source>
+        <translation>Ez az oldal hamarosan elkészül.</translation>
+    </message>
+    <message id="labelNoRecentActivity">
+        <source>No recent activity available</source>
+        <translation>Nincs friss tevékenység</translation>
+    </message>
+    <message id="labelNoItemsAvailable">
+        <source>No items available</source>
+        <translation>Nincsenek elérhető elemek</translation>
+    </message>
+    <message id="labelErrorFetchingVersion">
+        <source>Error fetching version</source>
+        <translation>Nem sikerült lekérni a verziót</translation>
+    </message>
+    <message id="labelPageNotFound">
+        <source>Page not found</source>
+        <translation>Az oldal nem található</translation>
+    </message>
+    <message id="labelNoPageAt">
+        <source>There is no page at this address:</source>
+        <translation>Ezen a címen nincs oldal:</translation>
+    </message>
+    <message id="labelLinkNotOpened">
+        <source>This link could not be opened in a web browser:</source>
+        <translation>Ezt a hivatkozást nem sikerült böngészőben megnyitni:</translation>
+    </message>
+    <message id="labelToggleTheme">
+        <source>Switch between light and dark mode</source>
+        <translation>Váltás világos és sötét mód között</translation>
+    </message>
 </context>
 </TS>

@@ -1,6 +1,7 @@
 #include "app_frame.h"
 
 #include "core/app_services.h"
+#include "core/desktop_keyboard.h"
 #include "core/guarded_zone.h"
 #include "core/service_registry.h"
 #include "platform/navigator.h"
@@ -64,6 +65,7 @@ AppFrame::AppFrame(QWidget *parent)
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
     applyCurrentTheme();
+    DesktopKeyboard::install();
     connect(&theme, &ThemeService::changed, this, &AppFrame::onThemeChanged);
 
     m_rootNavigator = new QStackedWidget(this);

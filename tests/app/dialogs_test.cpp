@@ -13,10 +13,10 @@
 #include <QBuffer>
 #include <QLabel>
 #include <QListWidget>
-#include <QMovie>
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QSvgRenderer>
 #include <QTimer>
 
 namespace {
@@ -231,8 +231,8 @@ TEST(EndEllipsisTextTest, KeepsTheEndOfLongValues) {
 
 TEST(ProgressIndicatorTest, AnimatedLogoLoadsAndPlays) {
     HalvoraProgressIndicator indicator(50);
-    ASSERT_TRUE(indicator.movie()->isValid());
-    EXPECT_GT(indicator.movie()->frameCount(), 1);
-    EXPECT_EQ(indicator.movie()->state(), QMovie::Running);
-    EXPECT_EQ(indicator.movie()->scaledSize(), QSize(50, 50));
+    ASSERT_TRUE(indicator.renderer()->isValid());
+    EXPECT_TRUE(indicator.renderer()->animated());
+    EXPECT_EQ(indicator.logoSize(), 50);
+    EXPECT_EQ(indicator.minimumSize(), QSize(50, 50));
 }

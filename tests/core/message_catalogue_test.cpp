@@ -64,10 +64,20 @@ protected:
 
 } // namespace
 
+// Texts of the shell that have no key among the product's 196: the placeholder and error
+// pages, empty lists, the link notice, the theme button's tooltip.
+const QStringList kShellKeys{"labelPageOnItsWay",     "labelNoRecentActivity",
+                             "labelNoItemsAvailable", "labelErrorFetchingVersion",
+                             "labelPageNotFound",     "labelNoPageAt",
+                             "labelLinkNotOpened",    "labelToggleTheme"};
+
 TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
     const QStringList keys = S::keys();
-    EXPECT_EQ(keys.size(), 196);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 196);
+    EXPECT_EQ(keys.size(), 196 + kShellKeys.size());
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
+    for (const QString &key : kShellKeys) {
+        EXPECT_TRUE(keys.contains(key)) << key.toStdString();
+    }
     // Case matters: these are two different messages.
     EXPECT_NE(S::englishText("labelNOLTRegistered"), S::englishText("labelNoltRegistered"));
 }

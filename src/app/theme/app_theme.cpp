@@ -40,12 +40,27 @@ double contrastRatio(const QColor &a, const QColor &b) {
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+QColor themeSeed() {
+    return QColor(45, 86, 122);
+}
+
+LogoColors logoColors(bool dark) {
+    if (!dark) {
+        // The logo's own colours: the seed, a lighter blue and a pale ring.
+        return {themeSeed(), QColor(110, 150, 186), QColor(201, 216, 230)};
+    }
+    // On dark surfaces the letter and the arc turn light, the ring dark.
+    return {toneOf(themeSeed(), 1.0, 80), toneOf(themeSeed(), 1.0, 62),
+            toneOf(themeSeed(), 1.0, 28)};
+}
+
 ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
     constexpr double kPrimary = 1.0;
     constexpr double kSecondary = 0.35;
     constexpr double kNeutral = 0.08;
     constexpr double kNeutralVariant = 0.16;
     const QColor errorSeed(186, 26, 26);
+    const QColor linkSeed(26, 115, 232);
     ColorScheme s;
     s.dark = dark;
     auto p = [&](int tone) {
@@ -80,6 +95,7 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
         s.outline = nv(50);
         s.error = e(40);
         s.onError = e(100);
+        s.link = toneOf(linkSeed, 1.0, 42);
     } else {
         s.primary = p(80);
         s.onPrimary = p(20);
@@ -97,6 +113,7 @@ ColorScheme ColorScheme::fromSeed(const QColor &seed, bool dark) {
         s.outline = nv(60);
         s.error = e(80);
         s.onError = e(20);
+        s.link = toneOf(linkSeed, 1.0, 78);
     }
     return s;
 }
@@ -116,7 +133,7 @@ QPalette paletteFor(const ColorScheme &s) {
     palette.setColor(QPalette::HighlightedText, s.onPrimaryContainer);
     palette.setColor(QPalette::ToolTipBase, s.surfaceVariant);
     palette.setColor(QPalette::ToolTipText, s.onSurfaceVariant);
-    palette.setColor(QPalette::Link, s.primary);
+    palette.setColor(QPalette::Link, s.link);
     palette.setColor(QPalette::Light, s.surfaceContainer.lighter(110));
     palette.setColor(QPalette::Midlight, s.surfaceContainer);
     palette.setColor(QPalette::Mid, s.outline);
@@ -129,32 +146,54 @@ QPalette paletteFor(const ColorScheme &s) {
 }
 
 QString styleSheetFor(const ColorScheme &s) {
-    return QStringLiteral(
-               "QPushButton { background: %1; color: %2; border: none; border-radius: 15px;"
-               " min-width: 150px; min-height: 40px; padding: 0 16px; }"
-               "QPushButton:hover { background: %3; }"
-               "QPushButton:disabled { background: %4; color: %5; }"
-               "QPushButton[variant=\"tonal\"] { background: %6; color: %7; border-radius: 12px;"
-               " min-width: 0; min-height: 0; padding: 12px 32px; }"
-               "QPushButton[variant=\"text\"] { background: transparent; color: %1;"
-               " min-width: 0; min-height: 0; padding: 12px 24px; border-radius: 12px; }"
-               "QPushButton[variant=\"text\"]:hover { background: %8; }"
-               "QPushButton[variant=\"drawer\"] { background: transparent; color: %9;"
-               " min-width: 0; min-height: 48px; padding: 0; border-radius: 12px;"
-               " text-align: left; }"
-               "QPushButton[variant=\"drawer\"][twoLines=\"true\"] { min-height: 60px; }"
-               "QFrame#drawerDivider { color: %4; }"
-               "QPushButton[variant=\"drawer\"]:hover { background: %8; }"
-               "QPushButton[variant=\"drawer\"][selected=\"true\"] { background: %6; color: %7; }"
-               "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox { border: 1px solid %10;"
-               " border-radius: 12px; padding: 6px 10px; background: palette(base); }"
-               "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 2px solid %1; }"
-               "QDialog { background: %11; }"
-               "QFrame#appBar { background: %11; border-bottom: 1px solid %4; }"
-               "QScrollArea#drawerPanel, QWidget#drawerContent { background: %11; }")
+    // Focus is shown by a ring on the control's own rounded border, never by the style's
+    // square focus frame.
+    QString sheet = QStringLiteral(
+        "QPushButton { background: %1; color: %2; border: 2px solid transparent;"
+        " border-radius: 15px; min-width: 146px; min-height: 36px; padding: 0 14px;"
+        " outline: none; }"
+        "QPushButton:hover { background: %3; }"
+        "QPushButton:focus { border-color: %12; background: %3; }"
+        "QPushButton:disabled { background: %4; color: %5; }"
+        "QPushButton[variant=\"tonal\"] { background: %6; color: %7; border-radius: 12px;"
+        " min-width: 0; min-height: 0; padding: 10px 30px; }"
+        "QPushButton[variant=\"tonal\"]:focus { border-color: %1; }"
+        "QPushButton[variant=\"text\"] { background: transparent; color: %1;"
+        " min-width: 0; min-height: 0; padding: 10px 22px; border-radius: 12px; }"
+        "QPushButton[variant=\"text\"]:hover { background: %8; }"
+        "QPushButton[variant=\"text\"]:focus { border-color: %1; }"
+        "QPushButton[variant=\"drawer\"] { background: transparent; color: %9;"
+        " min-width: 0; min-height: 44px; padding: 0; border-radius: 12px;"
+        " text-align: left; }"
+        "QPushButton[variant=\"drawer\"][twoLines=\"true\"] { min-height: 56px; }"
+        "QFrame#drawerDivider { color: %4; }"
+        "QPushButton[variant=\"drawer\"]:hover { background: %8; }"
+        "QPushButton[variant=\"drawer\"][selected=\"true\"] { background: %6; color: %7; }"
+        "QPushButton[variant=\"drawer\"]:focus { border-color: %1; }"
+        "QToolButton { background: transparent; border: 2px solid transparent;"
+        " border-radius: 18px; padding: 4px; outline: none; }"
+        "QToolButton:hover { background: %8; }"
+        "QToolButton:focus { border-color: %1; }"
+        "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox { border: 1px solid %10;"
+        " border-radius: 12px; padding: 6px 10px; background: palette(base); }"
+        "QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: 2px solid %1; }"
+        "QLineEdit[error=\"true\"] { border: 2px solid %13; }"
+        "QLabel[textRole=\"error\"] { color: %13; }"
+        "QLabel[textRole=\"muted\"] { color: %14; }"
+        "QLabel#jobsBadge { background: %13; color: %15; border-radius: 9px;"
+        " font-size: 10px; font-weight: bold; }"
+        "QDialog { background: %11; }"
+        "QMenu, QComboBox QAbstractItemView, QListView[popup=\"true\"] {"
+        " background: %11; border: 1px solid %10; border-radius: 12px; padding: 6px; }"
+        "QToolTip { background: %8; color: %9; border: 1px solid %10; border-radius: 6px;"
+        " padding: 4px; }"
+        "QFrame#appBar { background: %11; border-bottom: 1px solid %4; }"
+        "QScrollArea#drawerPanel, QWidget#drawerContent { background: %11; }");
+    return sheet
         .arg(css(s.primary), css(s.onPrimary),
              css(s.dark ? s.primary.lighter(110) : s.primary.lighter(120)), css(s.surfaceVariant),
              css(s.outline), css(s.secondaryContainer), css(s.onSecondaryContainer),
              css(s.surfaceVariant), css(s.onSurface))
-        .arg(css(s.outline), css(s.surfaceContainer));
+        .arg(css(s.outline), css(s.surfaceContainer), css(s.onSurface), css(s.error),
+             css(s.onSurfaceVariant), css(s.onError));
 }

@@ -13,9 +13,21 @@ struct ColorScheme {
     QColor secondary, onSecondary, secondaryContainer, onSecondaryContainer;
     QColor surface, onSurface, surfaceVariant, onSurfaceVariant, surfaceContainer;
     QColor outline, error, onError;
+    // Links: a blue of their own, readable on every surface of the scheme.
+    QColor link;
 
     static ColorScheme fromSeed(const QColor &seed, bool dark);
 };
+
+// The colours of the program's logo: the letter and the turning arc (ink), the arc's tail and
+// the plus (accent), and the ring the arc runs on (track).
+struct LogoColors {
+    QColor ink, accent, track;
+};
+LogoColors logoColors(bool dark);
+
+// The seed colour both themes are generated from.
+QColor themeSeed();
 
 // One tone (0 black .. 100 white) of a hue at a given saturation.
 QColor toneOf(const QColor &seed, double saturationScale, int tone);
@@ -25,6 +37,11 @@ double contrastRatio(const QColor &a, const QColor &b);
 
 // The Fusion palette and the style sheet of a scheme: filled buttons at least
 // 150 x 40 with corner radius 15, tonal and text buttons, outlined text fields with
-// corner radius 12.
+// corner radius 12, focus rings that follow each control's rounded shape, pop-up lists
+// with a border and rounded corners.
+//
+// Labels take their colour from a role instead of a fixed colour, so they stay readable in
+// both themes: setProperty("textRole", "error") for errors and warnings in red, "muted" for
+// secondary lines in grey. A text field with setProperty("error", true) gets a red border.
 QPalette paletteFor(const ColorScheme &scheme);
 QString styleSheetFor(const ColorScheme &scheme);

@@ -26,7 +26,8 @@ void CardFrame::paintEvent(QPaintEvent *) {
         const QRectF ring = panel.adjusted(-i, -i + m_elevation / 2.0, i, i + m_elevation / 2.0);
         painter.drawRoundedRect(ring, m_radius + i, m_radius + i);
     }
+    // The outline keeps the card visible where the shadow does not show (dark surfaces).
     painter.setBrush(palette().color(QPalette::Base));
-    painter.setPen(QPen(palette().color(QPalette::Midlight), 1));
+    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
     painter.drawRoundedRect(panel, m_radius, m_radius);
 }

@@ -33,6 +33,22 @@ private:
     bool m_done = false;
 };
 
+// The look shared by dialogs and pop-ups: a panel in the window colour with a thin outline,
+// its corners rounded by a mask so that it works without a compositing window manager too.
+void paintPanel(QWidget *panel, int radius) {
+    QPainter painter(panel);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(panel->palette().color(QPalette::Mid), 1));
+    painter.setBrush(panel->palette().color(QPalette::Window));
+    painter.drawRoundedRect(QRectF(panel->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+void maskPanel(QWidget *panel, int radius) {
+    QPainterPath path;
+    path.addRoundedRect(QRectF(panel->rect()), radius, radius);
+    panel->setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
 QLabel *textContent(const QString &text) {
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("dialogContent"));
@@ -75,19 +91,12 @@ HalvoraDialog::HalvoraDialog(QWidget *parent, const QString &title, QWidget *con
 
 void HalvoraDialog::paintEvent(QPaintEvent *event) {
     Q_UNUSED(event);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(palette().color(QPalette::Mid), 1));
-    painter.setBrush(palette().color(QPalette::Window));
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius,
-                            kCornerRadius);
+    paintPanel(this, kCornerRadius);
 }
 
 void HalvoraDialog::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    setMask(QRegion(path.toFillPolygon().toPolygon()));
+    maskPanel(this, kCornerRadius);
 }
 
 void HalvoraDialog::addButton(QWidget *button) {
@@ -96,6 +105,7 @@ void HalvoraDialog::addButton(QWidget *button) {
 }
 
 void HalvoraDialog::sizeToWindow(QWidget *context, bool contentIsText) {
+    m_context = context;
     const QWidget *window = context ? context->window() : nullptr;
     const QSize area = window ? window->size() : QSize(800, 800);
     if (contentIsText) {
@@ -103,6 +113,29 @@ void HalvoraDialog::sizeToWindow(QWidget *context, bool contentIsText) {
                qMin(600, static_cast<int>(area.height() * 0.3)));
     } else {
         resize(static_cast<int>(area.width() * 0.8), static_cast<int>(area.height() * 0.6));
+    }
+    growToContent();
+}
+
+void HalvoraDialog::sizeToContent() {
+    const QWidget *window = m_context ? m_context->window() : nullptr;
+    const int widest = window ? static_cast<int>(window->width() * 0.8) : 640;
+    const int width = qBound(qMin(360, widest), layout()->totalSizeHint().width(), widest);
+    resize(width, layout()->totalMinimumSize().height());
+    growToContent();
+}
+
+void HalvoraDialog::growToContent() {
+    // Wrapped text (a long message, a longer language) needs more height at this width than the
+    // proportional size gives: the dialog grows rather than cutting its buttons off.
+    QLayout *column = layout();
+    column->invalidate();
+    int needed = qMax(column->totalMinimumSize().height(), column->totalSizeHint().height());
+    if (column->hasHeightForWidth()) {
+        needed = qMax(needed, column->totalHeightForWidth(width()));
+    }
+    if (needed > height()) {
+        resize(width(), needed);
     }
 }
 
@@ -123,6 +156,7 @@ QCoro::Task<> showOkDialog(QWidget *context, QWidget *content, QString title, QS
     auto *button = new QPushButton(buttonText);
     button->setObjectName(QStringLiteral("okDialogButton"));
     button->setProperty("variant", QStringLiteral("tonal"));
+    button->setDefault(true);
     QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
     dialog->addButton(button);
     auto finished = dialog->result();
@@ -152,6 +186,33 @@ QCoro::Task<bool> showConfirmationDialog(QWidget *context, QString content, QStr
     dialog->open();
     const int result = co_await std::move(finished);
     co_return result == QDialog::Accepted;
+}
+
+PopupPanel::PopupPanel(QWidget *anchor)
+    : QDialog(anchor ? anchor->window() : nullptr, Qt::Popup) {
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void PopupPanel::showBelow(QWidget *anchor) {
+    adjustSize();
+    const QWidget *host = anchor->window();
+    const QRect area(host->mapToGlobal(QPoint(0, 0)), host->size());
+    const QPoint corner = anchor->mapToGlobal(QPoint(anchor->width(), anchor->height() + 4));
+    QPoint place(corner.x() - width(), corner.y());
+    place.setX(qBound(area.left(), place.x(), qMax(area.left(), area.right() - width())));
+    place.setY(qBound(area.top(), place.y(), qMax(area.top(), area.bottom() - height())));
+    move(place);
+    open();
+}
+
+void PopupPanel::paintEvent(QPaintEvent *event) {
+    Q_UNUSED(event);
+    paintPanel(this, kCornerRadius);
+}
+
+void PopupPanel::resizeEvent(QResizeEvent *event) {
+    QDialog::resizeEvent(event);
+    maskPanel(this, kCornerRadius);
 }
 
 #include "dialogs.moc"

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 class QWidget;
@@ -25,8 +26,11 @@ public:
     HalvoraDialog(QWidget *parent, const QString &title, QWidget *content, bool contentIsText);
 
     void addButton(QWidget *button);
-    // Size from the window of the context: compact for texts, large for anything else.
+    // Size from the window of the context: compact for texts, large for anything else; taller
+    // when wrapped text needs more room.
     void sizeToWindow(QWidget *context, bool contentIsText);
+    // As small as the content allows (a short message gives a small dialog), within the window.
+    void sizeToContent();
 
     // Completes with the dialog's result when it finishes (0 when it is destroyed first).
     QCoro::Task<int> result();
@@ -38,5 +42,24 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void growToContent();
     class QHBoxLayout *m_buttons = nullptr;
+    QPointer<QWidget> m_context;
+};
+
+// A pop-up panel, such as a list to choose from: the rounded corners and border of the
+// program's dialogs, closed by a click outside it or by Escape.
+class PopupPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit PopupPanel(QWidget *anchor);
+
+    // Shows the panel just below the anchor, right-aligned with it, inside the anchor's window.
+    void showBelow(QWidget *anchor);
+
+    static constexpr int kCornerRadius = 12;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 };

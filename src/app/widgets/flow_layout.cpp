@@ -63,7 +63,45 @@ void FlowLayout::setGeometry(const QRect &rect) {
     doLayout(rect, false);
 }
 
+void FlowLayout::setColumnWidthRange(int minimum, int maximum) {
+    m_columnMin = minimum;
+    m_columnMax = qMax(minimum, maximum);
+    invalidate();
+}
+
+int FlowLayout::doColumnLayout(const QRect &rect, bool testOnly) const {
+    const QMargins margins = contentsMargins();
+    const QRect area = rect.marginsRemoved(margins);
+    const int columns = qMax(1, (area.width() + m_gap) / (m_columnMin + m_gap));
+    const int width =
+        qBound(m_columnMin, (area.width() - (columns - 1) * m_gap) / columns, m_columnMax);
+    int y = area.y();
+    int rowHeight = 0;
+    int column = 0;
+    for (QLayoutItem *item : m_items) {
+        if (item->widget() && !item->widget()->isVisibleTo(parentWidget())) {
+            continue;
+        }
+        if (column == columns) {
+            column = 0;
+            y += rowHeight + m_gap;
+            rowHeight = 0;
+        }
+        const int height =
+            item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
+        if (!testOnly) {
+            item->setGeometry(QRect(area.x() + column * (width + m_gap), y, width, height));
+        }
+        rowHeight = qMax(rowHeight, height);
+        ++column;
+    }
+    return y + rowHeight - rect.y() + margins.bottom();
+}
+
 int FlowLayout::doLayout(const QRect &rect, bool testOnly) const {
+    if (m_columnMin > 0) {
+        return doColumnLayout(rect, testOnly);
+    }
     const QMargins margins = contentsMargins();
     const QRect area = rect.marginsRemoved(margins);
     int x = area.x();

@@ -2,17 +2,29 @@
 
 #include <QLabel>
 
-class QMovie;
+class QSvgRenderer;
 
-// The program's busy indicator: the animated logo scaled into a square of the
-// given size, centred in the space it gets.
+// The program's busy indicator: the animated logo, drawn from its vector form at the
+// screen's pixel density in a square of the given size, centred in the space it gets. Its
+// colours follow the light or dark theme.
 class HalvoraProgressIndicator : public QLabel {
     Q_OBJECT
 public:
     explicit HalvoraProgressIndicator(int size = 50, QWidget *parent = nullptr);
 
-    QMovie *movie() const { return m_movie; }
+    QSvgRenderer *renderer() const { return m_renderer; }
+    int logoSize() const { return m_size; }
+
+    // The logo's drawing in the colours of a light or dark background.
+    static QByteArray logoSvg(bool dark);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    QMovie *m_movie = nullptr;
+    void loadLogo();
+
+    int m_size;
+    QSvgRenderer *m_renderer = nullptr;
 };

@@ -1,12 +1,16 @@
 #include "widgets/link_label.h"
 
+#include "l10n/s.h"
+#include "platform/url_launcher.h"
+#include "widgets/snack_bar.h"
+
 #include <QEvent>
 
 LinkLabel::LinkLabel(const QString &text, QWidget *parent)
     : QLabel(parent)
     , m_text(text) {
     setTextFormat(Qt::RichText);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    makeKeyboardReachable(this);
     setCursor(Qt::PointingHandCursor);
     setOpenExternalLinks(false);
     connect(this, &QLabel::linkActivated, this, [this] { emit activated(); });
@@ -18,14 +22,20 @@ void LinkLabel::setLinkText(const QString &text) {
     render();
 }
 
-QString LinkLabel::linkColor(bool darkBackground) {
-    return darkBackground ? QStringLiteral("#8ab4f8") : QStringLiteral("#1a73e8");
+QString LinkLabel::anchor(const QString &text, const QString &target, const QWidget *context) {
+    const QPalette palette = context ? context->palette() : QPalette();
+    return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none;\">%3</a>")
+        .arg(target.toHtmlEscaped(), palette.color(QPalette::Link).name(), text.toHtmlEscaped());
 }
 
-QString LinkLabel::anchor(const QString &text, const QString &target, const QWidget *context) {
-    const bool dark = context && context->palette().color(QPalette::Window).lightness() < 128;
-    return QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:none;\">%3</a>")
-        .arg(target.toHtmlEscaped(), linkColor(dark), text.toHtmlEscaped());
+void LinkLabel::makeKeyboardReachable(QLabel *label) {
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+}
+
+void LinkLabel::openInBrowser(const QUrl &url, QWidget *context) {
+    if (!UrlLauncher::launch(url)) {
+        showSnackBar(context, S::labelLinkNotOpened() + QLatin1Char(' ') + url.toString(), 5000);
+    }
 }
 
 void LinkLabel::changeEvent(QEvent *event) {

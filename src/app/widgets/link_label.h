@@ -11,10 +11,13 @@ public:
     void setLinkText(const QString &text);
     QString linkText() const { return m_text; }
 
-    // The blue of links on a background of the given lightness.
-    static QString linkColor(bool darkBackground);
-    // Rich text of one link with the given target, in the blue of the palette's background.
+    // Rich text of one link with the given target, in the link colour of the context's palette.
     static QString anchor(const QString &text, const QString &target, const QWidget *context);
+    // Makes the links of a rich-text label reachable with Tab and opened with Enter.
+    static void makeKeyboardReachable(QLabel *label);
+    // Opens a web address in the browser; when none can be started, a short notice says so
+    // and shows the address.
+    static void openInBrowser(const QUrl &url, QWidget *context);
 
 signals:
     void activated();

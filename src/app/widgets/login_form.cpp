@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,7 +42,8 @@ LoginForm::LoginForm(QWidget *parent)
     m_emailLabel->setBuddy(m_email);
     m_emailError = new QLabel(this);
     m_emailError->setObjectName(QStringLiteral("emailError"));
-    m_emailError->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+    m_emailError->setProperty("textRole", QStringLiteral("error"));
+    m_emailError->setWordWrap(true);
     m_emailError->hide();
     connect(m_email, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_isEmailValid = matchesEmailPattern(text);
@@ -63,7 +65,9 @@ LoginForm::LoginForm(QWidget *parent)
     m_passwordToggle = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
     m_passwordToggle->setObjectName(QStringLiteral("showPasswordToggle"));
     connect(m_passwordToggle, &QAction::triggered, this, &LoginForm::showPasswordToggled);
-    // Enter in the password field does not sign in: returnPressed is left unconnected.
+    // Enter in either field signs in once the form is filled in correctly.
+    connect(m_email, &QLineEdit::returnPressed, this, &LoginForm::submitFromKeyboard);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginForm::submitFromKeyboard);
     column->addWidget(m_passwordLabel);
     column->addSpacing(4);
     column->addWidget(m_password);
@@ -163,11 +167,24 @@ void LoginForm::retranslate() {
     m_login->setText(S::labelLogin());
 }
 
+bool LoginForm::isFilledIn() const {
+    return matchesEmailPattern(m_email->text()) && !m_password->text().isEmpty();
+}
+
+void LoginForm::submitFromKeyboard() {
+    if (isFilledIn() && !m_login->isHidden()) { // not while an attempt runs
+        emit loginRequested();
+    }
+}
+
 void LoginForm::updateEmailError() {
     m_emailError->setVisible(!m_isEmailValid);
-    m_email->setProperty("error", !m_isEmailValid);
-    m_email->setStyleSheet(
-        m_isEmailValid ? QString() : QStringLiteral("QLineEdit { border: 2px solid #d32f2f; }"));
+    if (m_email->property("error").toBool() != !m_isEmailValid) {
+        m_email->setProperty("error", !m_isEmailValid);
+        // The border colour comes from the style sheet's rule for the property.
+        m_email->style()->unpolish(m_email);
+        m_email->style()->polish(m_email);
+    }
 }
 
 void LoginForm::updatePasswordIcon() {

@@ -26,6 +26,8 @@ public:
     QString passwordText() const;
     bool isEmailValid() const { return m_isEmailValid; }
     bool rememberUser() const;
+    // A well-formed e-mail address and a password: what Enter needs to sign in.
+    bool isFilledIn() const;
 
     void setShowPassword(bool show);
     void setLoading(bool loading);
@@ -42,6 +44,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void submitFromKeyboard();
     void retranslate();
     void updateEmailError();
     void updatePasswordIcon();

@@ -214,6 +214,14 @@ constexpr Message kMessages[] = {
     {"unknownDate", "Unknown Date"},
     {"zoomIn", "Zoom In"},
     {"zoomOut", "Zoom Out"},
+    {"labelPageOnItsWay", "This page is on its way."},
+    {"labelNoRecentActivity", "No recent activity available"},
+    {"labelNoItemsAvailable", "No items available"},
+    {"labelErrorFetchingVersion", "Error fetching version"},
+    {"labelPageNotFound", "Page not found"},
+    {"labelNoPageAt", "There is no page at this address:"},
+    {"labelLinkNotOpened", "This link could not be opened in a web browser:"},
+    {"labelToggleTheme", "Switch between light and dark mode"},
 };
 
 } // namespace
@@ -1236,4 +1244,44 @@ QString S::zoomIn() {
 QString S::zoomOut() {
     //% "Zoom Out"
     return lookup("zoomOut", "Zoom Out");
+}
+
+QString S::labelPageOnItsWay() {
+    //% "This page is on its way."
+    return lookup("labelPageOnItsWay", "This page is on its way.");
+}
+
+QString S::labelNoRecentActivity() {
+    //% "No recent activity available"
+    return lookup("labelNoRecentActivity", "No recent activity available");
+}
+
+QString S::labelNoItemsAvailable() {
+    //% "No items available"
+    return lookup("labelNoItemsAvailable", "No items available");
+}
+
+QString S::labelErrorFetchingVersion() {
+    //% "Error fetching version"
+    return lookup("labelErrorFetchingVersion", "Error fetching version");
+}
+
+QString S::labelPageNotFound() {
+    //% "Page not found"
+    return lookup("labelPageNotFound", "Page not found");
+}
+
+QString S::labelNoPageAt() {
+    //% "There is no page at this address:"
+    return lookup("labelNoPageAt", "There is no page at this address:");
+}
+
+QString S::labelLinkNotOpened() {
+    //% "This link could not be opened in a web browser:"
+    return lookup("labelLinkNotOpened", "This link could not be opened in a web browser:");
+}
+
+QString S::labelToggleTheme() {
+    //% "Switch between light and dark mode"
+    return lookup("labelToggleTheme", "Switch between light and dark mode");
 }

@@ -205,6 +205,16 @@ public:
     static QString zoomIn();
     static QString zoomOut();
 
+    // The shell's own texts.
+    static QString labelPageOnItsWay();
+    static QString labelNoRecentActivity();
+    static QString labelNoItemsAvailable();
+    static QString labelErrorFetchingVersion();
+    static QString labelPageNotFound();
+    static QString labelNoPageAt();
+    static QString labelLinkNotOpened();
+    static QString labelToggleTheme();
+
     // Every message id, in catalogue order.
     static QStringList keys();
     // The English text of a message id (with "%1" where the argument goes); empty when unknown.

@@ -11,12 +11,12 @@ UrlLauncher::Handler &handler() {
 
 } // namespace
 
-void UrlLauncher::launch(const QUrl &url) {
+bool UrlLauncher::launch(const QUrl &url) {
     if (handler()) {
         handler()(url);
-        return;
+        return true;
     }
-    QDesktopServices::openUrl(url);
+    return QDesktopServices::openUrl(url);
 }
 
 void UrlLauncher::setHandler(Handler handler) {

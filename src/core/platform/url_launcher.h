@@ -9,7 +9,8 @@ class UrlLauncher {
 public:
     using Handler = std::function<void(const QUrl &)>;
 
-    static void launch(const QUrl &url);
+    // False when no browser could be started for the address.
+    static bool launch(const QUrl &url);
     // An empty handler restores the system's browser.
     static void setHandler(Handler handler);
 };

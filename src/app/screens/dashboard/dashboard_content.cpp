@@ -5,7 +5,6 @@
 #include "core/service_registry.h"
 #include "l10n/composed_texts.h"
 #include "l10n/s.h"
-#include "platform/url_launcher.h"
 #include "providers/home_screen_provider.h"
 #include "services/local_nolt_index.h"
 #include "widgets/card_frame.h"
@@ -123,12 +122,12 @@ void DashboardContent::redraw() {
     auto *recommended = new QLabel(body);
     recommended->setObjectName(QStringLiteral("recommendedLine"));
     recommended->setTextFormat(Qt::RichText);
-    recommended->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LinkLabel::makeKeyboardReachable(recommended);
     recommended->setWordWrap(true);
     m_recommended = recommended;
     renderRecommended();
-    connect(recommended, &QLabel::linkActivated, this, [] {
-        UrlLauncher::launch(QUrl(QString::fromUtf8(halvora::build::kWebApplicationUrl)));
+    connect(recommended, &QLabel::linkActivated, this, [this] {
+        LinkLabel::openInBrowser(QUrl(QString::fromUtf8(halvora::build::kWebApplicationUrl)), this);
     });
     m_column->addWidget(recommended);
     m_column->addStretch();
@@ -167,7 +166,7 @@ QCoro::Task<> DashboardContent::loadRecent(int generation) {
         error->setWordWrap(true);
         self->showRecentMessage(error);
     } else if (nolts.isEmpty()) {
-        auto *none = new QLabel(QStringLiteral("No recent activity available"), self->m_recent);
+        auto *none = new QLabel(S::labelNoRecentActivity(), self->m_recent);
         none->setObjectName(QStringLiteral("noRecentActivity"));
         self->showRecentMessage(none);
     } else {
@@ -185,6 +184,7 @@ void DashboardContent::showRecent(const QList<LocalNoltModel> &nolts) {
     auto *grid = new QWidget(m_recent);
     grid->setObjectName(QStringLiteral("recentNoltsGrid"));
     auto *flow = new FlowLayout(grid, 16);
+    flow->setColumnWidthRange(kCardMinWidth, kCardMaxWidth);
     for (const LocalNoltModel &nolt : nolts) {
         flow->addWidget(recentCard(nolt));
     }
@@ -210,6 +210,5 @@ QWidget *DashboardContent::recentCard(const LocalNoltModel &nolt) {
         QStringLiteral("<b>%1: </b>%2")
             .arg(S::labelLastAccessed().toHtmlEscaped(), lastAccessedText(nolt.lastTimeAccessed)));
     layout->addWidget(accessed);
-    card->setFixedWidth(qBound(kCardMinWidth, card->sizeHint().width(), kCardMaxWidth));
     return card;
 }

@@ -131,10 +131,6 @@ HeaderActions::HeaderActions(bool showSettings, bool showAsyncJobs, QWidget *par
         m_badge->setAlignment(Qt::AlignCenter);
         m_badge->setFixedSize(kBadgeSide, kBadgeSide);
         m_badge->setCursor(Qt::PointingHandCursor);
-        m_badge->setStyleSheet(
-            QStringLiteral("QLabel#jobsBadge { background: #d32f2f; color: white;"
-                           " border-radius: 9px; font-size: 10px;"
-                           " font-weight: bold; }"));
         m_badge->installEventFilter(this);
         m_badge->hide();
         layout->addWidget(m_jobs);
@@ -202,6 +198,7 @@ void HeaderActions::redraw() {
     const bool dark = registry.get<ThemeService>().isDark();
     m_theme->setIcon(appIcon(dark ? QStringLiteral("sun") : QStringLiteral("moon"), color, 24));
     m_theme->setProperty("dark", dark);
+    m_theme->setToolTip(S::labelToggleTheme());
     m_language->setIcon(appIcon(QStringLiteral("language"), color, 24));
     m_language->setToolTip(S::labelSelectLanguage());
     m_languageName->setText(languageName(registry.get<LanguageService>().language()));
@@ -233,16 +230,19 @@ QDialog *HeaderActions::openJobsDialog() {
     auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
     auto *page = new JobsListPlaceholder(processor);
     runGuarded(showOkDialog(this, page, S::labelAsyncJobs(), S::labelOk()));
-    return qobject_cast<QDialog *>(page->window());
+    auto *dialog = qobject_cast<HalvoraDialog *>(page->window());
+    if (dialog) {
+        dialog->sizeToContent(); // a one-line message makes a small dialog
+    }
+    return dialog;
 }
 
 QDialog *HeaderActions::openLanguageDialog() {
-    // A popup: a tap outside closes it without a change.
-    auto *dialog = new QDialog(window(), Qt::Popup);
+    // A popup under the button: a tap outside closes it without a change.
+    auto *dialog = new PopupPanel(m_language);
     dialog->setObjectName(QStringLiteral("languageDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(dialog);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(4);
     auto *title = new QLabel(S::labelSelectLanguage(), dialog);
     title->setObjectName(QStringLiteral("dialogTitle"));
@@ -275,11 +275,7 @@ QDialog *HeaderActions::openLanguageDialog() {
         });
         layout->addWidget(option);
     }
-    dialog->adjustSize();
-    const QWidget *host = window();
-    dialog->move(host->mapToGlobal(host->rect().center()) -
-                 QPoint(dialog->width() / 2, dialog->height() / 2));
-    dialog->open();
+    dialog->showBelow(m_language);
     return dialog;
 }
 
@@ -324,6 +320,7 @@ QDialog *HeaderActions::openServerDialog() {
     });
     dialog->addButton(cancel);
     dialog->addButton(save);
+    save->setDefault(true);
     dialog->adjustSize();
     dialog->resize(qMax(dialog->width(), 460), dialog->sizeHint().height());
     dialog->open();

@@ -275,7 +275,7 @@ void HomeScreen::buildVersion() {
     } else if (version.state == State::Pending) {
         m_version->setText(QString());
     } else {
-        m_version->setText(QStringLiteral("Error fetching version"));
+        m_version->setText(S::labelErrorFetchingVersion());
     }
 }
 
@@ -297,7 +297,7 @@ QCoro::Task<> HomeScreen::buildEntries(int generation) {
     if (failed) {
         self->showEntriesMessage(QStringLiteral("Error: ") + failure);
     } else if (items.isEmpty()) {
-        self->showEntriesMessage(QStringLiteral("No items available"));
+        self->showEntriesMessage(S::labelNoItemsAvailable());
     } else {
         self->showEntries(items);
     }
@@ -340,7 +340,7 @@ void HomeScreen::showEntries(const QList<DrawerItem> &items) {
             if (!item.secondLine.isEmpty()) {
                 auto *second = new QLabel(item.secondLine, button);
                 second->setObjectName(QStringLiteral("drawerItemSecondLine"));
-                second->setStyleSheet(QStringLiteral("color: red;"));
+                second->setProperty("textRole", QStringLiteral("error"));
                 second->setAttribute(Qt::WA_TransparentForMouseEvents);
                 texts->addWidget(second);
             }

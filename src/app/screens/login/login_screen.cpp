@@ -7,7 +7,6 @@
 #include "l10n/s.h"
 #include "models/login_request.h"
 #include "platform/preference_store.h"
-#include "platform/url_launcher.h"
 #include "providers/home_screen_provider.h"
 #include "providers/open_nolt_provider.h"
 #include "screens/home/header_actions.h"
@@ -17,6 +16,7 @@
 #include "widgets/card_frame.h"
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/layout_helpers.h"
+#include "widgets/link_label.h"
 #include "widgets/login_form.h"
 
 #include <QEvent>
@@ -113,7 +113,7 @@ LoginScreen::LoginScreen(GoTo goTo, QWidget *parent)
     QFont errorFont = m_error->font();
     errorFont.setPointSize(14);
     m_error->setFont(errorFont);
-    m_error->setStyleSheet(QStringLiteral("color: #d32f2f;"));
+    m_error->setProperty("textRole", QStringLiteral("error"));
     m_error->setContentsMargins(0, 16, 0, 0);
     m_error->hide();
     card->addWidget(m_error);
@@ -128,7 +128,7 @@ LoginScreen::LoginScreen(GoTo goTo, QWidget *parent)
     QFont versionFont = m_versionLine->font();
     versionFont.setPointSize(14);
     m_versionLine->setFont(versionFont);
-    m_versionLine->setStyleSheet(QStringLiteral("color: grey;"));
+    m_versionLine->setProperty("textRole", QStringLiteral("muted"));
     m_versionLine->setContentsMargins(0, 16, 0, 0);
     card->addWidget(m_versionLine);
 
@@ -153,7 +153,17 @@ LoginScreen::LoginScreen(GoTo goTo, QWidget *parent)
                                                 QString::fromUtf8(halvora::build::kBuildNumber));
     readPreferences();
     retranslate();
+    // The card grows with its content: whenever a text inside it wraps onto more lines (a
+    // language switch, the sign-in error), its layout asks for room again.
+    m_card->installEventFilter(this);
     fitCard();
+}
+
+bool LoginScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_card && event->type() == QEvent::LayoutRequest) {
+        fitCard();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -231,7 +241,7 @@ QCoro::Task<> LoginScreen::signIn() {
 
 void LoginScreen::openWebApplication(const QString &fragment) {
     const QString base = ServiceRegistry::instance().get<ApiService>().baseUrl();
-    UrlLauncher::launch(QUrl(webApplicationAddress(base) + fragment));
+    LinkLabel::openInBrowser(QUrl(webApplicationAddress(base) + fragment), this);
 }
 
 void LoginScreen::changeEvent(QEvent *event) {
@@ -253,12 +263,20 @@ void LoginScreen::fitCard() {
     const int cardWidth = panelWidth + 2 * m_card->shadowMargin();
     m_card->setFixedWidth(cardWidth);
     // Wrapped lines (the legal links in longer languages) need the height of their width.
-    m_card->setMinimumHeight(m_card->layout()->totalHeightForWidth(cardWidth));
+    const int height = m_card->layout()->totalHeightForWidth(cardWidth);
+    if (m_card->minimumHeight() != height) {
+        m_card->setMinimumHeight(height);
+    }
 }
 
 void LoginScreen::retranslate() {
     m_appName->setText(S::appNameTM());
     m_description->setText(S::labelLoginDescription());
     m_versionLine->setText(m_version.isEmpty() ? QString() : S::labelVersion() + m_version);
+    if (m_errorText) {
+        // The error shown stays, in the new language.
+        m_errorText = S::labelErrorLoginFailed();
+        m_error->setText(*m_errorText);
+    }
     fitCard();
 }

@@ -2,7 +2,6 @@
 
 #include "build_info.h"
 #include "l10n/composed_texts.h"
-#include "platform/url_launcher.h"
 #include "widgets/link_label.h"
 
 #include <QEvent>
@@ -11,11 +10,12 @@ TermsAndConditionsFooter::TermsAndConditionsFooter(QWidget *parent)
     : QLabel(parent) {
     setObjectName(QStringLiteral("termsAndConditionsFooter"));
     setTextFormat(Qt::RichText);
-    setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    LinkLabel::makeKeyboardReachable(this);
     setWordWrap(true);
     setAlignment(Qt::AlignCenter);
-    connect(this, &QLabel::linkActivated, this,
-            [](const QString &document) { UrlLauncher::launch(documentUrl(document)); });
+    connect(this, &QLabel::linkActivated, this, [this](const QString &document) {
+        LinkLabel::openInBrowser(documentUrl(document), this);
+    });
     retranslate();
 }
 

@@ -1,6 +1,7 @@
 #include "screens/placeholder/placeholder_page.h"
 
 #include "core/guarded_zone.h"
+#include "l10n/s.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -23,11 +24,12 @@ PlaceholderPage::PlaceholderPage(std::function<QString()> title, const QString &
     font.setPointSize(20);
     font.setBold(true);
     m_titleLabel->setFont(font);
-    auto *note = new QLabel(QStringLiteral("This page is on its way."), this);
-    note->setObjectName(QStringLiteral("placeholderNote"));
-    note->setAlignment(Qt::AlignCenter);
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("placeholderNote"));
+    m_note->setAlignment(Qt::AlignCenter);
+    m_note->setWordWrap(true);
     layout->addWidget(m_titleLabel);
-    layout->addWidget(note);
+    layout->addWidget(m_note);
     layout->addStretch();
     retranslate();
 }
@@ -53,28 +55,44 @@ void PlaceholderPage::changeEvent(QEvent *event) {
 
 void PlaceholderPage::retranslate() {
     m_titleLabel->setText(m_title());
+    m_note->setText(S::labelPageOnItsWay());
     for (const auto &[button, text] : m_buttons) {
         button->setText(text());
     }
 }
 
 ErrorPage::ErrorPage(const QString &location, QWidget *parent)
-    : QWidget(parent) {
+    : QWidget(parent)
+    , m_location(location) {
     setObjectName(QStringLiteral("errorPage"));
     auto *layout = new QVBoxLayout(this);
     layout->addStretch();
-    auto *title = new QLabel(QStringLiteral("Page not found"), this);
-    title->setObjectName(QStringLiteral("errorPageTitle"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont font = title->font();
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("errorPageTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    QFont font = m_title->font();
     font.setPointSize(20);
     font.setBold(true);
-    title->setFont(font);
-    auto *text = new QLabel(QStringLiteral("No page at \"%1\".").arg(location), this);
-    text->setObjectName(QStringLiteral("errorPageText"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setTextFormat(Qt::PlainText);
-    layout->addWidget(title);
-    layout->addWidget(text);
+    m_title->setFont(font);
+    m_text = new QLabel(this);
+    m_text->setObjectName(QStringLiteral("errorPageText"));
+    m_text->setAlignment(Qt::AlignCenter);
+    m_text->setTextFormat(Qt::PlainText);
+    m_text->setWordWrap(true);
+    layout->addWidget(m_title);
+    layout->addWidget(m_text);
     layout->addStretch();
+    retranslate();
+}
+
+void ErrorPage::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    }
+    QWidget::changeEvent(event);
+}
+
+void ErrorPage::retranslate() {
+    m_title->setText(S::labelPageNotFound());
+    m_text->setText(S::labelNoPageAt() + QLatin1Char(' ') + m_location);
 }

@@ -25,6 +25,7 @@ private:
     void retranslate();
     std::function<QString()> m_title;
     QLabel *m_titleLabel = nullptr;
+    QLabel *m_note = nullptr;
     QList<QPair<QPushButton *, std::function<QString()>>> m_buttons;
 };
 
@@ -33,4 +34,13 @@ class ErrorPage : public QWidget {
     Q_OBJECT
 public:
     explicit ErrorPage(const QString &location, QWidget *parent = nullptr);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+    QString m_location;
+    QLabel *m_title = nullptr;
+    QLabel *m_text = nullptr;
 };
