@@ -214,6 +214,13 @@ constexpr Message kMessages[] = {
     {"unknownDate", "Unknown Date"},
     {"zoomIn", "Zoom In"},
     {"zoomOut", "Zoom Out"},
+    {"labelUserEmailInvalid", "Enter a valid email address"},
+    {"labelUserAlreadyMember", "%1 is already a member of the organization. Replace their "
+                               "permissions with the ones you selected?"},
+    {"labelUserSavedListNotReloaded",
+     "The change was saved, but the list of users could not be reloaded."},
+    {"labelRemoveOwnManageUsers", "You are removing your own permission to manage users. You will "
+                                  "no longer be able to open this page. Continue?"},
 };
 
 } // namespace
@@ -1236,4 +1243,31 @@ QString S::zoomIn() {
 QString S::zoomOut() {
     //% "Zoom Out"
     return lookup("zoomOut", "Zoom Out");
+}
+
+QString S::labelUserEmailInvalid() {
+    //% "Enter a valid email address"
+    return lookup("labelUserEmailInvalid", "Enter a valid email address");
+}
+
+QString S::labelUserAlreadyMember(const QString &argument) {
+    //% "%1 is already a member of the organization. Replace their permissions with the ones you
+    //selected?"
+    return lookup("labelUserAlreadyMember", "%1 is already a member of the organization. Replace "
+                                            "their permissions with the ones you selected?")
+        .arg(argument);
+}
+
+QString S::labelUserSavedListNotReloaded() {
+    //% "The change was saved, but the list of users could not be reloaded."
+    return lookup("labelUserSavedListNotReloaded",
+                  "The change was saved, but the list of users could not be reloaded.");
+}
+
+QString S::labelRemoveOwnManageUsers() {
+    //% "You are removing your own permission to manage users. You will no longer be able to open
+    //this page. Continue?"
+    return lookup("labelRemoveOwnManageUsers",
+                  "You are removing your own permission to manage users. You will no longer be "
+                  "able to open this page. Continue?");
 }

@@ -204,6 +204,10 @@ public:
     static QString unknownDate();
     static QString zoomIn();
     static QString zoomOut();
+    static QString labelUserEmailInvalid();
+    static QString labelUserAlreadyMember(const QString &argument);
+    static QString labelUserSavedListNotReloaded();
+    static QString labelRemoveOwnManageUsers();
 
     // Every message id, in catalogue order.
     static QStringList keys();

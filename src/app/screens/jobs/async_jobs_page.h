@@ -1,0 +1,102 @@
+#pragma once
+
+#include "models/async_job.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QListView>
+#include <QPointer>
+#include <QWidget>
+
+class AsyncProcessor;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The jobs as rows of the jobs page, oldest first. A new list is applied as a change of the
+// rows that differ: unchanged rows are left alone, so only changed rows are repainted and the
+// view keeps its scroll position.
+class JobListModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void applyJobs(const QList<AsyncJob> &jobs);
+    const QList<AsyncJob> &jobs() const { return m_jobs; }
+    const AsyncJob &job(int row) const { return m_jobs.at(row); }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+signals:
+    // A row changed in a way that changes its height (it gained "Dismiss" or a reason).
+    void rowHeightsChanged();
+
+private:
+    QList<AsyncJob> m_jobs;
+};
+
+// The list of job tiles; "Dismiss" on a tile (or the Delete key on a finished job) asks for
+// that job's dismissal.
+class JobListView : public QListView {
+    Q_OBJECT
+public:
+    explicit JobListView(JobListModel *model, QWidget *parent = nullptr);
+
+    JobListModel *jobModel() const { return m_model; }
+    // Where the tile of a row and its "Dismiss" are, in viewport coordinates.
+    QRect tileRect(int row) const;
+    QRect dismissRect(int row) const;
+    bool isDismissHovered(int row) const { return row == m_hoveredDismiss; }
+    // Lays the rows out again after their heights changed.
+    void relayout() { scheduleDelayedItemsLayout(); }
+
+signals:
+    void dismissRequested(quint64 jobId);
+
+protected:
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    int dismissRowAt(const QPoint &position) const;
+    void setHoveredDismiss(int row);
+
+    JobListModel *m_model;
+    int m_hoveredDismiss = -1;
+};
+
+// The content of the header's jobs dialog: "No tasks are currently in progress", or one tile per
+// job and "Dismiss all" at the trailing edge. It follows the job processor's announcements and,
+// while shown, marks the listed jobs seen whenever one of them is unseen.
+class AsyncJobsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit AsyncJobsPage(QWidget *parent = nullptr);
+
+    int rowCount() const;
+    JobListView *list() const { return m_list; }
+    // Applies a job list as an announcement of the processor would (the processor's own list
+    // is applied on every announcement).
+    void applyJobs(const QList<AsyncJob> &jobs);
+
+    QSize sizeHint() const override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void onProcessorChanged();
+    void markSeen();
+    void retranslate();
+
+    QPointer<AsyncProcessor> m_processor;
+    JobListModel *m_model = nullptr;
+    JobListView *m_list = nullptr;
+    QStackedWidget *m_stack = nullptr;
+    QLabel *m_empty = nullptr;
+    QPushButton *m_dismissAll = nullptr;
+};
