@@ -130,6 +130,20 @@ protected:
             },
             10000);
     }
+    // Shows a list on the page and waits until the page has drawn it.
+    static void show(AsyncJobsPage *page, const QList<AsyncJob> &jobs) {
+        page->applyJobs(jobs);
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QList<AsyncJob> &listed = page->list()->jobModel()->jobs();
+            return listed.size() == jobs.size() &&
+                   std::equal(listed.begin(), listed.end(), jobs.begin(),
+                              [](const AsyncJob &a, const AsyncJob &b) {
+                                  return a.id == b.id && a.state == b.state &&
+                                         a.progress == b.progress && a.seen == b.seen;
+                              });
+        }));
+        settle();
+    }
     void clickDismiss(AsyncJobsPage *page, int row) {
         JobListView *list = page->list();
         list->scrollTo(list->jobModel()->index(row));
@@ -176,8 +190,7 @@ TEST_F(JobsPageTest, OpeningMarksTheUnseenJobOnceAndTheBadgeGoes) {
     // Dismissing the last job leaves the empty text.
     clickDismiss(page, 0);
     EXPECT_TRUE(processor().jobs().isEmpty());
-    EXPECT_EQ(page->rowCount(), 0);
-    EXPECT_TRUE(showsEmptyText(page));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->rowCount() == 0 && showsEmptyText(page); }));
 }
 
 TEST_F(JobsPageTest, RowsChangeInPlaceAndTheScrollPositionStays) {
@@ -189,8 +202,7 @@ TEST_F(JobsPageTest, RowsChangeInPlaceAndTheScrollPositionStays) {
     QList<AsyncJob> jobs;
     for (quint64 id = 1; id <= 40; ++id)
         jobs << job(id, JobState::inProgress, 0.1);
-    page->applyJobs(jobs);
-    settle();
+    show(page, jobs);
     QScrollBar *scroll = page->list()->verticalScrollBar();
     ASSERT_GT(scroll->maximum(), 0);
     scroll->setValue(scroll->maximum() / 2);
@@ -202,19 +214,18 @@ TEST_F(JobsPageTest, RowsChangeInPlaceAndTheScrollPositionStays) {
     QSignalSpy inserts(model, &QAbstractItemModel::rowsInserted);
     QSignalSpy removals(model, &QAbstractItemModel::rowsRemoved);
 
-    page->applyJobs(jobs); // the same list: nothing happens
+    show(page, jobs); // the same list: nothing happens
     EXPECT_EQ(changes.size(), 0);
     jobs[20].progress = 0.6;
     jobs[21].seen = false; // not shown on a tile
-    page->applyJobs(jobs);
+    show(page, jobs);
     ASSERT_EQ(changes.size(), 1);
     EXPECT_EQ(changes.first().at(0).toModelIndex().row(), 20);
     jobs.removeAt(5);
     jobs << job(41, JobState::scheduled, 0);
     jobs[30].state = JobState::completed;
     jobs[30].progress = 1;
-    page->applyJobs(jobs);
-    settle();
+    show(page, jobs);
     EXPECT_EQ(resets.size(), 0);
     EXPECT_EQ(removals.size(), 1);
     EXPECT_EQ(inserts.size(), 1);
@@ -223,6 +234,15 @@ TEST_F(JobsPageTest, RowsChangeInPlaceAndTheScrollPositionStays) {
     EXPECT_EQ(model->job(39).id, 41u);
     // Within a row of where it was (the removed row above moved the rest up).
     EXPECT_NEAR(scroll->value(), position, JobTile(jobs.first()).height(page->font()) + 1);
+
+    // A burst of reports is drawn at most twice, ending with its last value.
+    changes.clear();
+    for (int report = 1; report <= 5; ++report) {
+        jobs[3].progress = 0.1 * report;
+        page->applyJobs(jobs);
+    }
+    EXPECT_TRUE(QTest::qWaitFor([&] { return model->job(3).progress == 0.5; }));
+    EXPECT_LE(changes.size(), 2);
 }
 
 TEST_F(JobsPageTest, DismissAllDuringAnUploadEmptiesTheListAndTheNoticeStillShows) {
@@ -285,7 +305,7 @@ TEST_F(JobsPageTest, DismissAllDuringAnUploadEmptiesTheListAndTheNoticeStillShow
                       Qt::LeftButton);
     settle();
     EXPECT_TRUE(processor().jobs().isEmpty());
-    EXPECT_TRUE(showsEmptyText(page));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return showsEmptyText(page); }));
 
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {

@@ -305,6 +305,13 @@ AsyncJobsPage::AsyncJobsPage(QWidget *parent)
         },
         Qt::QueuedConnection);
     connect(m_processor, &AsyncProcessor::changed, this, &AsyncJobsPage::onProcessorChanged);
+    m_redrawTimer.setSingleShot(true);
+    m_redrawTimer.setInterval(kRedrawIntervalMs);
+    connect(&m_redrawTimer, &QTimer::timeout, this, [this] {
+        if (m_pending) {
+            applyLatest();
+        }
+    });
 
     retranslate();
     applyJobs(m_processor->jobs());
@@ -315,16 +322,26 @@ int AsyncJobsPage::rowCount() const {
 }
 
 void AsyncJobsPage::applyJobs(const QList<AsyncJob> &jobs) {
-    m_model->applyJobs(jobs);
-    m_stack->setCurrentIndex(jobs.isEmpty() ? 0 : 1);
+    m_latest = jobs;
+    if (m_redrawTimer.isActive()) {
+        m_pending = true;
+        return;
+    }
+    applyLatest();
+}
+
+void AsyncJobsPage::applyLatest() {
+    m_pending = false;
+    m_model->applyJobs(m_latest);
+    m_stack->setCurrentIndex(m_latest.isEmpty() ? 0 : 1);
+    m_redrawTimer.start();
+    markSeen();
 }
 
 void AsyncJobsPage::onProcessorChanged() {
-    if (!m_processor) {
-        return;
+    if (m_processor) {
+        applyJobs(m_processor->jobs());
     }
-    applyJobs(m_processor->jobs());
-    markSeen();
 }
 
 void AsyncJobsPage::markSeen() {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QListView>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 class AsyncProcessor;
@@ -78,9 +79,13 @@ public:
 
     int rowCount() const;
     JobListView *list() const { return m_list; }
-    // Applies a job list as an announcement of the processor would (the processor's own list
-    // is applied on every announcement).
+    // Applies a job list as an announcement of the processor does (the processor's own list is
+    // applied on every announcement). The first list after a quiet moment is shown at once;
+    // lists that follow within kRedrawIntervalMs are gathered and the last one is shown when the
+    // interval ends, so many jobs reporting progress cost at most about 30 redraws a second.
     void applyJobs(const QList<AsyncJob> &jobs);
+
+    static constexpr int kRedrawIntervalMs = 33;
 
     QSize sizeHint() const override;
 
@@ -90,6 +95,7 @@ protected:
 
 private:
     void onProcessorChanged();
+    void applyLatest();
     void markSeen();
     void retranslate();
 
@@ -99,4 +105,7 @@ private:
     QStackedWidget *m_stack = nullptr;
     QLabel *m_empty = nullptr;
     QPushButton *m_dismissAll = nullptr;
+    QList<AsyncJob> m_latest;
+    bool m_pending = false;
+    QTimer m_redrawTimer;
 };
