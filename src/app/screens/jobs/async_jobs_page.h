@@ -107,5 +107,6 @@ private:
     QPushButton *m_dismissAll = nullptr;
     QList<AsyncJob> m_latest;
     bool m_pending = false;
+    bool m_readProcessor = false; // the pending list is the processor's, read when drawn
     QTimer m_redrawTimer;
 };
