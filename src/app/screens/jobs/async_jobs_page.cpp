@@ -323,6 +323,7 @@ int AsyncJobsPage::rowCount() const {
 
 void AsyncJobsPage::applyJobs(const QList<AsyncJob> &jobs) {
     m_latest = jobs;
+    m_readProcessor = false;
     if (m_redrawTimer.isActive()) {
         m_pending = true;
         return;
@@ -331,17 +332,31 @@ void AsyncJobsPage::applyJobs(const QList<AsyncJob> &jobs) {
 }
 
 void AsyncJobsPage::applyLatest() {
+    if (m_readProcessor && m_processor) {
+        m_latest = m_processor->jobs();
+    }
     m_pending = false;
+    m_readProcessor = false;
     m_model->applyJobs(m_latest);
     m_stack->setCurrentIndex(m_latest.isEmpty() ? 0 : 1);
+    // Not kept: a copy shared with the processor's list would make its next change copy it all.
+    m_latest = {};
     m_redrawTimer.start();
     markSeen();
 }
 
 void AsyncJobsPage::onProcessorChanged() {
-    if (m_processor) {
-        applyJobs(m_processor->jobs());
+    if (!m_processor) {
+        return;
     }
+    if (m_redrawTimer.isActive()) {
+        // Read when the interval ends, as the processor's list is then.
+        m_pending = true;
+        m_readProcessor = true;
+        m_latest = {};
+        return;
+    }
+    applyJobs(m_processor->jobs());
 }
 
 void AsyncJobsPage::markSeen() {
