@@ -93,8 +93,9 @@ QWidget *UserFormDialog::buildContent() {
     QPalette errorPalette = m_emailError->palette();
     errorPalette.setColor(QPalette::WindowText, palette().color(QPalette::BrightText));
     m_emailError->setPalette(errorPalette);
-    m_emailError->hide();
-    connect(m_email, &QLineEdit::textEdited, m_emailError, &QWidget::hide);
+    // Its line is kept while empty, so a message never changes the form's height.
+    m_emailError->setMinimumHeight(m_emailError->fontMetrics().height());
+    connect(m_email, &QLineEdit::textEdited, m_emailError, &QLabel::clear);
     column->addWidget(emailLabel);
     column->addWidget(m_email);
     column->addWidget(m_emailError);
@@ -123,6 +124,12 @@ QWidget *UserFormDialog::buildContent() {
     column->addSpacing(16);
     column->addStretch();
     scroll->setWidget(body);
+    // The scroll area shows the dialog's own background, and all of the form while it fits.
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    const QWidget *window = m_context ? m_context->window() : nullptr;
+    const int room = window ? window->height() * 6 / 10 : 480;
+    scroll->setMinimumHeight(qMin(body->sizeHint().height(), room));
     return host;
 }
 
@@ -158,7 +165,6 @@ void UserFormDialog::setSaving(bool saving) {
 
 void UserFormDialog::showEmailError(const QString &text) {
     m_emailError->setText(text);
-    m_emailError->show();
     m_email->setFocus();
 }
 
@@ -198,7 +204,7 @@ QCoro::Task<> UserFormDialog::save() {
         showEmailError(S::labelUserEmailInvalid());
         co_return;
     }
-    m_emailError->hide();
+    m_emailError->clear();
 
     std::optional<UserWithPermissionsDto> member = m_user;
     if (!member) {

@@ -7,6 +7,7 @@
 #include "services/async_processor.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QKeyEvent>
@@ -53,7 +54,7 @@ public:
         const JobTile tile(m_view->jobModel()->job(index.row()));
         tile.paint(painter, option.rect, option.palette, option.font,
                    m_view->isDismissHovered(index.row()));
-        if ((option.state & QStyle::State_HasFocus) && m_view->hasFocus()) {
+        if ((option.state & QStyle::State_HasFocus) && m_view->showsFocusRing()) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
             painter->setPen(QPen(option.palette.color(QPalette::Link), 2));
@@ -242,7 +243,22 @@ void JobListView::mouseReleaseEvent(QMouseEvent *event) {
     QListView::mouseReleaseEvent(event);
 }
 
+void JobListView::focusInEvent(QFocusEvent *event) {
+    m_keyboardFocus =
+        event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QListView::focusInEvent(event);
+}
+
+void JobListView::mousePressEvent(QMouseEvent *event) {
+    m_keyboardFocus = false;
+    QListView::mousePressEvent(event);
+}
+
 void JobListView::keyPressEvent(QKeyEvent *event) {
+    if (!m_keyboardFocus) {
+        m_keyboardFocus = true;
+        viewport()->update();
+    }
     const int row = currentIndex().row();
     if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && row >= 0 &&
         m_model->job(row).isFinished()) {

@@ -49,6 +49,8 @@ public:
     QRect tileRect(int row) const;
     QRect dismissRect(int row) const;
     bool isDismissHovered(int row) const { return row == m_hoveredDismiss; }
+    // Whether the current row is marked: only while the keyboard moves through the list.
+    bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }
     // Lays the rows out again after their heights changed.
     void relayout() { scheduleDelayedItemsLayout(); }
 
@@ -60,6 +62,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     int dismissRowAt(const QPoint &position) const;
@@ -67,6 +71,7 @@ private:
 
     JobListModel *m_model;
     int m_hoveredDismiss = -1;
+    bool m_keyboardFocus = false;
 };
 
 // The content of the header's jobs dialog: "No tasks are currently in progress", or one tile per
