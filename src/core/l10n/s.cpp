@@ -1252,7 +1252,7 @@ QString S::labelUserEmailInvalid() {
 
 QString S::labelUserAlreadyMember(const QString &argument) {
     //% "%1 is already a member of the organization. Replace their permissions with the ones you
-    //selected?"
+    // selected?"
     return lookup("labelUserAlreadyMember", "%1 is already a member of the organization. Replace "
                                             "their permissions with the ones you selected?")
         .arg(argument);
@@ -1266,7 +1266,7 @@ QString S::labelUserSavedListNotReloaded() {
 
 QString S::labelRemoveOwnManageUsers() {
     //% "You are removing your own permission to manage users. You will no longer be able to open
-    //this page. Continue?"
+    // this page. Continue?"
     return lookup("labelRemoveOwnManageUsers",
                   "You are removing your own permission to manage users. You will no longer be "
                   "able to open this page. Continue?");
