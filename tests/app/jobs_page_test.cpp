@@ -12,6 +12,8 @@
 #include "services/async_processor.h"
 #include "services/challenge_helper.h"
 #include "services/crypto_service.h"
+#include "widgets/dialogs.h"
+#include "widgets/snack_bar.h"
 
 #include <QDialog>
 #include <QFile>
@@ -319,4 +321,20 @@ TEST_F(JobsPageTest, DismissAllDuringAnUploadEmptiesTheListAndTheNoticeStillShow
     m_frame.reset();
     settle();
     qunsetenv("HALVORA_CA_FILE");
+}
+
+TEST_F(ShellFixture, NoticesAndDialogTextsShowMarkupAsTyped) {
+    frame();
+    // A completion notice quotes the job's name, which may hold a Nolt name from the server.
+    auto *notice = qobject_cast<QLabel *>(showSnackBar(
+        &frame(), QStringLiteral("Task 'NOLT Download - <b>x</b>' completed successfully! ")));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->textFormat(), Qt::PlainText);
+    runGuarded(showOkDialog(&frame(), QStringLiteral("<i>id</i>@example.org"),
+                            QStringLiteral("Error"), QStringLiteral("Ok")));
+    settle();
+    auto *content = frame().findChild<QLabel *>(QStringLiteral("dialogContent"));
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(content->textFormat(), Qt::PlainText);
+    EXPECT_EQ(content->text(), QStringLiteral("<i>id</i>@example.org"));
 }
