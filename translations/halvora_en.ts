@@ -819,5 +819,21 @@
         <source>Switch between light and dark mode</source>
         <translation>Switch between light and dark mode</translation>
     </message>
+    <message id="labelUserEmailInvalid">
+        <source>Enter a valid email address</source>
+        <translation>Enter a valid email address</translation>
+    </message>
+    <message id="labelUserAlreadyMember">
+        <source>%1 is already a member of the organization. Replace their permissions with the ones you selected?</source>
+        <translation>%1 is already a member of the organization. Replace their permissions with the ones you selected?</translation>
+    </message>
+    <message id="labelUserSavedListNotReloaded">
+        <source>The change was saved, but the list of users could not be reloaded.</source>
+        <translation>The change was saved, but the list of users could not be reloaded.</translation>
+    </message>
+    <message id="labelRemoveOwnManageUsers">
+        <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
+        <translation>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</translation>
+    </message>
 </context>
 </TS>

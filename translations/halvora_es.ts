@@ -799,5 +799,21 @@
         <source>Switch between light and dark mode</source>
         <translation>Cambiar entre modo claro y oscuro</translation>
     </message>
+    <message id="labelUserEmailInvalid">
+        <source>Enter a valid email address</source>
+        <translation>Introduzca una dirección de correo electrónico válida</translation>
+    </message>
+    <message id="labelUserAlreadyMember">
+        <source>%1 is already a member of the organization. Replace their permissions with the ones you selected?</source>
+        <translation>%1 ya es miembro de la organización. ¿Desea sustituir sus permisos por los seleccionados?</translation>
+    </message>
+    <message id="labelUserSavedListNotReloaded">
+        <source>The change was saved, but the list of users could not be reloaded.</source>
+        <translation>El cambio se ha guardado, pero no se pudo volver a cargar la lista de usuarios.</translation>
+    </message>
+    <message id="labelRemoveOwnManageUsers">
+        <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
+        <translation>Está quitando su propio permiso para gestionar usuarios. Ya no podrá abrir esta página. ¿Desea continuar?</translation>
+    </message>
 </context>
 </TS>

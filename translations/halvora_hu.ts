@@ -791,5 +791,21 @@
         <source>Switch between light and dark mode</source>
         <translation>Váltás világos és sötét mód között</translation>
     </message>
+    <message id="labelUserEmailInvalid">
+        <source>Enter a valid email address</source>
+        <translation>Adjon meg egy érvényes e-mail-címet</translation>
+    </message>
+    <message id="labelUserAlreadyMember">
+        <source>%1 is already a member of the organization. Replace their permissions with the ones you selected?</source>
+        <translation>%1 már tagja a szervezetnek. Lecseréli a jogosultságait a kiválasztottakra?</translation>
+    </message>
+    <message id="labelUserSavedListNotReloaded">
+        <source>The change was saved, but the list of users could not be reloaded.</source>
+        <translation>A módosítás mentése sikerült, de a felhasználók listáját nem sikerült újra betölteni.</translation>
+    </message>
+    <message id="labelRemoveOwnManageUsers">
+        <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
+        <translation>Eltávolítja a saját felhasználókezelési jogosultságát. Ezt az oldalt ezután nem tudja megnyitni. Folytatja?</translation>
+    </message>
 </context>
 </TS>

@@ -285,6 +285,12 @@ void HalvoraServer::start() {
         if (fault->delayMs > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(fault->delayMs));
         }
+        // A stand-in answer leaves the request's body unread: the connection cannot carry
+        // another request after it.
+        if ((fault->status || fault->malformed) &&
+            req.get_header_value<uint64_t>("Content-Length") > 0) {
+            res.set_header("Connection", "close");
+        }
         if (fault->status) {
             res.status = fault->status;
             res.set_content(fault->body, "text/plain");

@@ -2,6 +2,7 @@
 
 #include "platform/preference_store.h"
 #include "screens/home/header_actions.h"
+#include "screens/jobs/async_jobs_page.h"
 #include "services/api_service.h"
 #include "services/async_processor.h"
 #include "services/language_service.h"
@@ -220,7 +221,7 @@ TEST_F(HeaderActionsTest, JobsBadgeCountsUnseenJobsUntilTheJobsAreShown) {
     QDialog *page = dialog(QStringLiteral("okDialog"));
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->windowTitle(), QStringLiteral("Tasks in progress"));
-    EXPECT_EQ(page->findChildren<QLabel *>(QStringLiteral("jobTile")).size(), 3);
+    EXPECT_EQ(page->findChild<AsyncJobsPage *>()->rowCount(), 3);
     EXPECT_FALSE(badge->isVisible());
     page->accept();
     settle();

@@ -2,6 +2,7 @@
 
 #include "l10n/s.h"
 #include "screens/home/home_screen.h"
+#include "services/api_service.h"
 #include "services/language_service.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@ struct PermissionCase {
     const char *name;
     std::optional<QStringList> permissions;
     bool createShown;
+    bool usersShown;
 };
 
 class DrawerByPermission : public ShellFixture,
@@ -25,7 +27,7 @@ const QStringList kAlwaysShown{
 
 } // namespace
 
-TEST_P(DrawerByPermission, CreateOnlyWithPermissionUsersNever) {
+TEST_P(DrawerByPermission, CreateAndUsersOnlyWithTheirPermissions) {
     m_script.permissions = GetParam().permissions;
     go(QStringLiteral("/dashboard"));
     for (const QString &key : kAlwaysShown) {
@@ -33,7 +35,8 @@ TEST_P(DrawerByPermission, CreateOnlyWithPermissionUsersNever) {
     }
     EXPECT_EQ(find<QPushButton>(QStringLiteral("createNoltMenu")) != nullptr,
               GetParam().createShown);
-    EXPECT_EQ(find<QPushButton>(QStringLiteral("manageUsersMenu")), nullptr);
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("manageUsersMenu")) != nullptr,
+              GetParam().usersShown);
     EXPECT_EQ(entryText(QStringLiteral("dashboardMenu")), QStringLiteral("Home"));
     EXPECT_TRUE(find<QPushButton>(QStringLiteral("dashboardMenu"))->property("selected").toBool());
     EXPECT_FALSE(find<QPushButton>(QStringLiteral("myNOltsMenu"))->property("selected").toBool());
@@ -41,12 +44,13 @@ TEST_P(DrawerByPermission, CreateOnlyWithPermissionUsersNever) {
 
 INSTANTIATE_TEST_SUITE_P(
     Permissions, DrawerByPermission,
-    ::testing::Values(
-        PermissionCase{"create", QStringList{"create_nolt"}, true},
-        PermissionCase{"all", QStringList{"create_nolt", "manage_users", "list_org_nolts"}, true},
-        PermissionCase{"usersOnly", QStringList{"manage_users"}, false},
-        PermissionCase{"none", QStringList{}, false},
-        PermissionCase{"noOrganisation", std::nullopt, false}),
+    ::testing::Values(PermissionCase{"create", QStringList{"create_nolt"}, true, false},
+                      PermissionCase{"all",
+                                     QStringList{"create_nolt", "manage_users", "list_org_nolts"},
+                                     true, true},
+                      PermissionCase{"usersOnly", QStringList{"manage_users"}, false, true},
+                      PermissionCase{"none", QStringList{}, false, false},
+                      PermissionCase{"noOrganisation", std::nullopt, false, false}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ShellFixture, StartsAtSignInThenDrawerEntriesNavigate) {
@@ -83,7 +87,8 @@ TEST_F(ShellFixture, LanguageSwitchChangesEveryVisibleTextAtOnce) {
         const char *code;
         const char *home, *shared, *logout, *version, *twinStart;
     } cases[] = {
-        {"es", "Inicio", "NOLT compartidos conmigo", "Cerrar sesión", "Versión:", "Su representante"},
+        {"es", "Inicio", "NOLT compartidos conmigo", "Cerrar sesión",
+         "Versión:", "Su representante"},
         {"hu", "Kezdőlap", "Velem megosztott NOLT-ok", "Kijelentkezés", "Verzió:", "Személyes MI"},
         {"en", "Home", "NOLTs Shared with Me", "Logout", "Version:", "Your personal AI"},
     };
@@ -160,6 +165,9 @@ TEST_F(ShellFixture, EveryRouteHasAPageAndUnknownLocationsShowTheErrorPage) {
     const QStringList expected{
         "/login",     "/dashboard",  "/my-nolts",     "/create-nolt", "/nolts-shared-with-me",
         "/open-nolt", "/halvora-ai", "/manage-users", "/feedback"};
+    // Pages that fetch on start ask a port where nothing listens.
+    ServiceRegistry::instance().get<ApiService>().setServerUrl(
+        QStringLiteral("https://127.0.0.1:1"));
     EXPECT_EQ(frame().router()->locations(), expected);
     for (const QString &location : expected.mid(1)) {
         go(location);
@@ -177,8 +185,8 @@ TEST_F(ShellFixture, EveryRouteHasAPageAndUnknownLocationsShowTheErrorPage) {
 
     go(QStringLiteral("/manage-users"));
     EXPECT_EQ(find<QPushButton>(QStringLiteral("manageUsersMenu")), nullptr);
-    EXPECT_EQ(find<HomeScreen>(QStringLiteral("homeScreen"))->page()->property("location"),
-              QStringLiteral("/manage-users"));
+    EXPECT_EQ(find<HomeScreen>(QStringLiteral("homeScreen"))->page()->objectName(),
+              QStringLiteral("usersPage"));
 }
 
 TEST_F(ShellFixture, StartBlanksTheSignInTokenAndSizesTheWindow) {

@@ -54,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"create_nolt", std::nullopt, false},
                       GateCase{"open_nolt", std::nullopt, true},
                       GateCase{"download_and_upload_nolt", std::nullopt, true},
-                      GateCase{"manage_users", kAll, false},
+                      GateCase{"manage_users", kAll, true},
+                      GateCase{"manage_users", QStringList{"create_nolt"}, false},
+                      GateCase{"manage_users", std::nullopt, false},
                       GateCase{"mac_customization", kAll, false},
                       GateCase{"anything_else", kAll, false}, GateCase{"", kAll, false}));
 
@@ -89,9 +91,9 @@ TEST(DrawerMenu, EntriesInOrderGatedByPermissions) {
     DrawerMenuManager menu(provider, gate, [] { return QStringLiteral("/my-nolts"); });
 
     const auto items = awaitTask(menu.getdrawerItems(true));
-    EXPECT_EQ(keysOf(items),
-              (QStringList{"dashboardMenu", "createNoltMenu", "openNoltMenu", "myNOltsMenu",
-                           "noltsSharedWithMeMenu", "halvoraAIMenu", "feedbackMenu", "logout"}));
+    EXPECT_EQ(keysOf(items), (QStringList{"dashboardMenu", "createNoltMenu", "openNoltMenu",
+                                          "myNOltsMenu", "noltsSharedWithMeMenu", "halvoraAIMenu",
+                                          "feedbackMenu", "manageUsersMenu", "logout"}));
     for (const auto &item : items) {
         EXPECT_EQ(item.selected, item.key == QLatin1String("myNOltsMenu"))
             << item.key.toStdString();
@@ -103,7 +105,10 @@ TEST(DrawerMenu, EntriesInOrderGatedByPermissions) {
     session.permissions = QStringList{QStringLiteral("manage_users")};
     const auto closed = awaitTask(menu.getdrawerItems(false));
     EXPECT_FALSE(keysOf(closed).contains(QStringLiteral("createNoltMenu")));
-    EXPECT_FALSE(keysOf(closed).contains(QStringLiteral("manageUsersMenu")));
+    EXPECT_TRUE(keysOf(closed).contains(QStringLiteral("manageUsersMenu")));
+    session.permissions = QStringList{QStringLiteral("create_nolt")};
+    EXPECT_FALSE(
+        keysOf(awaitTask(menu.getdrawerItems(true))).contains(QStringLiteral("manageUsersMenu")));
     for (const auto &item : closed) {
         EXPECT_FALSE(item.showText);
     }

@@ -47,3 +47,23 @@ TEST_F(FaultTest, ControlEndpointExistsOnlyWhenAskedFor) {
     startServer(o);
     EXPECT_EQ(addRule("{\"path\": \"/api\", \"status\": 500}"), 404);
 }
+
+TEST_F(FaultTest, AStandInAnswerToARequestWithABodyEndsItsConnection) {
+    const std::string token = signIn(kAdmin);
+    ASSERT_EQ(addRule("{\"path\": \"/api/v1/orgs/demo/users/\", \"method\": \"PUT\", "
+                      "\"status\": 500}"),
+              200);
+    // One client that keeps its connection: the unread body of the refused request must not be
+    // taken for the start of the next request.
+    auto keeping = client();
+    keeping->set_keep_alive(true);
+    const std::string body = "{\"permissions\": [], \"send_invite\": false}";
+    auto refused = keeping->Put("/api/v1/orgs/demo/users/kept%40example.org", auth(token), body,
+                                "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 500);
+    EXPECT_EQ(refused->get_header_value("Connection"), "close");
+    auto next = keeping->Get("/api/v1/orgs/demo/users", auth(token));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 200);
+}

@@ -5,6 +5,7 @@
 #include "platform/settings_preference_store.h"
 #include "providers/home_screen_provider.h"
 #include "providers/open_nolt_provider.h"
+#include "providers/users_provider.h"
 #include "services/api_service.h"
 #include "services/api_session_view.h"
 #include "services/async_processor.h"
@@ -75,5 +76,8 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
     registry.registerLazySingleton<AsyncProcessor>(QStringLiteral("AsyncProcessor"), [&registry] {
         return new AsyncProcessor(registry.get<ApiService>(), registry.get<CryptoService>(),
                                   registry.get<LocalNoltIndex>());
+    });
+    registry.registerLazySingleton<UsersProvider>(QStringLiteral("UsersProvider"), [&registry] {
+        return new UsersProvider(registry.get<ApiService>());
     });
 }

@@ -5,6 +5,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/placeholder/placeholder_page.h"
+#include "screens/users/users_page.h"
 #include "widgets/halvora_twin_ai_content.h"
 
 #include <QStackedWidget>
@@ -44,8 +45,9 @@ QList<AppRouter::Route> AppRouter::routeTable() {
     routes.append({QStringLiteral("/halvora-ai"), true, [](AppRouter &) -> QWidget * {
                        return new HalvoraTwinAIContent;
                    }});
-    routes.append({QStringLiteral("/manage-users"), true,
-                   placeholder(QStringLiteral("/manage-users"), &S::labelOrganizationUsers)});
+    routes.append({QStringLiteral("/manage-users"), true, [](AppRouter &) -> QWidget * {
+                       return new UsersPage;
+                   }});
     routes.append({QStringLiteral("/feedback"), true,
                    placeholder(QStringLiteral("/feedback"), &S::listItemBugFeatureReport)});
     return routes;

@@ -52,6 +52,8 @@ void maskPanel(QWidget *panel, int radius) {
 QLabel *textContent(const QString &text) {
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("dialogContent"));
+    // Texts may quote names or ids from the server: shown as they are, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
     return label;

@@ -10,6 +10,8 @@ QWidget *showSnackBar(QWidget *context, const QString &text, int milliseconds) {
     }
     auto *label = new QLabel(text, window);
     label->setObjectName(QStringLiteral("snackBar"));
+    // Notices carry names from the server (a downloaded Nolt's title): never read as markup.
+    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("QLabel#snackBar { background: #323232; color: white;"

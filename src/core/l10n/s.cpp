@@ -222,6 +222,13 @@ constexpr Message kMessages[] = {
     {"labelNoPageAt", "There is no page at this address:"},
     {"labelLinkNotOpened", "This link could not be opened in a web browser:"},
     {"labelToggleTheme", "Switch between light and dark mode"},
+    {"labelUserEmailInvalid", "Enter a valid email address"},
+    {"labelUserAlreadyMember", "%1 is already a member of the organization. Replace their "
+                               "permissions with the ones you selected?"},
+    {"labelUserSavedListNotReloaded",
+     "The change was saved, but the list of users could not be reloaded."},
+    {"labelRemoveOwnManageUsers", "You are removing your own permission to manage users. You will "
+                                  "no longer be able to open this page. Continue?"},
 };
 
 } // namespace
@@ -1284,4 +1291,31 @@ QString S::labelLinkNotOpened() {
 QString S::labelToggleTheme() {
     //% "Switch between light and dark mode"
     return lookup("labelToggleTheme", "Switch between light and dark mode");
+}
+
+QString S::labelUserEmailInvalid() {
+    //% "Enter a valid email address"
+    return lookup("labelUserEmailInvalid", "Enter a valid email address");
+}
+
+QString S::labelUserAlreadyMember(const QString &argument) {
+    //% "%1 is already a member of the organization. Replace their permissions with the ones you
+    // selected?"
+    return lookup("labelUserAlreadyMember", "%1 is already a member of the organization. Replace "
+                                            "their permissions with the ones you selected?")
+        .arg(argument);
+}
+
+QString S::labelUserSavedListNotReloaded() {
+    //% "The change was saved, but the list of users could not be reloaded."
+    return lookup("labelUserSavedListNotReloaded",
+                  "The change was saved, but the list of users could not be reloaded.");
+}
+
+QString S::labelRemoveOwnManageUsers() {
+    //% "You are removing your own permission to manage users. You will no longer be able to open
+    // this page. Continue?"
+    return lookup("labelRemoveOwnManageUsers",
+                  "You are removing your own permission to manage users. You will no longer be "
+                  "able to open this page. Continue?");
 }

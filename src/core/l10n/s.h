@@ -204,6 +204,10 @@ public:
     static QString unknownDate();
     static QString zoomIn();
     static QString zoomOut();
+    static QString labelUserEmailInvalid();
+    static QString labelUserAlreadyMember(const QString &argument);
+    static QString labelUserSavedListNotReloaded();
+    static QString labelRemoveOwnManageUsers();
 
     // The shell's own texts.
     static QString labelPageOnItsWay();

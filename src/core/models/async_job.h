@@ -17,6 +17,8 @@ struct AsyncJob {
     JobState state = JobState::scheduled;
     // Whether the jobs page has shown the job.
     bool seen = false;
+    // Why a failed job failed (the error's text); empty otherwise.
+    QString error;
 
     bool isFinished() const { return state == JobState::completed || state == JobState::failed; }
 

@@ -159,6 +159,7 @@ public:
     static QString pathSegment(const QString &value);
 
 signals:
+    // The signed-in session changed: after a sign-in and after a sign-out.
     void changed();
 
 protected:

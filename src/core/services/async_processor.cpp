@@ -156,11 +156,12 @@ void AsyncProcessor::complete(quint64 id, const QString &message) {
     showNotice(name, message);
 }
 
-void AsyncProcessor::fail(quint64 id) {
+void AsyncProcessor::fail(quint64 id, const QString &error) {
     m_lastProgressAnnouncement.remove(id);
     m_names.remove(id);
     if (AsyncJob *job = findJob(id)) {
         job->state = JobState::failed;
+        job->error = error;
         emit changed();
     }
 }
@@ -279,7 +280,7 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
         if (!self)
             co_return;
         m_sealingJobs.erase(id);
-        fail(id);
+        fail(id, errorText(error));
         logFailure(QStringLiteral("Failed creating NOLT"), error);
     }
 }
@@ -322,7 +323,7 @@ void AsyncProcessor::onSealingMessage(quint64 id, const QVariant &message) {
         closeChannel(id);
         const WorkerFailure failure = sealing->second.failure;
         m_sealingJobs.erase(sealing);
-        fail(id);
+        fail(id, failure.error);
         logFailure(QStringLiteral("Failed creating NOLT"), failure.error, failure.stackTrace);
     }
 }
@@ -352,7 +353,7 @@ QCoro::Task<> AsyncProcessor::_registerNolt(quint64 id, RegisterNoltDto record) 
         // The sealed file stays where it is; the job reports the failure instead of success.
         closeChannel(id);
         m_sealingJobs.erase(id);
-        fail(id);
+        fail(id, errorText(error));
         logFailure(QStringLiteral("Failed creating NOLT"), error);
         reportError(error);
         co_return;
@@ -407,7 +408,7 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        fail(id);
+        fail(id, errorText(error));
         logFailure(QStringLiteral("Failed upload NOLT in async processor"), error);
         co_return;
     }
@@ -487,7 +488,7 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        fail(id);
+        fail(id, errorText(error));
         const QString text = errorText(error);
         logFailure(text, text, currentStackTrace());
         co_return;
@@ -522,7 +523,7 @@ QCoro::Task<> AsyncProcessor::extractFileFromNolt(QString label, QString noltId,
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        fail(id);
+        fail(id, errorText(error));
         logFailure(QStringLiteral("Failed extracting file from NOLT"), error);
     }
 }
@@ -562,7 +563,7 @@ void AsyncProcessor::onExtractionMessage(quint64 id, const QVariant &message) {
     } else if (message.metaType() == QMetaType::fromType<WorkerFailure>()) {
         const WorkerFailure failure = message.value<WorkerFailure>();
         closeChannel(id);
-        fail(id);
+        fail(id, failure.error);
         logFailure(QStringLiteral("Failed extracting file from NOLT"), failure.error,
                    failure.stackTrace);
     } else if (message.typeId() == QMetaType::QString && message.toString() == kCompleted) {

@@ -6,14 +6,15 @@ FeaturesAllowedManager::FeaturesAllowedManager(const UserSessionView &session)
     : m_session(session) {}
 
 QCoro::Task<bool> FeaturesAllowedManager::isFeatureAllowed(QString feature) const {
-    if (feature == QLatin1String("create_nolt")) {
-        co_return permissionsCheck(QStringLiteral("create_nolt"));
+    // The users page is offered to those who may manage the organisation's users.
+    if (feature == QLatin1String("create_nolt") || feature == QLatin1String("manage_users")) {
+        co_return permissionsCheck(feature);
     }
     if (feature == QLatin1String("open_nolt") ||
         feature == QLatin1String("download_and_upload_nolt")) {
         co_return true;
     }
-    // "manage_users" is never offered; "mac_customization" and unknown names are not allowed.
+    // "mac_customization" and unknown names are not allowed.
     co_return false;
 }
 

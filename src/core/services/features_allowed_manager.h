@@ -10,8 +10,8 @@ class FeaturesAllowedManager {
 public:
     explicit FeaturesAllowedManager(const UserSessionView &session);
 
-    // "create_nolt": the user holds the permission "create_nolt"; "open_nolt" and
-    // "download_and_upload_nolt": always; "manage_users" and every other name: never.
+    // "create_nolt" and "manage_users": the user holds the permission of that name;
+    // "open_nolt" and "download_and_upload_nolt": always; every other name: never.
     QCoro::Task<bool> isFeatureAllowed(QString feature) const;
 
     // False when the session has no permission list for the current organisation,

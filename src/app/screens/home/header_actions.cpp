@@ -4,6 +4,7 @@
 #include "core/service_registry.h"
 #include "l10n/s.h"
 #include "models/async_job.h"
+#include "screens/jobs/async_jobs_page.h"
 #include "services/api_service.h"
 #include "services/async_processor.h"
 #include "services/language_service.h"
@@ -36,70 +37,6 @@ constexpr LanguageEntry kLanguages[] = {
     {"en", "English"},
     {"es", "Español"},
     {"hu", "Magyar"},
-};
-
-QString stateLabel(JobState state) {
-    switch (state) {
-    case JobState::scheduled:
-        return S::labelJobScheduled();
-    case JobState::inProgress:
-        return S::labelJobInProgress();
-    case JobState::completed:
-        return S::labelJobCompleted();
-    case JobState::failed:
-        return S::labelJobFailed();
-    }
-    return S::labelUnknown();
-}
-
-// Stands in for the jobs page until it is built: the jobs with their states, and the
-// jobs marked seen once they have been shown.
-class JobsListPlaceholder : public QWidget {
-public:
-    explicit JobsListPlaceholder(AsyncProcessor &processor)
-        : m_processor(&processor) {
-        setObjectName(QStringLiteral("asyncJobsPage"));
-        auto *layout = new QVBoxLayout(this);
-        const QList<AsyncJob> jobs = processor.jobs();
-        if (jobs.isEmpty()) {
-            auto *none = new QLabel(S::labelNoActiveJobs(), this);
-            none->setObjectName(QStringLiteral("noActiveJobs"));
-            none->setAlignment(Qt::AlignCenter);
-            layout->addWidget(none);
-        } else {
-            for (const AsyncJob &job : jobs) {
-                auto *row = new QLabel(
-                    QStringLiteral("<b>%1</b><br>%2 %3")
-                        .arg(job.name.toHtmlEscaped(),
-                             QString::number(job.progress * 100, 'f', 1) + QLatin1Char('%'),
-                             stateLabel(job.state).toHtmlEscaped()),
-                    this);
-                row->setObjectName(QStringLiteral("jobTile"));
-                row->setWordWrap(true);
-                layout->addWidget(row);
-            }
-            layout->addStretch();
-        }
-    }
-
-protected:
-    void showEvent(QShowEvent *event) override {
-        QWidget::showEvent(event);
-        if (!m_processor) {
-            return;
-        }
-        // Marked (and announced) only while something is unseen, so the announcement
-        // does not start another round.
-        const QList<AsyncJob> jobs = m_processor->jobs();
-        const bool anyUnseen =
-            std::any_of(jobs.begin(), jobs.end(), [](const AsyncJob &job) { return !job.seen; });
-        if (anyUnseen) {
-            m_processor->setSeenJobs();
-        }
-    }
-
-private:
-    QPointer<AsyncProcessor> m_processor;
 };
 
 QToolButton *iconButton(const QString &name, QWidget *parent) {
@@ -227,8 +164,7 @@ void HeaderActions::placeBadge() {
 }
 
 QDialog *HeaderActions::openJobsDialog() {
-    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
-    auto *page = new JobsListPlaceholder(processor);
+    auto *page = new AsyncJobsPage;
     runGuarded(showOkDialog(this, page, S::labelAsyncJobs(), S::labelOk()));
     auto *dialog = qobject_cast<HalvoraDialog *>(page->window());
     if (dialog) {

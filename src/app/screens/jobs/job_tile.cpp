@@ -1,0 +1,183 @@
+#include "screens/jobs/job_tile.h"
+
+#include "l10n/s.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kBarHeight = 8;
+constexpr int kSpacing = 8;
+constexpr int kLineGap = 4;
+constexpr int kButtonPaddingX = 16;
+constexpr int kButtonPaddingY = 8;
+
+QFont boldOf(const QFont &font) {
+    QFont bold = font;
+    bold.setBold(true);
+    return bold;
+}
+
+// Where each piece of a tile goes.
+struct TileLayout {
+    QRect card, name, bar, line, reason, dismiss;
+    int height = 0;
+};
+
+TileLayout layoutTile(const JobTile &tile, const QRect &rect, const QFont &font) {
+    const QFontMetrics metrics(font);
+    const QFontMetrics boldMetrics(boldOf(font));
+    TileLayout layout;
+    const int left = rect.left() + JobTile::kPadding;
+    const int width = qMax(0, rect.width() - 2 * JobTile::kPadding);
+    int y = rect.top() + JobTile::kPadding;
+    layout.name = QRect(left, y, width, boldMetrics.height());
+    y += boldMetrics.height() + kSpacing;
+    layout.bar = QRect(left, y, width, kBarHeight);
+    y += kBarHeight + kSpacing;
+    layout.line = QRect(left, y, width, metrics.height());
+    y += metrics.height();
+    if (!tile.reason().isEmpty()) {
+        y += kLineGap;
+        layout.reason = QRect(left, y, width, metrics.height());
+        y += metrics.height();
+    }
+    if (tile.hasDismiss()) {
+        y += kLineGap;
+        const int buttonWidth = metrics.horizontalAdvance(S::labelDismiss()) + 2 * kButtonPaddingX;
+        const int buttonHeight = metrics.height() + 2 * kButtonPaddingY;
+        layout.dismiss =
+            QRect(left + width - buttonWidth + kButtonPaddingX / 2, y, buttonWidth, buttonHeight);
+        y += buttonHeight - kButtonPaddingY / 2;
+    }
+    y += JobTile::kPadding;
+    layout.card = QRect(rect.left(), rect.top(), rect.width(), y - rect.top());
+    layout.height = layout.card.height() + JobTile::kGap;
+    return layout;
+}
+
+} // namespace
+
+JobTile::JobTile(const AsyncJob &job)
+    : m_job(job) {}
+
+QString JobTile::percentText(double progress) {
+    return QString::number(barFraction(progress) * 100.0, 'f', 1) + QLatin1Char('%');
+}
+
+double JobTile::barFraction(double progress) {
+    if (std::isnan(progress)) {
+        return 0.0;
+    }
+    return std::clamp(progress, 0.0, 1.0);
+}
+
+QString JobTile::stateLabel(JobState state) {
+    switch (state) {
+    case JobState::scheduled:
+        return S::labelJobScheduled();
+    case JobState::inProgress:
+        return S::labelJobInProgress();
+    case JobState::completed:
+        return S::labelJobCompleted();
+    case JobState::failed:
+        return S::labelJobFailed();
+    }
+    return {};
+}
+
+QString JobTile::reason() const {
+    return m_job.state == JobState::failed ? m_job.error.simplified() : QString();
+}
+
+int JobTile::height(const QFont &font) const {
+    return layoutTile(*this, QRect(0, 0, 400, 0), font).height;
+}
+
+QRect JobTile::dismissRect(const QRect &rect, const QFont &font) const {
+    return layoutTile(*this, rect, font).dismiss;
+}
+
+QRect JobTile::nameRect(const QRect &rect, const QFont &font) const {
+    return layoutTile(*this, rect, font).name;
+}
+
+QRect JobTile::reasonRect(const QRect &rect, const QFont &font) const {
+    return layoutTile(*this, rect, font).reason;
+}
+
+bool JobTile::isNameElided(const QRect &rect, const QFont &font) const {
+    return QFontMetrics(boldOf(font)).horizontalAdvance(m_job.name) > nameRect(rect, font).width();
+}
+
+bool JobTile::isReasonElided(const QRect &rect, const QFont &font) const {
+    return QFontMetrics(font).horizontalAdvance(reason()) > reasonRect(rect, font).width();
+}
+
+void JobTile::paint(QPainter *painter, const QRect &rect, const QPalette &palette,
+                    const QFont &font, bool dismissHovered) const {
+    const TileLayout layout = layoutTile(*this, rect, font);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+
+    // The card.
+    QColor border = palette.color(QPalette::Mid);
+    border.setAlpha(90);
+    painter->setPen(QPen(border, 1));
+    painter->setBrush(palette.color(QPalette::Base));
+    painter->drawRoundedRect(QRectF(layout.card).adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+
+    // The name, in bold, on one line; drawn as plain text, whatever it holds.
+    const QFont bold = boldOf(font);
+    painter->setFont(bold);
+    painter->setPen(palette.color(QPalette::Text));
+    const QString name = QFontMetrics(bold).elidedText(
+        QString(m_job.name).replace(QLatin1Char('\n'), QLatin1Char(' ')), Qt::ElideRight,
+        layout.name.width());
+    painter->drawText(layout.name, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
+
+    // The bar: the track and the filled part.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(palette.color(QPalette::AlternateBase));
+    const qreal barRadius = kBarHeight / 2.0;
+    painter->drawRoundedRect(QRectF(layout.bar), barRadius, barRadius);
+    const double fraction = barFraction(m_job.progress);
+    if (fraction > 0.0) {
+        QRectF filled(layout.bar);
+        filled.setWidth(qMax<qreal>(kBarHeight, filled.width() * fraction));
+        painter->setBrush(palette.color(QPalette::Link));
+        painter->drawRoundedRect(filled, barRadius, barRadius);
+    }
+
+    // The percentage and the state.
+    painter->setFont(font);
+    painter->setPen(palette.color(QPalette::Text));
+    painter->drawText(layout.line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      percent());
+    painter->drawText(layout.line, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, state());
+
+    // Why it failed.
+    if (!layout.reason.isEmpty()) {
+        painter->setPen(palette.color(QPalette::BrightText));
+        painter->drawText(
+            layout.reason, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetrics(font).elidedText(reason(), Qt::ElideRight, layout.reason.width()));
+    }
+
+    // "Dismiss", a text button.
+    if (!layout.dismiss.isEmpty()) {
+        if (dismissHovered) {
+            painter->setPen(Qt::NoPen);
+            painter->setBrush(palette.color(QPalette::AlternateBase));
+            painter->drawRoundedRect(QRectF(layout.dismiss), kRadius, kRadius);
+        }
+        painter->setPen(palette.color(QPalette::Link));
+        painter->drawText(layout.dismiss, Qt::AlignCenter | Qt::TextSingleLine, S::labelDismiss());
+    }
+    painter->restore();
+}
