@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QTimer>
 
@@ -74,7 +75,7 @@ QCoro::Task<> runInspect(CommandContext context) {
     const QString noltPath = context.args.value(0);
     const NoltFileHeader header = co_await readHeader(noltPath);
     if (context.json) {
-        context.console->out(QString::fromUtf8(header.toJsonText()));
+        context.console->outJson(header.toJsonText());
         co_return;
     }
     Console &console = *context.console;
@@ -209,7 +210,7 @@ QCoro::Task<> runSeal(CommandContext context) {
             .add(QStringLiteral("title"), title)
             .add(QStringLiteral("files"), qint64(files.size()))
             .add(QStringLiteral("uploaded"), upload);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else {
         context.console->out(noltId);
     }
@@ -247,7 +248,7 @@ QCoro::Task<> runOpen(CommandContext context) {
             .add(QStringLiteral("all_licenses_signed"), allSigned)
             .addRaw(QStringLiteral("licenses"), jsonArrayText(licenseItems))
             .addRaw(QStringLiteral("files"), showFiles ? filesJson(files) : QByteArray("null"));
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
         co_return;
     }
     Console &console = *context.console;
@@ -322,7 +323,7 @@ QCoro::Task<> runSign(CommandContext context) {
             ids.append(id);
         OrderedJsonObject json;
         json.add(QStringLiteral("nolt_id"), nolt.details.noltId).add(QStringLiteral("signed"), ids);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else if (signedIds.isEmpty()) {
         context.console->out(QStringLiteral("Nothing to sign: every licence is signed"));
     } else {
@@ -347,7 +348,7 @@ QCoro::Task<> runLs(CommandContext context) {
     }
     const QList<FileModel> files = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
     if (context.json)
-        context.console->out(QString::fromUtf8(filesJson(files)));
+        context.console->outJson(filesJson(files));
     else
         printFiles(*context.console, files);
 }
@@ -394,8 +395,27 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         throw FileSystemError(QStringLiteral("Cannot create the folder %1").arg(targetRoot));
     const QString root = QFileInfo(targetRoot).canonicalFilePath();
     QStringList targets;
-    for (const FileModel &file : selected)
-        targets.append(safeTargetPath(root, file));
+    // Two files with the same folder and name: the later one gets a name of its own, as when
+    // files are added to a new Nolt ("name(1).ext").
+    QHash<QString, QList<FileModel>> namesInFolder;
+    for (const FileModel &file : selected) {
+        const QString target = safeTargetPath(root, file);
+        const QString folder = QFileInfo(target).path();
+        QList<FileModel> &taken = namesInFolder[folder];
+        FileModel named = file;
+        named.name = FileEntryBuilder::getFinalName(
+            QFileInfo(target).fileName(), FileEntryBuilder::extensionPiece(file.name), taken);
+        taken.append(named);
+        if (named.name == QFileInfo(target).fileName()) {
+            targets.append(target);
+            continue;
+        }
+        targets.append(folder + QLatin1Char('/') + named.name);
+        if (!context.quiet)
+            context.console->err(
+                QStringLiteral("halvora: %1 is named like a file before it; written as %2")
+                    .arg(insidePath(file), targets.last()));
+    }
 
     NoltFileExtractor extractor(context.session->crypto(), api);
     QList<QByteArray> written;
@@ -431,7 +451,7 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         }
     }
     if (context.json)
-        context.console->out(QString::fromUtf8(jsonArrayText(written)));
+        context.console->outJson(jsonArrayText(written));
 }
 
 QCoro::Task<> runCat(CommandContext context) {

@@ -2,7 +2,15 @@
 // server: sealing, sharing, uploading, downloading, the refused and granted key, signing,
 // listing, extracting, the event history and deletion; and the error exits on the way.
 #include "cli_runner.h"
+#include "common/await_task.h"
+#include "models/login_request.h"
+#include "models/update_object_dto.h"
+#include "platform/settings_preference_store.h"
 #include "reference_server_process.h"
+#include "services/api_service.h"
+#include "services/challenge_helper.h"
+#include "services/crypto_service.h"
+#include "services/in_memory_session_storage.h"
 #include "services/nolt_header.h"
 
 #include <QCryptographicHash>
@@ -19,6 +27,10 @@
 
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +108,29 @@ protected:
                            QStringList{QStringLiteral("--json")});
         EXPECT_EQ(result.exitCode, 0) << result.errText().toStdString();
         return json(result).toObject().value(QStringLiteral("nolt_id")).toString();
+    }
+
+    // Changes the folder and name of a contained file through the API, as any client of the
+    // server could: the records of a Nolt are the owner's to change.
+    void renameObject(const QString &noltId, qsizetype index, const QString &folder,
+                      const QString &name) {
+        using testing_support::awaitTask;
+        qputenv("HALVORA_CA_FILE", s_server->certificate().toLocal8Bit());
+        SettingsPreferenceStore store(m_work.filePath(QStringLiteral("api-settings.ini")));
+        InMemorySessionStorage session;
+        ApiService api(session, &store);
+        api.setServerUrl(s_server->url());
+        CryptoService crypto;
+        ChallengeHelper helper(api, crypto);
+        const QString answer = awaitTask(helper.requestAndResolveChallenge());
+        awaitTask(api.login(LoginRequest{kOwner, s_server->password(kOwner), answer}));
+        const QList<ObjectInfoDto> objects = awaitTask(api.getNoltObjects(noltId));
+        ASSERT_GT(objects.size(), index);
+        const ObjectInfoDto &o = objects[index];
+        awaitTask(api.updateNoltObject(
+            UpdateObjectDto{name, o.description, folder, o.mimeType, o.isPublic, o.allowExtraction},
+            noltId, o.objectId));
+        qunsetenv("HALVORA_CA_FILE");
     }
 
     static std::unique_ptr<ReferenceServerProcess> s_server;
@@ -413,6 +448,85 @@ TEST_F(CliEndToEndTest, ListsPageByPageAndAdministersUsers) {
     }
     EXPECT_TRUE(found);
     EXPECT_EQ(as(kRecipient, {QStringLiteral("users"), QStringLiteral("list")}).exitCode, 1);
+}
+
+TEST_F(CliEndToEndTest, TextsFromTheServerCannotDriveTheTerminal) {
+    // A title that writes the clipboard, moves the cursor and renames the window, and a file
+    // name that clears the screen.
+    const QString title = QStringLiteral("Q3\x1b]52;c;ZWNobyBoaQ==\x07\x1b[2A\x1b]0;owned\x07");
+    const QString name = QStringLiteral("bad\x1b[2Jname.txt");
+    writeFile(path(name), "payload\n");
+    const QString sealed = path(QStringLiteral("escape.nolt"));
+    ASSERT_FALSE(seal(sealed, {path(name)}, {QStringLiteral("--title"), title}).isEmpty());
+
+    for (const char *command : {"open", "ls"}) {
+        const CliRunner::Result human = as(kOwner, {QString::fromUtf8(command), sealed});
+        ASSERT_EQ(human.exitCode, 0) << command << ": " << human.errText().toStdString();
+        EXPECT_FALSE(human.out.contains('\x1b')) << command << ": " << human.out.toStdString();
+        EXPECT_FALSE(human.out.contains('\x07')) << command;
+        EXPECT_TRUE(human.outText().contains(QStringLiteral("bad\\x1b[2Jname.txt"))) << command;
+    }
+    const CliRunner::Result shown = as(kOwner, {QStringLiteral("open"), sealed});
+    EXPECT_TRUE(shown.outText().contains(
+        QStringLiteral("Q3\\x1b]52;c;ZWNobyBoaQ==\\x07\\x1b[2A\\x1b]0;owned\\x07")))
+        << shown.out.toStdString();
+
+    // Machine-readable output stays exact.
+    const CliRunner::Result exact =
+        as(kOwner, {QStringLiteral("open"), sealed, QStringLiteral("--json")});
+    ASSERT_EQ(exact.exitCode, 0);
+    EXPECT_EQ(json(exact)[QStringLiteral("name")].toString(), title);
+    EXPECT_EQ(json(exact)[QStringLiteral("files")][0][QStringLiteral("name")].toString(), name);
+}
+
+TEST_F(CliEndToEndTest, FilesOfTheSameFolderAndNameAreBothExtracted) {
+    writeFile(path(QStringLiteral("one/a.txt")), "first\n");
+    writeFile(path(QStringLiteral("two/b.txt")), "second\n");
+    const QString sealed = path(QStringLiteral("twins.nolt"));
+    const QString noltId =
+        seal(sealed, {path(QStringLiteral("one/a.txt")), path(QStringLiteral("two/b.txt"))});
+    ASSERT_FALSE(noltId.isEmpty());
+    renameObject(noltId, 1, QStringLiteral("/"), QStringLiteral("a.txt"));
+
+    const QString out = path(QStringLiteral("out"));
+    const CliRunner::Result extract =
+        as(kOwner, {QStringLiteral("extract"), sealed, QStringLiteral("-o"), out});
+    ASSERT_EQ(extract.exitCode, 0) << extract.errText().toStdString();
+    EXPECT_EQ(readAll(out + QStringLiteral("/a.txt")), "first\n");
+    EXPECT_EQ(readAll(out + QStringLiteral("/a(1).txt")), "second\n");
+    EXPECT_TRUE(extract.errText().contains(QStringLiteral("written as ") + out +
+                                           QStringLiteral("/a(1).txt")))
+        << extract.errText().toStdString();
+}
+
+TEST_F(CliEndToEndTest, DownloadRemovesTemporariesThatKilledRunsLeft) {
+    writeFile(path(QStringLiteral("d.txt")), "download me\n");
+    const QString noltId = seal(path(QStringLiteral("d.nolt")), {path(QStringLiteral("d.txt"))},
+                                {QStringLiteral("--upload")});
+    ASSERT_FALSE(noltId.isEmpty());
+    const QString folder = path(QStringLiteral("incoming"));
+    const QString target = folder + QLatin1Char('/') + noltId + QStringLiteral(".nolt");
+    // Left by killed runs; one of a run still going (it holds its lock); one of another target.
+    const QStringList stale = {target + QStringLiteral(".a1B2c3.part"),
+                               target + QStringLiteral(".zzzzzz.part")};
+    const QString live = target + QStringLiteral(".L1ve00.part");
+    const QString other = folder + QStringLiteral("/other.nolt.a1B2c3.part");
+    for (const QString &file : stale + QStringList{live, other})
+        writeFile(file, "partial");
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const CliRunner::Result download =
+        as(kOwner, {QStringLiteral("download"), noltId, QStringLiteral("-o"), folder});
+    ::close(held);
+    ASSERT_EQ(download.exitCode, 0) << download.errText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    for (const QString &file : stale)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "target, live and other";
 }
 
 } // namespace
