@@ -5,7 +5,7 @@
     <name></name>
     <message id="allTime">
         <source>All Time</source>
-        <translation>Todo el tiempo</translation>
+        <translation>Todo el periodo</translation>
     </message>
     <message id="appNameTM">
         <source>Halvora Vantrel+™</source>
@@ -57,7 +57,7 @@
     </message>
     <message id="labelAgreeTo">
         <source>I agree to the</source>
-        <translation>Acepto las</translation>
+        <translation>Acepto los siguientes documentos:</translation>
     </message>
     <message id="labelAll">
         <source>All</source>
@@ -177,7 +177,7 @@
     </message>
     <message id="labelDenialSuccessful">
         <source>Denial Successful</source>
-        <translation>Denegación aplicada</translation>
+        <translation>Acceso denegado</translation>
     </message>
     <message id="labelDescription">
         <source>Description</source>
@@ -245,7 +245,7 @@
     </message>
     <message id="labelEventsForType">
         <source>Events for %1</source>
-        <translation>Eventos de %1</translation>
+        <translation>Eventos: %1</translation>
     </message>
     <message id="labelEventsInCluster">
         <source>Events in this Cluster</source>
@@ -469,11 +469,11 @@
     </message>
     <message id="labelOwnershipChanged">
         <source>Ownership Changed</source>
-        <translation>Propiedad modificada</translation>
+        <translation>Titularidad modificada</translation>
     </message>
     <message id="labelOwnershipEstablished">
         <source>Ownership Established</source>
-        <translation>Propiedad establecida</translation>
+        <translation>Titularidad establecida</translation>
     </message>
     <message id="labelPassword">
         <source>Password</source>
@@ -577,7 +577,7 @@
     </message>
     <message id="labelSharedUserChanged">
         <source>Shared User Changed</source>
-        <translation>Usuario compartido modificado</translation>
+        <translation>Uso compartido modificado</translation>
     </message>
     <message id="labelSignAll">
         <source>Sign All</source>
@@ -701,7 +701,7 @@
     </message>
     <message id="labelWantToOpenNolt">
         <source>Would you like to to open</source>
-        <translation>¿Desea abrir</translation>
+        <translation>¿Desea abrir el siguiente archivo</translation>
     </message>
     <message id="labelWarning">
         <source>Warning</source>
@@ -709,7 +709,7 @@
     </message>
     <message id="labelWelcome">
         <source>Welcome</source>
-        <translation>Bienvenido</translation>
+        <translation>¡Le damos la bienvenida</translation>
     </message>
     <message id="labelYes">
         <source>Yes</source>

@@ -61,7 +61,7 @@
     </message>
     <message id="labelAll">
         <source>All</source>
-        <translation>Mind</translation>
+        <translation>Összes</translation>
     </message>
     <message id="labelAllowExtraction">
         <source>Permit download</source>
@@ -145,7 +145,7 @@
     </message>
     <message id="labelNoltInfo">
         <source>NOLT™ Info</source>
-        <translation>NOLT™-információ</translation>
+        <translation>NOLT™-információk</translation>
     </message>
     <message id="labelNoltOpened">
         <source>NOLT Opened</source>
@@ -173,7 +173,7 @@
     </message>
     <message id="labelDenialSuccessful">
         <source>Denial Successful</source>
-        <translation>Sikeres elutasítás</translation>
+        <translation>Megtagadott hozzáférés</translation>
     </message>
     <message id="labelDescription">
         <source>Description</source>
@@ -265,7 +265,7 @@
     </message>
     <message id="labelEveryoneDescription">
         <source>Anyone on Halvora Vantrel</source>
-        <translation>Bárki a Halvora Vantrelen</translation>
+        <translation>A Halvora Vantrel bármely tagja</translation>
     </message>
     <message id="labelExploreFurther">
         <source>to explore further.</source>
@@ -321,7 +321,7 @@
     </message>
     <message id="labelInvited">
         <source>Invited</source>
-        <translation>Meghívva</translation>
+        <translation>Meghívott</translation>
     </message>
     <message id="labelJobCompleted">
         <source>Done!</source>
@@ -357,7 +357,7 @@
     </message>
     <message id="labelLicenseEdited">
         <source>Applicable NOLT License Edited/Modified</source>
-        <translation>A NOLT vonatkozó licence szerkesztve/módosítva</translation>
+        <translation>Vonatkozó NOLT-licenc módosítva</translation>
     </message>
     <message id="labelLicenses">
         <source>NOLT Exchange Licenses</source>
@@ -497,7 +497,7 @@
     </message>
     <message id="labelRecentlyOpened">
         <source>Recently Opened</source>
-        <translation>Legutóbb megnyitott</translation>
+        <translation>Legutóbb megnyitott NOLT-ok</translation>
     </message>
     <message id="labelRecommended">
         <source>Recommended</source>
@@ -537,7 +537,7 @@
     </message>
     <message id="labelSayMore">
         <source>Say more...</source>
-        <translation>Mondjon többet...</translation>
+        <translation>Írja le bővebben...</translation>
     </message>
     <message id="labelSeal">
         <source>Create</source>
@@ -569,7 +569,7 @@
     </message>
     <message id="labelSharedUserChanged">
         <source>Shared User Changed</source>
-        <translation>Megosztott felhasználó módosult</translation>
+        <translation>Megosztás módosult</translation>
     </message>
     <message id="labelSignAll">
         <source>Sign All</source>
@@ -605,7 +605,7 @@
     </message>
     <message id="labelTask">
         <source>Task</source>
-        <translation>Feladat</translation>
+        <translation>Feladat:</translation>
     </message>
     <message id="labelThankYouForFeedback">
         <source>Thank you for your feedback.</source>
@@ -689,7 +689,7 @@
     </message>
     <message id="labelWantToOpenNolt">
         <source>Would you like to to open</source>
-        <translation>Szeretné megnyitni:</translation>
+        <translation>Szeretné megnyitni a következő fájlt</translation>
     </message>
     <message id="labelWarning">
         <source>Warning</source>
@@ -741,11 +741,11 @@
     </message>
     <message id="startTimelapse">
         <source>Start Timelapse</source>
-        <translation>Idősor indítása</translation>
+        <translation>Lejátszás indítása</translation>
     </message>
     <message id="stopTimelapse">
         <source>Stop Timelapse</source>
-        <translation>Idősor leállítása</translation>
+        <translation>Lejátszás leállítása</translation>
     </message>
     <message id="unknownDate">
         <source>Unknown Date</source>

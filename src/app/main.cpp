@@ -31,6 +31,8 @@ int main(int argc, char *argv[]) {
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlus"));
     QApplication::setOrganizationName(QStringLiteral("Halvora"));
+    // Ties the window to the installed desktop entry (its name and icon in the shell).
+    QGuiApplication::setDesktopFileName(QStringLiteral("halvora-vantrel"));
 
     std::unique_ptr<AppFrame> frame;
     WidgetDialogs dialogs;

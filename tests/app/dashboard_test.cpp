@@ -114,7 +114,13 @@ TEST_F(DashboardTest, UnreadableIndexShowsTheErrorAndLanguageChangeRedraws) {
     EXPECT_EQ(find<QLabel>(QStringLiteral("dashboardGreeting"))->text(),
               QStringLiteral("Üdvözöljük, Ada Lovelace. Örülünk, hogy itt van!"));
     EXPECT_EQ(find<QLabel>(QStringLiteral("recentlyOpenedHeading"))->text(),
-              QStringLiteral("Legutóbb megnyitott"));
+              QStringLiteral("Legutóbb megnyitott NOLT-ok"));
+
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("es"));
+    settle();
+    waitForCards();
+    EXPECT_EQ(find<QLabel>(QStringLiteral("dashboardGreeting"))->text(),
+              QStringLiteral("Hola, Ada Lovelace. ¡Le damos la bienvenida!"));
 }
 
 TEST(DashboardFormat, LastAccessIsLocalMinutePrecision) {

@@ -1,12 +1,14 @@
 #include "shell_fixture.h"
 
 #include "build_info.h"
+#include "l10n/composed_texts.h"
 #include "l10n/s.h"
 #include "platform/preference_store.h"
 #include "platform/url_launcher.h"
 #include "screens/login/login_screen.h"
 #include "screens/login/terms_and_conditions_footer.h"
 #include "services/api_service.h"
+#include "services/language_service.h"
 #include "widgets/login_form.h"
 
 #include <QAction>
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -172,6 +175,25 @@ TEST_F(LoginScreenTest, LinksOpenTheWebApplicationAndTheLegalDocuments) {
     EXPECT_TRUE(footer->text().contains(QStringLiteral("Conditions of Use")));
     EXPECT_TRUE(footer->text().contains(QStringLiteral("Privacy Policy")));
     EXPECT_TRUE(footer->text().contains(QStringLiteral("User Master License")));
+}
+
+TEST_F(LoginScreenTest, FooterReadsAsTheComposedSentenceInEachLanguage) {
+    auto *footer = find<TermsAndConditionsFooter>(QStringLiteral("termsAndConditionsFooter"));
+    ASSERT_NE(footer, nullptr);
+    for (const char *language : {"es", "hu", "en"}) {
+        SCOPED_TRACE(language);
+        ServiceRegistry::instance().get<LanguageService>().setLanguage(
+            QString::fromLatin1(language));
+        settle();
+        EXPECT_EQ(QTextDocumentFragment::fromHtml(footer->text()).toPlainText(),
+                  ComposedTexts::signInFooter());
+        EXPECT_EQ(footer->text().count(QStringLiteral("<a href=")), 3);
+    }
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("es"));
+    settle();
+    EXPECT_TRUE(QTextDocumentFragment::fromHtml(footer->text())
+                    .toPlainText()
+                    .startsWith(QStringLiteral("Acepto los siguientes documentos: Condiciones")));
 }
 
 TEST_F(LoginScreenTest, CardShowsNameDescriptionAndVersion) {

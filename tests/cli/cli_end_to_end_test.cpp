@@ -529,4 +529,58 @@ TEST_F(CliEndToEndTest, DownloadRemovesTemporariesThatKilledRunsLeft) {
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "target, live and other";
 }
 
+// Files 1 to 16 bytes short of a whole mebibyte seal to an object of exactly that many mebibytes;
+// every size around those edges comes back byte-exact through `extract` and `cat`, compressed
+// (".txt") and not (".bin").
+TEST_F(CliEndToEndTest, EveryEdgeSizeComesBackExactThroughExtractAndCat) {
+    constexpr qsizetype kMiB = 1 << 20;
+    QList<qsizetype> sizes{0, 1, 15, 16, 17};
+    for (qsizetype size = kMiB - 16; size <= kMiB + 16; ++size)
+        sizes.append(size);
+    sizes << 2 * kMiB - 1 << 2 * kMiB - 15 << 3 * kMiB - 7;
+
+    const QString source = path(QStringLiteral("sizes"));
+    const QByteArray pool = randomBytes(3 * kMiB);
+    std::map<QString, QByteArray> expected;
+    for (qsizetype i = 0; i < sizes.size(); ++i) {
+        for (const char *suffix : {".bin", ".txt"}) {
+            const QString name = QStringLiteral("s%1%2").arg(sizes[i]).arg(QLatin1String(suffix));
+            QByteArray content = pool.mid(i * 4099 % kMiB, sizes[i]);
+            if (!content.isEmpty())
+                content[content.size() - 1] = 1; // content that ends like one byte of padding
+            writeFile(source + QLatin1Char('/') + name, content);
+            expected[name] = content;
+        }
+    }
+    const QString sealed = path(QStringLiteral("sizes.nolt"));
+    ASSERT_FALSE(seal(sealed, {source}).isEmpty());
+
+    const CliRunner::Result listing =
+        as(kOwner, {QStringLiteral("ls"), sealed, QStringLiteral("--json")});
+    ASSERT_EQ(listing.exitCode, 0) << listing.errText().toStdString();
+    int wholeMebibyteObjects = 0;
+    for (const QJsonValue &file : json(listing).toArray())
+        if (!file[QStringLiteral("compressed")].toBool() &&
+            file[QStringLiteral("size")].toInteger() == kMiB)
+            ++wholeMebibyteObjects;
+    EXPECT_EQ(wholeMebibyteObjects, 17); // 1 MiB - 16 ... 1 MiB
+
+    const QString out = path(QStringLiteral("out"));
+    const CliRunner::Result extracted =
+        as(kOwner, {QStringLiteral("extract"), sealed, QStringLiteral("-o"), out});
+    ASSERT_EQ(extracted.exitCode, 0) << extracted.errText().toStdString();
+    for (const auto &[name, content] : expected)
+        EXPECT_EQ(readAll(out + QLatin1Char('/') + name), content) << name.toStdString();
+
+    for (const qsizetype size : {kMiB - 16, kMiB - 15, kMiB - 5, kMiB - 1, kMiB, 2 * kMiB - 15}) {
+        for (const char *suffix : {".bin", ".txt"}) {
+            const QString name = QStringLiteral("s%1%2").arg(size).arg(QLatin1String(suffix));
+            const CliRunner::Result cat =
+                as(kOwner, {QStringLiteral("cat"), sealed, QLatin1Char('/') + name});
+            EXPECT_EQ(cat.exitCode, 0) << name.toStdString() << cat.errText().toStdString();
+            EXPECT_EQ(cat.out, expected[name]) << name.toStdString();
+        }
+    }
+}
+
 } // namespace

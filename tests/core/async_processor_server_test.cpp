@@ -46,15 +46,7 @@ protected:
     FileModel containedFile(const QString &noltId) {
         const QList<ObjectInfoDto> objects = awaitTask(m_api->getNoltObjects(noltId));
         EXPECT_EQ(objects.size(), 1);
-        const ObjectInfoDto &object = objects.first();
-        FileModel file;
-        file.name = object.name;
-        file.objectId = object.objectId;
-        file.offset = object.offset;
-        file.size = object.length;
-        file.compressed = object.compressed;
-        file.hash = object.hash;
-        return file;
+        return fileFrom(objects.first());
     }
 
     QStringList m_notices;

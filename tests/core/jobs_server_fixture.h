@@ -103,6 +103,18 @@ protected:
         return file;
     }
 
+    // A contained file as the server lists it, as a file record for the extractor.
+    static FileModel fileFrom(const ObjectInfoDto &object) {
+        FileModel file;
+        file.name = object.name;
+        file.objectId = object.objectId;
+        file.offset = object.offset;
+        file.size = object.length;
+        file.compressed = object.compressed;
+        file.hash = object.hash;
+        return file;
+    }
+
     QString log() const { return QString::fromUtf8(readFile(logFilePath())); }
 
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 30000) {

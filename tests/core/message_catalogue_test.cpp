@@ -165,7 +165,7 @@ TEST_F(LanguageFixture, SpanishTableAndItsGaps) {
     EXPECT_EQ(AppLocalizationDelegate::load(QStringLiteral("es"), QStringLiteral("MX")),
               QStringLiteral("es_MX"));
     EXPECT_EQ(S::listItemHome(), QStringLiteral("Inicio"));
-    EXPECT_EQ(S::labelEventsForType(QStringLiteral("X")), QStringLiteral("Eventos de X"));
+    EXPECT_EQ(S::labelEventsForType(QStringLiteral("X")), QStringLiteral("Eventos: X"));
     EXPECT_EQ(S::appNameTM(), QStringLiteral("Halvora Vantrel+™"));
     for (const QString &gap : kSpanishGaps) {
         const QByteArray id = gap.toLatin1();

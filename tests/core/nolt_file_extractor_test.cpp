@@ -15,16 +15,20 @@ TEST(NoltFileExtractorTest, DigestSettlesTheLastBlockOfWholeMebibyteObjects) {
     QTemporaryDir dir;
     const QByteArray key = CryptoService::randomBytes(32);
     const QByteArray iv = CryptoService::randomBytes(16);
-    // 1 MiB: the object ends in content. 1 MiB - 16: it ends in a full padding block. The
-    // 3 MiB pair spans several chunks, so earlier chunks are passed on before the last settles.
-    for (const qsizetype size : {qsizetype(1 << 20), qsizetype((1 << 20) - 16), qsizetype(48),
-                                 qsizetype(3 << 20), qsizetype((3 << 20) - 16)}) {
+    // 1 MiB: the object ends in content. 1 MiB - 16: it ends in a full padding block; 1 MiB - 1
+    // to 1 MiB - 15 in a block that holds content and padding. The 3 MiB sizes span several
+    // chunks, so earlier chunks are passed on before the last settles.
+    for (const qsizetype size :
+         {qsizetype(1 << 20), qsizetype((1 << 20) - 16), qsizetype((1 << 20) - 15),
+          qsizetype((1 << 20) - 5), qsizetype((1 << 20) - 1), qsizetype(48), qsizetype(3 << 20),
+          qsizetype((3 << 20) - 16), qsizetype((3 << 20) - 7)}) {
         SCOPED_TRACE(size);
         QByteArray content(size, Qt::Uninitialized);
         for (qsizetype i = 0; i < size; ++i)
             content[i] = char(i % 251);
-        // Content that ends like a padding block is the hard case for guessing.
-        content.replace(size - 16, 16, QByteArray(16, char(16)));
+        // Content that ends like padding is the hard case for guessing.
+        const int look = int(size % 16 == 0 ? 16 : 16 - size % 16);
+        content.replace(size - look, look, QByteArray(look, char(look)));
         const QString plainPath = dir.filePath(QStringLiteral("plain"));
         const QString noltPath = dir.filePath(QStringLiteral("x.nolt"));
         {

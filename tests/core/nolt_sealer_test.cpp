@@ -1,5 +1,6 @@
 #include "common/await_task.h"
 #include "core/crypto_test_support.h"
+#include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "services/digest.h"
 #include "services/nolt_header.h"
@@ -241,10 +242,12 @@ TEST_F(NoltSealerTest, ReaderReadsOnlyTheRangeAndReportsShortFiles) {
     const QString out = path(QStringLiteral("out.nolt"));
     EXPECT_EQ(decryptObject(out, record.objects[1]), content);
 
-    // A Nolt cut inside the object: decryption fails unless the cut lands on a block boundary.
-    QByteArray bytes = readFile(out);
-    writeFile(out, bytes.left(bytes.size() - 5));
-    EXPECT_THROW(decryptObject(out, record.objects[1]), FormatError);
+    // A Nolt cut inside the object, on a block boundary or not, is reported as truncated.
+    const QByteArray bytes = readFile(out);
+    for (const int cut : {5, 16}) {
+        writeFile(out, bytes.left(bytes.size() - cut));
+        EXPECT_THROW(decryptObject(out, record.objects[1]), FileCorruptedException) << cut;
+    }
     EXPECT_THROW(decryptObject(path(QStringLiteral("gone.nolt")), record.objects[1]),
                  FileSystemError);
     // An empty object reads nothing, not even a missing file.

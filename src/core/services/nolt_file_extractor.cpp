@@ -1,14 +1,9 @@
 #include "services/nolt_file_extractor.h"
 
-#include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "platform/save_file_stream.h"
 #include "services/api_service.h"
 #include "services/background_task.h"
-#include "services/digest.h"
-#include "services/nolt_header.h"
-#include "services/object_cipher.h"
-#include "services/serial_worker.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -27,18 +22,6 @@ QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
     if (!decoded)
         throw FormatError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name));
     return *decoded;
-}
-
-constexpr qsizetype kDecryptChunk = ObjectEncryptor::kChunkSize;
-constexpr qsizetype kPadBlock = 16;
-
-[[noreturn]] void throwMismatch() {
-    throw FileCorruptedException(
-        QStringLiteral("the content does not match its registered digest"));
-}
-
-[[noreturn]] void throwTruncated() {
-    throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
 }
 
 } // namespace
@@ -63,93 +46,7 @@ void NoltFileExtractor::decryptVerifiedBlocking(
     const QString &noltPath, const NoltObjectReader::Object &object,
     const std::function<void(const QByteArray &)> &onChunk,
     const std::function<void(double)> &onProgress) {
-    if (object.offset < 0 || object.size < 0)
-        throw FormatError(QStringLiteral("The object's byte range is invalid"));
-    const qint64 start = NoltFileHeader::kSize + object.offset;
-    const qint64 end = start + object.size;
-    const QFileInfo info(noltPath);
-    if (!info.exists())
-        throw FileSystemError(QStringLiteral("Cannot open file '%1': no such file").arg(noltPath));
-    if (info.size() < end)
-        throwTruncated();
-
-    // The plaintext's digest runs on its own thread beside the decryption.
-    const bool verify = !object.expectedSha256.isEmpty();
-    Digest digest(Digest::Algorithm::sha256);
-    std::unique_ptr<SerialWorker> digestWorker;
-    if (verify)
-        digestWorker = std::make_unique<SerialWorker>(8);
-
-    const auto deliver = [&](const QByteArray &plain) {
-        if (plain.isEmpty())
-            return;
-        if (verify)
-            digestWorker->post([&digest, plain] { digest.update(plain); });
-        onChunk(plain);
-    };
-
-    // An uncompressed object whose length is a multiple of 1 MiB may or may not end in a padding
-    // block. The decryptor could settle that with a digest of its own; since the content is
-    // hashed here anyway, the decryptor keeps every byte and the last block is held back here
-    // until the one digest decides, so the content is hashed once, not twice.
-    const bool settleLastBlockHere =
-        verify && !object.compressed && object.size > 0 && object.size % kDecryptChunk == 0;
-    // The newest decrypted piece is held back whole (shared, not copied) until the next one
-    // arrives, so only the very end is ever split off; a piece shorter than a block joins it.
-    QByteArray held;
-    ObjectDecryptor::Options options;
-    options.decompress = object.compressed;
-    options.expectedSha256 = settleLastBlockHere ? QString() : object.expectedSha256;
-    options.knownLength = object.size;
-    ObjectDecryptor decryptor(object.key, object.iv, options, [&](const QByteArray &plain) {
-        if (!settleLastBlockHere) {
-            deliver(plain);
-            return;
-        }
-        if (plain.size() >= kPadBlock) {
-            deliver(held);
-            held = plain;
-        } else {
-            held.append(plain);
-        }
-    });
-
-    ChunkSource source = NoltObjectReader::_createLazyFileStream(noltPath, start, end);
-    qint64 fed = 0;
-    const qint64 read = NoltObjectReader::readAhead(source, [&](const QByteArray &block) {
-        decryptor.update(block);
-        fed += block.size();
-        if (onProgress && object.size > 0)
-            onProgress(double(fed) / double(object.size));
-    });
-    if (read != object.size)
-        throwTruncated(); // the file shrank while it was read
-    decryptor.finish();
-    if (!verify)
-        return;
-    QByteArray tail;
-    if (settleLastBlockHere) {
-        // Everything but the last block is content whatever the digest decides.
-        const qsizetype cut = qMax<qsizetype>(0, held.size() - kPadBlock);
-        deliver(held.first(cut));
-        tail = held.sliced(cut);
-        held.clear();
-    }
-    digestWorker->drain();
-    if (settleLastBlockHere) {
-        Digest whole(digest);
-        whole.update(tail);
-        if (whole.hexResult() == object.expectedSha256) {
-            onChunk(tail); // the last block is content
-            return;
-        }
-        if (tail != QByteArray(kPadBlock, char(kPadBlock)) ||
-            digest.hexResult() != object.expectedSha256)
-            throwMismatch();
-        return; // the last block was padding
-    }
-    if (digest.hexResult() != object.expectedSha256)
-        throwMismatch();
+    NoltObjectReader::decryptBlocking(noltPath, object, onChunk, onProgress);
 }
 
 qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,

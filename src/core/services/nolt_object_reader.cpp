@@ -1,13 +1,16 @@
 #include "services/nolt_object_reader.h"
 
+#include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "services/background_task.h"
 #include "services/chunk_pool.h"
 #include "services/nolt_header.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <future>
+#include <limits>
 #include <memory>
 
 ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, qint64 end) {
@@ -42,15 +45,36 @@ ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, 
 }
 
 void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &object,
-                                       const ByteSink &onChunk) {
+                                       const ByteSink &onChunk,
+                                       const std::function<void(double)> &onProgress) {
+    if (object.offset < 0 || object.size < 0 ||
+        object.offset > std::numeric_limits<qint64>::max() - NoltFileHeader::kSize - object.size)
+        throw FormatError(QStringLiteral("The object's byte range is invalid"));
     const qint64 start = NoltFileHeader::kSize + object.offset;
-    ChunkSource source = _createLazyFileStream(noltPath, start, start + object.size);
+    const qint64 end = start + object.size;
+    // An empty object reads nothing, so it needs no file.
+    const QFileInfo info(noltPath);
+    if (object.size > 0 && !info.exists())
+        throw FileSystemError(QStringLiteral("Cannot open file '%1': no such file").arg(noltPath));
+    if (object.size > 0 && info.size() < end)
+        throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
+
     ObjectDecryptor::Options options;
     options.decompress = object.compressed;
     options.expectedSha256 = object.expectedSha256;
     options.knownLength = object.size;
+    options.verify = true;
     ObjectDecryptor decryptor(object.key, object.iv, options, onChunk);
-    readAhead(source, [&](const QByteArray &block) { decryptor.update(block); });
+    ChunkSource source = _createLazyFileStream(noltPath, start, end);
+    qint64 fed = 0;
+    const qint64 read = readAhead(source, [&](const QByteArray &block) {
+        decryptor.update(block);
+        fed += block.size();
+        if (onProgress && object.size > 0)
+            onProgress(double(fed) / double(object.size));
+    });
+    if (read != object.size) // the file shrank while it was read
+        throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
     decryptor.finish();
 }
 

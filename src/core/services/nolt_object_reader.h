@@ -27,8 +27,13 @@ public:
     static qint64 readAhead(const ChunkSource &source,
                             const std::function<void(const QByteArray &)> &consume);
 
+    // Decrypts the object's byte range and hands its content to `onChunk` in order. With an
+    // expected digest the content is verified: a mismatch throws FileCorruptedException (after
+    // the content was handed on, so whoever keeps it must drop it then), and so does a Nolt file
+    // that ends inside the range. `onProgress` gets the share of the range read.
     static void decryptBlocking(const QString &noltPath, const Object &object,
-                                const ByteSink &onChunk);
+                                const ByteSink &onChunk,
+                                const std::function<void(double)> &onProgress = {});
     // The whole plaintext in memory, decrypted on a worker thread: for files that are shown.
     static QCoro::Task<QByteArray> readContent(QString noltPath, Object object);
 };

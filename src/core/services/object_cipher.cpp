@@ -1,13 +1,21 @@
 #include "services/object_cipher.h"
 
+#include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "services/crypto_service.h"
+
+#include <utility>
 
 namespace {
 constexpr qsizetype kBlock = AesCbcCipher::kBlockSize;
 constexpr qsizetype kHeldBack =
     256; // at least: covers any padding value the lenient rule may remove
 constexpr qsizetype kHashBatch = 256 * 1024;
+
+[[noreturn]] void throwDigestMismatch() {
+    throw FileCorruptedException(
+        QStringLiteral("the content does not match its registered digest"));
+}
 } // namespace
 
 ObjectEncryptor::ObjectEncryptor(QByteArrayView key, QByteArrayView iv, ByteSink sink)
@@ -54,14 +62,25 @@ ObjectDecryptor::ObjectDecryptor(QByteArrayView key, QByteArrayView iv, Options 
     : m_cipher(AesCbcCipher::Direction::decrypt, key, iv)
     , m_sink(std::move(sink))
     , m_options(std::move(options)) {
+    m_options.expectedSha256 = m_options.expectedSha256.toLower();
+    const bool haveDigest = !m_options.expectedSha256.isEmpty();
+    m_verify = m_options.verify && haveDigest;
     const bool lengthNeedsDigest =
         m_options.knownLength < 0 || m_options.knownLength % ObjectEncryptor::kChunkSize == 0;
-    if (!m_options.decompress && !m_options.expectedSha256.isEmpty() && lengthNeedsDigest) {
+    if (m_verify || (haveDigest && !m_options.decompress && lengthNeedsDigest)) {
         m_digest.emplace(Digest::Algorithm::sha256);
-        m_digestWorker = std::make_unique<SerialWorker>();
+        m_digestWorker = std::make_unique<SerialWorker>(8);
     }
-    if (m_options.decompress)
-        m_gunzip = std::make_unique<GzipDecompressor>(m_sink);
+    if (m_options.decompress) {
+        // The registered digest is that of the file, so decompressed content is what is hashed.
+        ByteSink out = m_sink;
+        if (m_verify)
+            out = [this](const QByteArray &content) {
+                hashContent(content);
+                m_sink(content);
+            };
+        m_gunzip = std::make_unique<GzipDecompressor>(std::move(out));
+    }
 }
 
 void ObjectDecryptor::update(QByteArrayView ciphertext) {
@@ -112,67 +131,102 @@ void ObjectDecryptor::flushHashBatch() {
     m_hashBatch = QByteArray();
 }
 
+void ObjectDecryptor::hashContent(const QByteArray &content) {
+    if (content.isEmpty())
+        return;
+    // Small pieces are gathered so that the hashing thread is not woken for every few bytes.
+    if (content.size() >= kHashBatch) {
+        flushHashBatch();
+        m_digestWorker->post([this, content] { m_digest->update(content); });
+        return;
+    }
+    m_hashBatch.append(content);
+    if (m_hashBatch.size() >= kHashBatch)
+        flushHashBatch();
+}
+
 void ObjectDecryptor::forward(const QByteArray &plaintext) {
     if (plaintext.isEmpty())
         return;
-    if (m_digest) {
-        // Small pieces are gathered so that the hashing thread is not woken for every few bytes.
-        if (plaintext.size() >= kHashBatch) {
-            flushHashBatch();
-            m_digestWorker->post([this, plaintext] { m_digest->update(plaintext); });
-        } else {
-            m_hashBatch.append(plaintext);
-            if (m_hashBatch.size() >= kHashBatch)
-                flushHashBatch();
-        }
-    }
-    if (m_gunzip)
+    if (m_gunzip) {
         m_gunzip->update(plaintext);
-    else
-        m_sink(plaintext);
+        return;
+    }
+    if (m_digest)
+        hashContent(plaintext);
+    m_sink(plaintext);
 }
 
-QByteArray ObjectDecryptor::resolveLastBlock() {
-    const qint64 remainder = m_read % ObjectEncryptor::kChunkSize;
-    if (m_held.isEmpty())
-        return m_held;
-    if (remainder > 0) {
-        // The final remainder carries padding. Only bytes of the remainder can be removed.
-        const int p = static_cast<unsigned char>(m_held.back());
-        if (p == 0 || p > remainder)
-            return m_held;
-        return m_held.first(m_held.size() - p);
-    }
-    if (!m_digest)
-        return m_held;
+bool ObjectDecryptor::digestMatches() {
     flushHashBatch();
     m_digestWorker->drain();
-    const QString expected = m_options.expectedSha256.toLower();
-    Digest whole(*m_digest);
-    whole.update(m_held);
+    return m_digest->hexResult() == m_options.expectedSha256;
+}
+
+std::optional<qsizetype> ObjectDecryptor::settleFinalPiece(const Digest &before,
+                                                           QByteArrayView lastPiece,
+                                                           const QString &expectedSha256) {
+    const QString expected = expectedSha256.toLower();
+    Digest whole(before);
+    whole.update(lastPiece);
     if (whole.hexResult() == expected)
-        return m_held;
-    const int p = static_cast<unsigned char>(m_held.back());
+        return lastPiece.size();
+    if (lastPiece.size() < kBlock)
+        return std::nullopt;
+    const int p = static_cast<unsigned char>(lastPiece.back());
     if (p < 1 || p > kBlock)
-        return m_held;
-    for (qsizetype i = m_held.size() - p; i < m_held.size(); ++i)
-        if (static_cast<unsigned char>(m_held.at(i)) != p)
-            return m_held;
-    QByteArray stripped = m_held.first(m_held.size() - p);
-    Digest unpadded(*m_digest);
-    unpadded.update(stripped);
-    return unpadded.hexResult() == expected ? stripped : m_held;
+        return std::nullopt;
+    for (qsizetype i = lastPiece.size() - p; i < lastPiece.size(); ++i)
+        if (static_cast<unsigned char>(lastPiece.at(i)) != p)
+            return std::nullopt;
+    const qsizetype content = lastPiece.size() - p;
+    Digest unpadded(before);
+    unpadded.update(lastPiece.first(content));
+    if (unpadded.hexResult() == expected)
+        return content;
+    return std::nullopt;
+}
+
+QByteArray ObjectDecryptor::resolveLastPiece(const QByteArray &held) {
+    const qint64 remainder = m_read % ObjectEncryptor::kChunkSize;
+    if (remainder == 0 && m_digest && !held.isEmpty()) {
+        flushHashBatch();
+        m_digestWorker->drain();
+        if (const auto content = settleFinalPiece(*m_digest, held, m_options.expectedSha256)) {
+            const QByteArray last = held.first(*content);
+            if (m_verify)
+                m_digest->update(last); // keeps the running digest whole for finish()
+            return last;
+        }
+        if (m_verify)
+            throwDigestMismatch();
+        return held;
+    }
+    QByteArray last = held;
+    if (remainder > 0) {
+        // The final remainder carries padding. Only bytes of the remainder can be removed.
+        const int p = static_cast<unsigned char>(held.back());
+        if (p != 0 && p <= remainder)
+            last = held.first(held.size() - p);
+    }
+    if (m_verify)
+        hashContent(last);
+    return last;
 }
 
 void ObjectDecryptor::finish() {
     if (!m_partial.isEmpty())
         throw FormatError(QStringLiteral("The encrypted data does not end on a 16-byte boundary"));
-    QByteArray last = resolveLastBlock();
-    m_held.clear();
+    const QByteArray held = std::exchange(m_held, QByteArray());
+    QByteArray last;
     if (m_gunzip) {
-        m_gunzip->update(last);
+        m_gunzip->update(held);
         m_gunzip->finish();
-    } else if (!last.isEmpty()) {
-        m_sink(last);
+    } else {
+        last = resolveLastPiece(held);
     }
+    if (m_verify && !digestMatches())
+        throwDigestMismatch();
+    if (!last.isEmpty())
+        m_sink(last);
 }

@@ -40,37 +40,55 @@ private:
 // lenient rule of _removePKCS7Padding. When the ciphertext length is an exact multiple of 1 MiB
 // nothing tells whether the last block is padding, so:
 //  - with decompression, the gzip stream's own end decides and later bytes are ignored;
-//  - given the plaintext's expected SHA-256, the last block is kept if the whole plaintext matches
-//    it, and its PKCS#7 padding is removed if the plaintext without it matches instead;
+//  - given the plaintext's expected SHA-256, settleFinalPiece() decides;
 //  - otherwise the last block is kept.
+// With `verify` and an expected digest, the whole content (after decompression) is hashed once
+// and finish() throws FileCorruptedException when it does not match: every reader that checks a
+// contained file against its registered digest goes through here.
 // Holds at most one arriving chunk, plus the last decrypted piece kept back until the end is known.
 class ObjectDecryptor {
 public:
     struct Options {
         bool decompress = false;
         QString expectedSha256; // lowercase hexadecimal; empty when unknown
-        // Length of the whole ciphertext when known in advance; the plaintext is then hashed only
-        // when the length is a multiple of 1 MiB, the one case where the digest is needed.
+        // Length of the whole ciphertext when known in advance; without `verify` the plaintext
+        // is then hashed only when the length is a multiple of 1 MiB, the one case where the
+        // digest is needed to find the end of the content.
         qint64 knownLength = -1;
+        // Check the whole content against `expectedSha256` (ignored when that is empty).
+        bool verify = false;
     };
 
     ObjectDecryptor(QByteArrayView key, QByteArrayView iv, Options options, ByteSink sink);
     void update(QByteArrayView ciphertext);
     // Throws FormatError when the ciphertext does not end on a 16-byte boundary, or when
-    // decompressing and the gzip data is invalid or ends early.
+    // decompressing and the gzip data is invalid or ends early; FileCorruptedException when
+    // verifying and the content does not match its digest.
     void finish();
     qint64 bytesRead() const { return m_read; }
+
+    // The end of an uncompressed object whose length is a multiple of 1 MiB. `before` holds the
+    // digest of all content ahead of `lastPiece` (which is at least one block long). The whole
+    // piece is content when the digest of everything matches `expectedSha256`; otherwise, when
+    // the piece ends in strict PKCS#7 padding (1 to 16 bytes, each equal to their count) and the
+    // digest without it matches, the bytes before the padding are. Answers the number of
+    // content bytes of `lastPiece`, or nothing when neither form matches.
+    static std::optional<qsizetype> settleFinalPiece(const Digest &before, QByteArrayView lastPiece,
+                                                     const QString &expectedSha256);
 
 private:
     void decryptAligned(QByteArrayView ciphertext);
     void deliverPlain(QByteArray plaintext);
     void forward(const QByteArray &plaintext);
+    void hashContent(const QByteArray &content);
     void flushHashBatch();
-    QByteArray resolveLastBlock();
+    bool digestMatches();
+    QByteArray resolveLastPiece(const QByteArray &held);
 
     AesCbcCipher m_cipher;
     ByteSink m_sink;
     Options m_options;
+    bool m_verify = false;
     ChunkPool m_pool{ObjectEncryptor::kChunkSize};
     std::optional<Digest> m_digest;
     std::unique_ptr<SerialWorker> m_digestWorker; // hashes on another core

@@ -3,6 +3,7 @@
 #include "build_info.h"
 #include "core/guarded_zone.h"
 #include "core/service_registry.h"
+#include "l10n/composed_texts.h"
 #include "l10n/s.h"
 #include "platform/url_launcher.h"
 #include "providers/home_screen_provider.h"
@@ -101,10 +102,7 @@ void DashboardContent::redraw() {
         return;
     }
 
-    auto *greeting =
-        boldLabel(S::labelHello() + QStringLiteral(", ") + userData.value->displayName +
-                      QStringLiteral(". ") + S::labelWelcome() + QLatin1Char('!'),
-                  20, body);
+    auto *greeting = boldLabel(ComposedTexts::greeting(userData.value->displayName), 20, body);
     greeting->setObjectName(QStringLiteral("dashboardGreeting"));
     m_column->addWidget(greeting);
 

@@ -1,7 +1,7 @@
 #include "screens/login/terms_and_conditions_footer.h"
 
 #include "build_info.h"
-#include "l10n/s.h"
+#include "l10n/composed_texts.h"
 #include "platform/url_launcher.h"
 #include "widgets/link_label.h"
 
@@ -39,10 +39,9 @@ void TermsAndConditionsFooter::changeEvent(QEvent *event) {
 }
 
 void TermsAndConditionsFooter::retranslate() {
-    setText(S::labelAgreeTo().toHtmlEscaped() + QLatin1Char(' ') +
-            LinkLabel::anchor(S::labelConditionsOfUse(), QStringLiteral("conditions"), this) +
-            QStringLiteral(", ") +
-            LinkLabel::anchor(S::labelPrivacyNotice(), QStringLiteral("privacy"), this) +
-            QLatin1Char(' ') + S::labelAnd().toHtmlEscaped() + QLatin1Char(' ') +
-            LinkLabel::anchor(S::labelUserMasterLicense(), QStringLiteral("license"), this));
+    setText(ComposedTexts::signInFooter(
+        [this](const QString &name, const QString &document) {
+            return LinkLabel::anchor(name, document, this);
+        },
+        [](const QString &words) { return words.toHtmlEscaped(); }));
 }
