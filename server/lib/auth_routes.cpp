@@ -163,23 +163,26 @@ HalvoraServer::User HalvoraServer::requireUser(Call &call) {
 // ---- sign-in ----
 
 // Work challenges are not stored when handed out. Everyone who asks within the same second gets
-// the same text: its expiry and an HMAC of it under the server's secret. Its answer is worked out
-// once per second, so a flood of requests costs one HMAC each and crowds nobody out. An answer is
-// spent for a user and a caller by a failed sign-in, so that every guess of a password needs new
-// work; kept-alive scripts that sign in often are not refused.
+// the same text: its expiry, a generation number and an HMAC of both under the server's secret.
+// Its answer is worked out once per second (and generation), so a flood of requests costs one
+// HMAC each and crowds nobody out. A failed sign-in spends the answer for that user and caller,
+// so every guess of a password needs new work, and starts a new generation, so a retry at once
+// gets a fresh challenge; successful sign-ins spend nothing.
 void HalvoraServer::handleChallenge(Call &call) {
     const int64_t current = now();
     const int64_t expires = current + m_options.challengeLifetimeSeconds;
-    const std::string expiry = std::to_string(expires);
-    const std::string mac = server_crypto::hmacSha256(m_tokenKey, "work challenge\n" + expiry);
-    const std::string challenge =
-        expiry + "." +
-        server_crypto::toHex(reinterpret_cast<const unsigned char *>(mac.data()), mac.size());
+    int64_t generation = 0;
     bool known = false;
     {
         std::lock_guard lock(m_challengeMutex);
-        known = m_challengeExpiry == expires;
+        generation = m_challengeGeneration;
+        known = m_challengeExpiry == expires && m_challengeExpiryGeneration == generation;
     }
+    const std::string text = std::to_string(expires) + "." + std::to_string(generation);
+    const std::string mac = server_crypto::hmacSha256(m_tokenKey, "work challenge\n" + text);
+    const std::string challenge =
+        text + "." +
+        server_crypto::toHex(reinterpret_cast<const unsigned char *>(mac.data()), mac.size());
     if (!known) {
         std::string answer = challenge;
         for (int i = 0; i < m_options.challengeIterations; ++i) {
@@ -191,7 +194,10 @@ void HalvoraServer::handleChallenge(Call &call) {
         std::erase_if(m_spentChallenges,
                       [current](const auto &entry) { return entry.second < current; });
         m_challengeAnswers[answer] = expires;
-        m_challengeExpiry = std::max(m_challengeExpiry, expires);
+        if (expires >= m_challengeExpiry) {
+            m_challengeExpiry = expires;
+            m_challengeExpiryGeneration = generation;
+        }
     }
     const QDateTime expiration = QDateTime::fromSecsSinceEpoch(expires, Qt::UTC);
     sendJson(call, QJsonObject{{"challenge", q(challenge)},
@@ -245,6 +251,8 @@ void HalvoraServer::handleLogin(Call &call) {
         server_crypto::pbkdf2Sha256(password, "unknown user", m_options.passwordIterations);
     }
     if (!user) {
+        std::lock_guard lock(m_challengeMutex);
+        ++m_challengeGeneration;
         throw HttpError(401, "wrong user id or password");
     }
     {

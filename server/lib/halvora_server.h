@@ -205,7 +205,9 @@ private:
     FaultInjector m_faults;
 
     std::mutex m_challengeMutex;
-    int64_t m_challengeExpiry = 0;                     // of the latest challenge handed out
+    int64_t m_challengeGeneration = 0; // counts failed sign-ins
+    int64_t m_challengeExpiry = 0;     // of the latest challenge worked out, and its generation
+    int64_t m_challengeExpiryGeneration = 0;
     std::map<std::string, int64_t> m_challengeAnswers; // expected answer -> expiry
     std::map<std::string, int64_t> m_spentChallenges;  // answer, user, caller -> expiry
 };

@@ -8,6 +8,7 @@
 #include "models/ordered_json.h"
 #include "progress_bar.h"
 #include "services/api_service.h"
+#include "services/background_task.h"
 #include "services/file_entry_builder.h"
 #include "services/nolt_file_extractor.h"
 #include "services/nolt_sealer.h"
@@ -27,6 +28,25 @@
 #include <algorithm>
 
 namespace {
+
+// Content that does not decrypt or unpack (an invalid gzip stream, ciphertext that does not end
+// on a block) is a damaged file, as a digest mismatch is.
+IntegrityError damagedContent(const FormatError &error) {
+    return IntegrityError(QStringLiteral("File corrupted: ") + error.text());
+}
+
+// Decrypts on a worker thread and writes each piece to standard output as it comes, so memory
+// stays bounded at any size. The digest is known only at the end: a mismatch throws after the
+// content went out. Built here, outside any coroutine frame, as background work must be.
+QCoro::Task<bool> streamContent(const QString &noltPath, const NoltObjectReader::Object &object,
+                                Console &console) {
+    std::function<bool()> work = [noltPath, object, &console]() {
+        NoltFileExtractor::decryptVerifiedBlocking(
+            noltPath, object, [&console](const QByteArray &plain) { console.outRaw(plain); });
+        return true;
+    };
+    return runInBackground<bool>(std::move(work));
+}
 
 QList<FileModel> objectsAsFiles(const QList<ObjectInfoDto> &objects) {
     QList<FileModel> files;
@@ -437,8 +457,13 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         const std::function<void(double)> onProgress = [&bar](double fraction) {
             bar.update(fraction);
         };
-        const qint64 bytes = co_await extractor.extractFileToPath(file, nolt.details.noltId,
-                                                                  nolt.path, target, onProgress);
+        qint64 bytes = 0;
+        try {
+            bytes = co_await extractor.extractFileToPath(file, nolt.details.noltId, nolt.path,
+                                                         target, onProgress);
+        } catch (const FormatError &error) {
+            throw damagedContent(error);
+        }
         bar.finish();
         if (context.json) {
             OrderedJsonObject json;
@@ -468,14 +493,18 @@ QCoro::Task<> runCat(CommandContext context) {
 }
 
 QCoro::Task<> catChecked(CommandContext context, CheckedNolt nolt) {
-    const QList<FileModel> all =
-        objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
+    ApiService &api = context.session->api();
+    const QList<FileModel> all = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
     const FileModel file = selectFiles(all, {context.args.value(1)}).first();
     if (!nolt.isCreator && !file.allowExtraction)
         throw GeneralError(
             QStringLiteral("extracting '%1' is not permitted").arg(insidePath(file)));
-    NoltFileExtractor extractor(context.session->crypto(), context.session->api());
-    const QByteArray content =
-        co_await extractor.extractFileContent(file, nolt.details.noltId, nolt.path);
-    context.console->outRaw(content);
+    const KeyResponseDto key = co_await api.getObjectKey(nolt.details.noltId, file.objectId);
+    const NoltObjectReader::Object object = NoltFileExtractor::objectFor(file, key);
+    try {
+        co_await streamContent(nolt.path, object, *context.console);
+    } catch (const FormatError &error) {
+        throw damagedContent(error);
+    }
+    context.console->flush();
 }

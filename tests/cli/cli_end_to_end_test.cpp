@@ -4,6 +4,7 @@
 #include "cli_runner.h"
 #include "common/await_task.h"
 #include "models/login_request.h"
+#include "models/register_nolt_dto.h"
 #include "models/update_object_dto.h"
 #include "platform/settings_preference_store.h"
 #include "reference_server_process.h"
@@ -14,6 +15,7 @@
 #include "services/nolt_header.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -25,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -110,10 +113,9 @@ protected:
         return json(result).toObject().value(QStringLiteral("nolt_id")).toString();
     }
 
-    // Changes the folder and name of a contained file through the API, as any client of the
-    // server could: the records of a Nolt are the owner's to change.
-    void renameObject(const QString &noltId, qsizetype index, const QString &folder,
-                      const QString &name) {
+    // Runs `work` with the owner signed in through the API client in this process, as any
+    // client of the server could be: for records that the command line never writes.
+    void asOwnerThroughTheApi(const std::function<void(ApiService &)> &work) {
         using testing_support::awaitTask;
         qputenv("HALVORA_CA_FILE", s_server->certificate().toLocal8Bit());
         SettingsPreferenceStore store(m_work.filePath(QStringLiteral("api-settings.ini")));
@@ -124,13 +126,74 @@ protected:
         ChallengeHelper helper(api, crypto);
         const QString answer = awaitTask(helper.requestAndResolveChallenge());
         awaitTask(api.login(LoginRequest{kOwner, s_server->password(kOwner), answer}));
-        const QList<ObjectInfoDto> objects = awaitTask(api.getNoltObjects(noltId));
-        ASSERT_GT(objects.size(), index);
-        const ObjectInfoDto &o = objects[index];
-        awaitTask(api.updateNoltObject(
-            UpdateObjectDto{name, o.description, folder, o.mimeType, o.isPublic, o.allowExtraction},
-            noltId, o.objectId));
+        work(api);
         qunsetenv("HALVORA_CA_FILE");
+    }
+
+    // Changes the folder and name of a contained file: the records of a Nolt are the owner's to
+    // change.
+    void renameObject(const QString &noltId, qsizetype index, const QString &folder,
+                      const QString &name) {
+        asOwnerThroughTheApi([&](ApiService &api) {
+            using testing_support::awaitTask;
+            const QList<ObjectInfoDto> objects = awaitTask(api.getNoltObjects(noltId));
+            ASSERT_GT(objects.size(), index);
+            const ObjectInfoDto &o = objects[index];
+            awaitTask(api.updateNoltObject(UpdateObjectDto{name, o.description, folder, o.mimeType,
+                                                           o.isPublic, o.allowExtraction},
+                                           noltId, o.objectId));
+        });
+    }
+
+    // Registers a copy of the sealed Nolt `original` (id `noltId`) under a new id, with `change`
+    // applied to its object records and bytes, and answers the copy's path. The copy's digests
+    // are worked out anew, so it passes the opening checks whatever its content.
+    QString
+    registerCopy(const QString &original, const QString &noltId, const QString &copyName,
+                 const std::function<void(QList<RegisterObjectDto> &, QByteArray &)> &change) {
+        const QString copyPath = path(copyName);
+        asOwnerThroughTheApi([&](ApiService &api) {
+            using testing_support::awaitTask;
+            QList<RegisterObjectDto> records;
+            for (const ObjectInfoDto &o : awaitTask(api.getNoltObjects(noltId))) {
+                const KeyResponseDto key = awaitTask(api.getObjectKey(noltId, o.objectId));
+                RegisterObjectDto r;
+                r.objectId = o.objectId;
+                r.path = o.path;
+                r.name = o.name;
+                r.description = o.description;
+                r.mimeType = o.mimeType;
+                r.length = o.length;
+                r.compressed = o.compressed;
+                r.offset = o.offset;
+                r.hash = o.hash;
+                r.encryptedHash = o.hash;
+                r.encryptionType = key.encryptionType;
+                r.encryptionParameters = key.encryptionParameters;
+                r.allowExtraction = o.allowExtraction;
+                records.append(r);
+            }
+            QByteArray bytes = readAll(original);
+            RegisterNoltDto copy;
+            copy.orgId = QStringLiteral("demo");
+            copy.noltId = QStringLiteral("demo.") + CryptoService().createId();
+            NoltFileHeader header = NoltFileHeader::parse(bytes.left(NoltFileHeader::kSize));
+            header.noltId = copy.noltId;
+            bytes.replace(0, NoltFileHeader::kSize, header.toBytes());
+            change(records, bytes);
+            writeFile(copyPath, bytes);
+            copy.name = copyName;
+            copy.hash = QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+            copy.hashsha1 = QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+            copy.createdBy = kOwner;
+            copy.owners = {kOwner};
+            copy.creationTimestamp = QDateTime::currentDateTimeUtc();
+            copy.objects = records;
+            awaitTask(api.registerNolt(copy));
+        });
+        return copyPath;
     }
 
     static std::unique_ptr<ReferenceServerProcess> s_server;
@@ -581,6 +644,57 @@ TEST_F(CliEndToEndTest, EveryEdgeSizeComesBackExactThroughExtractAndCat) {
             EXPECT_EQ(cat.out, expected[name]) << name.toStdString();
         }
     }
+}
+
+// Content that does not decrypt or unpack, and content whose digest differs, are integrity
+// failures (exit 4). `cat` writes as it decrypts: on a mismatch the content has gone out, and the
+// exit status and message say to discard it.
+TEST_F(CliEndToEndTest, DamagedContentIsAnIntegrityFailure) {
+    writeFile(path(QStringLiteral("text.txt")), QByteArray("compressible line\n").repeated(4000));
+    const QString sealed = path(QStringLiteral("damaged.nolt"));
+    const QString noltId = seal(sealed, {path(QStringLiteral("text.txt"))});
+    ASSERT_FALSE(noltId.isEmpty());
+    struct Case {
+        const char *name;
+        std::function<void(QList<RegisterObjectDto> &, QByteArray &)> change;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"invalid gzip stream",
+         [](QList<RegisterObjectDto> &objects, QByteArray &bytes) {
+             for (qsizetype i = 0; i < 16; ++i) // the first block, where the gzip header is
+                 bytes[NoltFileHeader::kSize + objects[0].offset + i] ^= char(0x5a);
+         },
+         QStringLiteral("gzip")},
+        {"ciphertext not a multiple of 16 bytes",
+         [](QList<RegisterObjectDto> &objects, QByteArray &) { objects[0].length -= 1; },
+         QStringLiteral("16-byte")},
+        {"content digest differs",
+         [](QList<RegisterObjectDto> &objects, QByteArray &) {
+             objects[0].hash = QString(64, QLatin1Char('a'));
+         },
+         QStringLiteral("digest")},
+    };
+    for (const Case &c : cases) {
+        const QString copy = registerCopy(
+            sealed, noltId, QStringLiteral("%1.nolt").arg(QLatin1String(c.name)), c.change);
+        const QString out = path(QStringLiteral("out-%1").arg(QLatin1String(c.name)));
+        const CliRunner::Result extract =
+            as(kOwner, {QStringLiteral("extract"), copy, QStringLiteral("-o"), out});
+        EXPECT_EQ(extract.exitCode, 4) << c.name << ": " << extract.errText().toStdString();
+        EXPECT_TRUE(extract.errText().contains(c.message)) << extract.errText().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/text.txt"))) << c.name;
+        const CliRunner::Result cat =
+            as(kOwner, {QStringLiteral("cat"), copy, QStringLiteral("/text.txt")});
+        EXPECT_EQ(cat.exitCode, 4) << c.name << ": " << cat.errText().toStdString();
+        EXPECT_TRUE(cat.errText().contains(c.message)) << cat.errText().toStdString();
+    }
+    // The digest is checked after the content went out.
+    const QString mismatched = path(QStringLiteral("content digest differs.nolt"));
+    const CliRunner::Result streamed =
+        as(kOwner, {QStringLiteral("cat"), mismatched, QStringLiteral("/text.txt")});
+    EXPECT_EQ(streamed.out, QByteArray("compressible line\n").repeated(4000));
+    EXPECT_EQ(streamed.exitCode, 4);
 }
 
 } // namespace

@@ -201,6 +201,9 @@ TEST_F(ServerTest, ChallengeCarriesItsExpiryUnderTheServersSignature) {
     const std::string answer = solve(challenge, c["iterations"].toInt());
     EXPECT_EQ(post(kAdmin, "wrong", answer), 401);
     EXPECT_EQ(post(kAdmin, passwordOf(kAdmin), answer), 403);
+    EXPECT_NE(parse(client()->Get("/api/v1/auth/work-challenge")->body)["challenge"].toString(),
+              QString::fromStdString(challenge))
+        << "a retry at once gets a fresh challenge";
     EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 200);
     EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 200);
 }
