@@ -59,7 +59,7 @@ public:
     std::optional<Answer> readAnswer(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         size_t headerEnd;
         while ((headerEnd = m_pending.find("\r\n\r\n")) == std::string::npos) {
-            if (!receive(timeout)) {
+            if (receive(timeout) != Received::data) {
                 return std::nullopt;
             }
         }
@@ -68,7 +68,7 @@ public:
         answer.status = std::atoi(answer.headers.substr(answer.headers.find(' ') + 1).c_str());
         const size_t length = contentLength(answer.headers);
         while (m_pending.size() < headerEnd + 4 + length) {
-            if (!receive(timeout)) {
+            if (receive(timeout) != Received::data) {
                 return std::nullopt;
             }
         }
@@ -87,16 +87,10 @@ public:
             if (left.count() <= 0) {
                 return false;
             }
-            pollfd p{m_fd, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) {
-                return false;
+            const Received received = receive(left);
+            if (received != Received::data) {
+                return received == Received::closed;
             }
-            char buffer[4096];
-            const ssize_t n = ::recv(m_fd, buffer, sizeof(buffer), 0);
-            if (n <= 0) {
-                return true;
-            }
-            m_pending.append(buffer, static_cast<size_t>(n));
         }
     }
 
@@ -109,18 +103,19 @@ private:
                    : std::strtoul(headers.c_str() + at + key.size(), nullptr, 10);
     }
 
-    bool receive(std::chrono::milliseconds timeout) {
+    enum class Received { data, closed, silent };
+    Received receive(std::chrono::milliseconds timeout) {
         pollfd p{m_fd, POLLIN, 0};
         if (::poll(&p, 1, static_cast<int>(timeout.count())) <= 0) {
-            return false;
+            return Received::silent;
         }
         char buffer[4096];
         const ssize_t n = ::recv(m_fd, buffer, sizeof(buffer), 0);
         if (n <= 0) {
-            return false;
+            return Received::closed;
         }
         m_pending.append(buffer, static_cast<size_t>(n));
-        return true;
+        return Received::data;
     }
 
     int m_fd = -1;
