@@ -13,7 +13,6 @@
 namespace {
 
 const std::vector<std::string> kPermissions = {"create_nolt", "manage_users", "list_org_nolts"};
-constexpr size_t kMaxOpenChallenges = 10000;
 
 std::string joinPermissions(const std::vector<std::string> &permissions) {
     std::string out;
@@ -36,12 +35,6 @@ std::vector<std::string> splitPermissions(const std::string &text) {
         start = comma + 1;
     }
     return out;
-}
-
-std::string lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 QString q(const std::string &text) {
@@ -169,23 +162,42 @@ HalvoraServer::User HalvoraServer::requireUser(Call &call) {
 
 // ---- sign-in ----
 
+// Work challenges are not stored when handed out. Everyone who asks within the same second gets
+// the same text: its expiry, a generation number and an HMAC of both under the server's secret.
+// Its answer is worked out once per second (and generation), so a flood of requests costs one
+// HMAC each and crowds nobody out. A failed sign-in spends the answer for that user and caller,
+// so every guess of a password needs new work, and starts a new generation, so a retry at once
+// gets a fresh challenge; successful sign-ins spend nothing.
 void HalvoraServer::handleChallenge(Call &call) {
-    const std::string challenge = server_crypto::randomHex(32);
-    // The expected answer is worked out now, so sign-in only has to look it up.
-    std::string answer = challenge;
-    for (int i = 0; i < m_options.challengeIterations; ++i) {
-        answer = server_crypto::sha256Hex(answer);
-    }
-    const int64_t expires = now() + m_options.challengeLifetimeSeconds;
+    const int64_t current = now();
+    const int64_t expires = current + m_options.challengeLifetimeSeconds;
+    int64_t generation = 0;
+    bool known = false;
     {
         std::lock_guard lock(m_challengeMutex);
-        const int64_t current = now();
-        std::erase_if(m_challenges,
-                      [current](const auto &entry) { return entry.second.expires < current; });
-        if (m_challenges.size() >= kMaxOpenChallenges) {
-            throw HttpError(503, "too many open challenges; try again later");
+        generation = m_challengeGeneration;
+        known = m_challengeExpiry == expires && m_challengeExpiryGeneration == generation;
+    }
+    const std::string text = std::to_string(expires) + "." + std::to_string(generation);
+    const std::string mac = server_crypto::hmacSha256(m_tokenKey, "work challenge\n" + text);
+    const std::string challenge =
+        text + "." +
+        server_crypto::toHex(reinterpret_cast<const unsigned char *>(mac.data()), mac.size());
+    if (!known) {
+        std::string answer = challenge;
+        for (int i = 0; i < m_options.challengeIterations; ++i) {
+            answer = server_crypto::sha256Hex(answer);
         }
-        m_challenges[answer] = Challenge{expires};
+        std::lock_guard lock(m_challengeMutex);
+        std::erase_if(m_challengeAnswers,
+                      [current](const auto &entry) { return entry.second < current; });
+        std::erase_if(m_spentChallenges,
+                      [current](const auto &entry) { return entry.second < current; });
+        m_challengeAnswers[answer] = expires;
+        if (expires >= m_challengeExpiry) {
+            m_challengeExpiry = expires;
+            m_challengeExpiryGeneration = generation;
+        }
     }
     const QDateTime expiration = QDateTime::fromSecsSinceEpoch(expires, Qt::UTC);
     sendJson(call, QJsonObject{{"challenge", q(challenge)},
@@ -196,18 +208,17 @@ void HalvoraServer::handleChallenge(Call &call) {
 void HalvoraServer::handleLogin(Call &call) {
     const QJsonObject body = json_body::parseObject(call.body);
     json_body::requireOnlyKeys(body, {"user_id", "password", "challenge"}, "LoginRequest");
-    const std::string userId = lower(json_body::string(body, "user_id"));
+    const std::string userId = lowerCase(json_body::string(body, "user_id"));
     const std::string password = json_body::string(body, "password");
     const std::string answer = json_body::string(body, "challenge");
+    const std::string spentKey = answer + "\n" + userId + "\n" + call.address;
     {
-        // A challenge counts once, whether or not the password is right.
+        // Taken before the password is checked, so that parallel guesses cannot share an answer;
+        // given back when the sign-in succeeds.
         std::lock_guard lock(m_challengeMutex);
-        const auto it = m_challenges.find(answer);
-        const bool valid = it != m_challenges.end() && it->second.expires >= now();
-        if (it != m_challenges.end()) {
-            m_challenges.erase(it);
-        }
-        if (!valid) {
+        const auto it = m_challengeAnswers.find(answer);
+        if (it == m_challengeAnswers.end() || it->second < now() ||
+            !m_spentChallenges.emplace(spentKey, it->second).second) {
             throw HttpError(403, "the work challenge is missing, wrong, expired or used");
         }
     }
@@ -240,7 +251,13 @@ void HalvoraServer::handleLogin(Call &call) {
         server_crypto::pbkdf2Sha256(password, "unknown user", m_options.passwordIterations);
     }
     if (!user) {
+        std::lock_guard lock(m_challengeMutex);
+        ++m_challengeGeneration;
         throw HttpError(401, "wrong user id or password");
+    }
+    {
+        std::lock_guard lock(m_challengeMutex);
+        m_spentChallenges.erase(spentKey);
     }
     sendJson(call, QJsonObject{{"jwt", q(issueToken(*user))}, {"user_id", q(user->userId)}});
 }
@@ -249,7 +266,7 @@ void HalvoraServer::handleUserDetails(Call &call, const std::string &userId) {
     auto lock = m_db->lock();
     auto query = m_db->prepare("SELECT user_id, first_name, last_name, is_registered, is_invited "
                                "FROM users WHERE user_id = ?");
-    query.bindAll(lower(userId));
+    query.bindAll(lowerCase(userId));
     if (!query.step()) {
         throw HttpError(404, "no such user");
     }
@@ -284,7 +301,7 @@ void HalvoraServer::setUser(const std::string &userId, const std::string &firstN
         "last_name = excluded.last_name, password_hash = excluded.password_hash, "
         "password_salt = excluded.password_salt, "
         "password_iterations = excluded.password_iterations, is_registered = 1");
-    insert.bindAll(lower(userId), firstName, lastName, server_crypto::base64UrlEncode(hash),
+    insert.bindAll(lowerCase(userId), firstName, lastName, server_crypto::base64UrlEncode(hash),
                    server_crypto::base64UrlEncode(salt), m_options.passwordIterations);
     insert.run();
 }
@@ -294,7 +311,7 @@ void HalvoraServer::setMember(const std::string &orgId, const std::string &userI
     auto lock = m_db->lock();
     auto insert = m_db->prepare("INSERT OR REPLACE INTO org_members (org_id, user_id, permissions) "
                                 "VALUES (?, ?, ?)");
-    insert.bindAll(orgId, lower(userId), joinPermissions(permissions));
+    insert.bindAll(orgId, lowerCase(userId), joinPermissions(permissions));
     insert.run();
 }
 
@@ -350,7 +367,7 @@ void HalvoraServer::requireOrgPermission(Call &call, const std::string &orgId,
 }
 
 void HalvoraServer::handleOrgs(Call &call) {
-    const auto [skip, limit] = paging(call, 5000);
+    const auto [skip, limit] = paging(call);
     auto lock = m_db->lock();
     QJsonArray data;
     auto query = m_db->prepare(
@@ -374,7 +391,7 @@ void HalvoraServer::handleOrgs(Call &call) {
 
 void HalvoraServer::handlePermissions(Call &call, const std::string &orgId,
                                       const std::string &userId) {
-    const std::string target = lower(userId);
+    const std::string target = lowerCase(userId);
     requireOrgPermission(call, orgId, target == call.user->userId ? nullptr : "manage_users");
     const auto permissions = memberPermissions(orgId, target);
     if (!permissions) {
@@ -420,7 +437,7 @@ void HalvoraServer::handleAddUser(Call &call, const std::string &orgId, const st
         }
     }
     const bool sendInvite = json_body::boolean(body, "send_invite");
-    const std::string target = lower(userId);
+    const std::string target = lowerCase(userId);
     if (target.find('@') == std::string::npos || target.size() > 320) {
         throw HttpError(400, "the user id must be an e-mail address");
     }
@@ -438,7 +455,7 @@ void HalvoraServer::handleAddUser(Call &call, const std::string &orgId, const st
 }
 
 void HalvoraServer::handleOrgLicenses(Call &call, const std::string &orgId) {
-    const auto [skip, limit] = paging(call, 5000);
+    const auto [skip, limit] = paging(call);
     requireOrgPermission(call, orgId, nullptr);
     auto lock = m_db->lock();
     auto query = m_db->prepare("SELECT DISTINCT license_id FROM licenses WHERE org_id = ? "

@@ -1,5 +1,6 @@
 #include "halvora_server.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <QDateTime>
 #include <httplib.h>
 
+#include "guarded_http_server.h"
 #include "json_body.h"
 #include "server_crypto.h"
 
@@ -120,7 +122,7 @@ CREATE TABLE IF NOT EXISTS upload_links (
 CREATE TABLE IF NOT EXISTS stored_files (
   file_id TEXT PRIMARY KEY, sha1 TEXT NOT NULL, length INTEGER NOT NULL, file_name TEXT NOT NULL,
   content_type TEXT NOT NULL, uploaded_by TEXT NOT NULL, uploaded_at TEXT NOT NULL,
-  nolt_id TEXT);
+  nolt_id TEXT, pending_until INTEGER);
 CREATE TABLE IF NOT EXISTS feedback (
   seq INTEGER PRIMARY KEY AUTOINCREMENT, user_id TEXT NOT NULL, received_at TEXT NOT NULL,
   record TEXT NOT NULL);
@@ -139,6 +141,12 @@ int64_t HalvoraServer::now() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+std::string HalvoraServer::lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 std::string HalvoraServer::nowIso() {
@@ -184,12 +192,24 @@ void HalvoraServer::loadSecrets() {
 
 void HalvoraServer::createSchema() {
     m_db->execute(kSchema);
+    // Data of earlier versions: addresses as typed, uploads without their deadline.
+    m_db->execute(
+        "UPDATE OR IGNORE nolt_people SET user_id = lower(user_id) WHERE user_id <> lower(user_id);"
+        "DELETE FROM nolt_people WHERE user_id <> lower(user_id);"
+        "UPDATE nolts SET created_by = lower(created_by) WHERE created_by <> lower(created_by);");
+    auto columns = m_db->prepare("SELECT 1 FROM pragma_table_info('stored_files') "
+                                 "WHERE name = 'pending_until'");
+    if (!columns.step()) {
+        m_db->execute("ALTER TABLE stored_files ADD COLUMN pending_until INTEGER");
+    }
 }
 
 void HalvoraServer::cleanUpStore() {
-    // Files whose upload never finished, or that no row knows of, are removed.
+    // Files whose upload never finished, or that no row knows of, are removed, and so are
+    // uploads that no Nolt registered in time (earlier versions kept them without a deadline).
     fs::remove_all(fs::path(m_objectsDir) / "incoming");
     fs::create_directories(fs::path(m_objectsDir) / "incoming");
+    removeExpiredUploads(true);
     auto lock = m_db->lock();
     for (const auto &entry : fs::directory_iterator(m_objectsDir)) {
         if (!entry.is_regular_file()) {
@@ -201,9 +221,48 @@ void HalvoraServer::cleanUpStore() {
             fs::remove(entry.path());
         }
     }
-    auto purge = m_db->prepare("DELETE FROM upload_links WHERE expires < ? OR used = 1");
-    purge.bindAll(now());
-    purge.run();
+}
+
+void HalvoraServer::removeExpiredUploads(bool withoutDeadline) {
+    std::vector<std::string> files;
+    {
+        auto lock = m_db->lock();
+        m_db->transaction([&] {
+            auto query = m_db->prepare("SELECT file_id FROM stored_files WHERE nolt_id IS NULL AND "
+                                       "(pending_until < ? OR (? = 1 AND pending_until IS NULL))");
+            query.bindAll(now(), withoutDeadline);
+            while (query.step()) {
+                files.push_back(query.text(0));
+            }
+            auto drop = m_db->prepare("DELETE FROM stored_files WHERE file_id = ?");
+            for (const auto &file : files) {
+                drop.bindAll(file);
+                drop.run();
+                drop.reset();
+            }
+            auto purge = m_db->prepare("DELETE FROM upload_links WHERE expires < ? OR used = 1");
+            purge.bindAll(now());
+            purge.run();
+        });
+    }
+    for (const auto &file : files) {
+        std::error_code ignored;
+        fs::remove(fs::path(m_objectsDir) / file, ignored);
+    }
+}
+
+void HalvoraServer::sweepUploads() {
+    std::unique_lock lock(m_sweepMutex);
+    while (!m_sweepWake.wait_for(lock, std::chrono::seconds(1), [this] { return !m_running; })) {
+        lock.unlock();
+        try {
+            removeExpiredUploads(false);
+        } catch (const std::exception &error) {
+            std::lock_guard logLock(g_logMutex);
+            std::cerr << "error: removing expired uploads: " << error.what() << '\n';
+        }
+        lock.lock();
+    }
 }
 
 void HalvoraServer::start() {
@@ -230,9 +289,8 @@ void HalvoraServer::start() {
         seedDemo();
     }
 
-    if (m_options.plainHttp) {
-        m_http = std::make_unique<httplib::Server>();
-    } else {
+    SSL_CTX *tls = nullptr;
+    if (!m_options.plainHttp) {
         if (m_options.tlsCert.empty()) {
             m_certPath = (fs::path(m_options.dataDir) / "server-cert.pem").string();
             m_keyPath = (fs::path(m_options.dataDir) / "server-key.pem").string();
@@ -243,23 +301,16 @@ void HalvoraServer::start() {
             m_certPath = m_options.tlsCert;
             m_keyPath = m_options.tlsKey;
         }
-        auto tls = std::make_unique<httplib::SSLServer>(m_certPath.c_str(), m_keyPath.c_str());
-        if (!tls->is_valid()) {
+        tls = GuardedHttpServer::makeTlsContext(m_certPath, m_keyPath);
+        if (!tls) {
             throw std::runtime_error("cannot load the TLS certificate " + m_certPath);
         }
-        m_http = std::move(tls);
     }
-
-    const int threads = m_options.threads;
-    m_http->new_task_queue = [threads] {
-        return new httplib::ThreadPool(threads);
-    };
+    m_http = std::make_unique<GuardedHttpServer>(m_options.connections, tls);
     // Bodies are limited per route: JSON bodies in readBody, uploads by their own limit.
     m_http->set_payload_max_length(m_options.maxUploadBytes);
-    m_http->set_read_timeout(30, 0);
-    m_http->set_write_timeout(30, 0);
 
-    m_http->set_pre_routing_handler([this](const httplib::Request &req, httplib::Response &res) {
+    m_http->setPreRoutingHandler([this](const httplib::Request &req, httplib::Response &res) {
         t_requestStart = std::chrono::steady_clock::now();
         t_dropAfterBytesForStreams = -1;
         const bool isUpload = req.path.rfind("/b2/upload/", 0) == 0;
@@ -365,8 +416,10 @@ void HalvoraServer::start() {
         throw std::runtime_error("cannot listen on " + m_options.host + ":" +
                                  std::to_string(m_options.port));
     }
+    m_http->widenListenQueue();
     m_running = true;
     m_thread = std::thread([this] { m_http->listen_after_bind(); });
+    m_sweeper = std::thread([this] { sweepUploads(); });
     // stop() only reaches a server whose accept loop runs, so wait for it.
     while (!m_http->is_running()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -382,6 +435,13 @@ void HalvoraServer::wait() {
 void HalvoraServer::stop() {
     if (m_http && m_running.exchange(false)) {
         m_http->stop();
+    }
+    {
+        std::lock_guard lock(m_sweepMutex);
+        m_sweepWake.notify_all();
+    }
+    if (m_sweeper.joinable()) {
+        m_sweeper.join();
     }
     wait();
 }
@@ -546,7 +606,7 @@ void HalvoraServer::sendJsonArray(Call &call, const std::string &text) {
     call.res.set_content(text, "application/json; charset=utf-8");
 }
 
-std::pair<int64_t, int64_t> HalvoraServer::paging(const Call &call, int64_t maxLimit) {
+std::pair<int64_t, int64_t> HalvoraServer::paging(const Call &call) {
     auto read = [&](const char *key, int64_t fallback) -> int64_t {
         if (!call.req.has_param(key)) {
             return fallback;
@@ -560,10 +620,11 @@ std::pair<int64_t, int64_t> HalvoraServer::paging(const Call &call, int64_t maxL
     };
     const int64_t skip = read("skip", 0);
     const int64_t limit = read("limit", 50);
-    if (limit < 1 || limit > maxLimit) {
-        throw HttpError(400, "\"limit\" must lie between 1 and " + std::to_string(maxLimit));
+    if (limit < 1) {
+        throw HttpError(400, "\"limit\" must be at least 1");
     }
-    return {skip, limit};
+    // Larger pages are cut down; the answer's "limit" says so.
+    return {skip, std::min(limit, kMaxPageSize)};
 }
 
 Place HalvoraServer::placeOf(const std::string &address) {

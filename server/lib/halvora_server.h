@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,8 +19,8 @@
 #include "fault_injector.h"
 #include "server_options.h"
 
+class GuardedHttpServer;
 namespace httplib {
-class Server;
 struct Request;
 struct Response;
 class ContentReader;
@@ -82,6 +83,8 @@ public:
         std::string lastName;
     };
     enum class Role { None, Shared, Owner };
+    // E-mail addresses are kept and compared lower-cased.
+    static std::string lowerCase(std::string text);
 
     // One request being answered.
     struct Call {
@@ -98,6 +101,10 @@ private:
     void loadSecrets();
     void createSchema();
     void cleanUpStore();
+    // Removes uploads that no Nolt registered before their deadline (and, at start-up, those
+    // kept without one).
+    void removeExpiredUploads(bool withoutDeadline);
+    void sweepUploads();
     void seedDemo();
 
     void dispatch(const httplib::Request &req, httplib::Response &res,
@@ -151,6 +158,7 @@ private:
     void handleEvents(Call &call, const std::string &noltId);
 
     // Object store
+    class PendingUpload;
     void handleUploadLink(Call &call);
     void handleUpload(Call &call, const std::string &uploadId,
                       const httplib::ContentReader *reader);
@@ -169,14 +177,22 @@ private:
     void readBody(Call &call, const httplib::ContentReader *reader);
     static void sendJson(Call &call, const QJsonObject &object);
     static void sendJsonArray(Call &call, const std::string &text);
-    static std::pair<int64_t, int64_t> paging(const Call &call, int64_t maxLimit);
+    // skip and limit of a page; limit at most kMaxPageSize.
+    static std::pair<int64_t, int64_t> paging(const Call &call);
+    static constexpr int64_t kMaxPageSize = 100;
     static int64_t now();
     static std::string nowIso();
 
     ServerOptions m_options;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<httplib::Server> m_http;
+    std::unique_ptr<GuardedHttpServer> m_http;
     std::thread m_thread;
+    std::thread m_sweeper;
+    std::mutex m_sweepMutex;
+    std::condition_variable m_sweepWake;
+    // Bytes being uploaded now, by user.
+    std::mutex m_uploadMutex;
+    std::map<std::string, uint64_t> m_uploadsInFlight;
     std::atomic<bool> m_running{false};
     int m_port = 0;
     std::string m_certPath;
@@ -188,9 +204,10 @@ private:
     std::vector<DemoUser> m_demoUsers;
     FaultInjector m_faults;
 
-    struct Challenge {
-        int64_t expires;
-    };
     std::mutex m_challengeMutex;
-    std::map<std::string, Challenge> m_challenges; // by expected answer
+    int64_t m_challengeGeneration = 0; // counts failed sign-ins
+    int64_t m_challengeExpiry = 0;     // of the latest challenge worked out, and its generation
+    int64_t m_challengeExpiryGeneration = 0;
+    std::map<std::string, int64_t> m_challengeAnswers; // expected answer -> expiry
+    std::map<std::string, int64_t> m_spentChallenges;  // answer, user, caller -> expiry
 };

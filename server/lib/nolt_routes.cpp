@@ -22,6 +22,34 @@ bool isLowerHex(const std::string &text, size_t length) {
     return text.size() == length && text.find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// Longest texts kept, in characters.
+constexpr size_t kMaxTitle = 1000;
+constexpr size_t kMaxDescription = 10000;
+constexpr size_t kMaxFileName = 1024;
+constexpr size_t kMaxPath = 4096;
+constexpr size_t kMaxMimeType = 255;
+
+// Characters of a UTF-8 text (the bytes that do not continue a character).
+size_t characters(const std::string &text) {
+    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+void requireAtMost(const std::string &text, size_t limit, const char *key) {
+    if (characters(text) > limit) {
+        throw BodyError(std::string("\"") + key + "\" is longer than " + std::to_string(limit) +
+                        " characters");
+    }
+}
+
+std::vector<std::string> lowerAll(std::vector<std::string> texts) {
+    for (auto &text : texts) {
+        text = HalvoraServer::lowerCase(std::move(text));
+    }
+    return texts;
+}
+
 } // namespace
 
 void HalvoraServer::routeNolts(Call &call, const httplib::ContentReader *) {
@@ -180,7 +208,8 @@ QJsonObject HalvoraServer::noltDto(const std::string &noltId) {
         "SELECT nolt_id, name, created_by, description, hash, file_id, hashsha1, "
         "creation_timestamp, name_is_public, description_is_public, downloads, header_downloads, "
         "(SELECT COUNT(*) FROM objects o WHERE o.nolt_id = n.nolt_id), "
-        "(SELECT COALESCE(SUM(length), 0) FROM objects o WHERE o.nolt_id = n.nolt_id) "
+        // TOTAL, unlike SUM, cannot fail on a sum past the integers.
+        "(SELECT TOTAL(length) FROM objects o WHERE o.nolt_id = n.nolt_id) "
         "FROM nolts n WHERE nolt_id = ?");
     query.bindAll(noltId);
     if (!query.step()) {
@@ -219,11 +248,12 @@ void HalvoraServer::handleRegister(Call &call) {
     const std::string name = json_body::string(body, "name");
     const std::string description = json_body::string(body, "description");
     const std::string hash = json_body::string(body, "hash");
-    const std::string createdBy = json_body::string(body, "created_by");
-    const auto owners = json_body::stringList(body, "owners");
+    // E-mail addresses are kept lower-cased, as sign-in and user administration keep them.
+    const std::string createdBy = lowerCase(json_body::string(body, "created_by"));
+    const auto owners = lowerAll(json_body::stringList(body, "owners"));
     json_body::nullableString(body, "storage_id");
     const auto timestamp = json_body::nullableDateTime(body, "creation_timestamp");
-    const auto sharedWith = json_body::stringList(body, "shared_with");
+    const auto sharedWith = lowerAll(json_body::stringList(body, "shared_with"));
     const QJsonArray objects = json_body::array(body, "objects");
     json_body::nullableInteger(body, "downloads");
     json_body::nullableInteger(body, "header_downloads");
@@ -237,6 +267,8 @@ void HalvoraServer::handleRegister(Call &call) {
     if (!isLowerHex(hash, 64) || !isLowerHex(hashSha1, 40)) {
         throw BodyError("\"hash\" and \"hashsha1\" must be lower-case SHA-256 and SHA-1 digests");
     }
+    requireAtMost(name, kMaxTitle, "name");
+    requireAtMost(description, kMaxDescription, "description");
     if (noltId.size() <= orgId.size() + 1 || noltId.rfind(orgId + ".", 0) != 0 ||
         noltId.size() > 200) {
         throw BodyError("\"nolt_id\" must be the organisation id, \".\" and an identifier");
@@ -250,6 +282,7 @@ void HalvoraServer::handleRegister(Call &call) {
     };
     std::vector<Object> parsed;
     std::set<std::string> objectIds;
+    int64_t totalLength = 0;
     for (const QJsonValue &value : objects) {
         if (!value.isObject()) {
             throw BodyError("every element of \"objects\" must be an object");
@@ -289,9 +322,19 @@ void HalvoraServer::handleRegister(Call &call) {
         if (object.objectId.empty() || !objectIds.insert(object.objectId).second) {
             throw BodyError("every object needs an \"object_id\" of its own");
         }
-        if (object.length < 0 || object.offset < 0) {
-            throw BodyError("\"length\" and \"offset\" must not be negative");
+        if (object.length < 0 || object.offset < 0 || object.keyRequests < 0) {
+            throw BodyError("\"length\", \"offset\" and \"key_requests\" must not be negative");
         }
+        // Sums of lengths are read back by every listing: they must stay whole numbers.
+        int64_t end = 0;
+        if (__builtin_add_overflow(object.offset, object.length, &end) ||
+            __builtin_add_overflow(totalLength, object.length, &totalLength)) {
+            throw BodyError("\"length\" and \"offset\" are too large");
+        }
+        requireAtMost(object.name, kMaxFileName, "name");
+        requireAtMost(object.path, kMaxPath, "path");
+        requireAtMost(object.description, kMaxDescription, "description");
+        requireAtMost(object.mimeType, kMaxMimeType, "mime_type");
         object.parameters = server_crypto::sealSecret(
             m_sealKey, json_body::toText(parameters) + "|" + noltId + "|" + object.objectId);
         parsed.push_back(std::move(object));
@@ -363,7 +406,7 @@ void HalvoraServer::handleRegister(Call &call) {
 }
 
 void HalvoraServer::handleList(Call &call, bool owned) {
-    const auto [skip, limit] = paging(call, 1000);
+    const auto [skip, limit] = paging(call);
     std::vector<std::string> ids;
     int64_t total = 0;
     {
@@ -414,11 +457,14 @@ void HalvoraServer::handleUpdateNolt(Call &call, const std::string &noltId) {
     const QJsonObject body = json_body::parseObject(call.body);
     json_body::requireOnlyKeys(
         body, {"name", "description", "name_is_public", "description_is_public"}, "UpdateNoltDto");
+    const std::string name = json_body::string(body, "name");
+    const std::string description = json_body::string(body, "description");
+    requireAtMost(name, kMaxTitle, "name");
+    requireAtMost(description, kMaxDescription, "description");
     auto lock = m_db->lock();
     auto update = m_db->prepare("UPDATE nolts SET name = ?, description = ?, name_is_public = ?, "
                                 "description_is_public = ? WHERE nolt_id = ?");
-    update.bindAll(json_body::string(body, "name"), json_body::string(body, "description"),
-                   json_body::boolean(body, "name_is_public"),
+    update.bindAll(name, description, json_body::boolean(body, "name_is_public"),
                    json_body::boolean(body, "description_is_public"), noltId);
     update.run();
     lock.unlock();
@@ -496,13 +542,19 @@ void HalvoraServer::handleUpdateObject(Call &call, const std::string &noltId,
     json_body::requireOnlyKeys(
         body, {"name", "description", "path", "mime_type", "is_public", "allow_extraction"},
         "UpdateObjectDto");
+    const std::string name = json_body::string(body, "name");
+    const std::string description = json_body::string(body, "description");
+    const std::string path = json_body::string(body, "path");
+    const std::string mimeType = json_body::string(body, "mime_type");
+    requireAtMost(name, kMaxFileName, "name");
+    requireAtMost(description, kMaxDescription, "description");
+    requireAtMost(path, kMaxPath, "path");
+    requireAtMost(mimeType, kMaxMimeType, "mime_type");
     auto lock = m_db->lock();
     auto update = m_db->prepare(
         "UPDATE objects SET name = ?, description = ?, path = ?, mime_type = ?, is_public = ?, "
         "allow_extraction = ? WHERE nolt_id = ? AND object_id = ?");
-    update.bindAll(json_body::string(body, "name"), json_body::string(body, "description"),
-                   json_body::string(body, "path"), json_body::string(body, "mime_type"),
-                   json_body::boolean(body, "is_public"),
+    update.bindAll(name, description, path, mimeType, json_body::boolean(body, "is_public"),
                    json_body::boolean(body, "allow_extraction"), noltId, objectId);
     update.run();
     if (m_db->changes() == 0) {
@@ -620,13 +672,14 @@ void HalvoraServer::handleSign(Call &call, const std::string &noltId,
         throw HttpError(400, "\"revision\" must be a whole number");
     }
     const int64_t revision = std::stoll(revisionText);
-    const auto ids = noltLicenseIds(noltId);
-    if (std::find(ids.begin(), ids.end(), licenseId) == ids.end()) {
-        throw HttpError(404, "this licence does not apply to this Nolt");
-    }
+    // Access first: a stranger must not learn which licences the Nolt carries.
     if (role == Role::None) {
         addEvent(call, noltId, "LicenseSigned", false, "Signature refused for " + licenseId);
         throw HttpError(403, "no access to this Nolt");
+    }
+    const auto ids = noltLicenseIds(noltId);
+    if (std::find(ids.begin(), ids.end(), licenseId) == ids.end()) {
+        throw HttpError(404, "this licence does not apply to this Nolt");
     }
     const int64_t current = licenseDto(licenseId)["revision"].toInteger();
     if (revision != current) {
@@ -673,7 +726,7 @@ void HalvoraServer::handleUpdateShared(Call &call, const std::string &noltId) {
     const Role role = requireNolt(call, noltId);
     const QJsonObject body = json_body::parseObject(call.body);
     json_body::requireOnlyKeys(body, {"users", "send_invite"}, "UpdateSharedWithDto");
-    const auto users = json_body::stringList(body, "users");
+    const auto users = lowerAll(json_body::stringList(body, "users"));
     json_body::boolean(body, "send_invite");
     if (role != Role::Owner) {
         addEvent(call, noltId, "SharedUserChanged", false, "Sharing change refused");
@@ -705,7 +758,7 @@ void HalvoraServer::handleUpdateShared(Call &call, const std::string &noltId) {
 // ---- events ----
 
 void HalvoraServer::handleEvents(Call &call, const std::string &noltId) {
-    const auto [skip, limit] = paging(call, 1000);
+    const auto [skip, limit] = paging(call);
     if (requireNolt(call, noltId) != Role::Owner) {
         throw HttpError(403, "only an owner may read the events of this Nolt");
     }

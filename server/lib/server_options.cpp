@@ -161,9 +161,11 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string> &
                 return std::nullopt;
             }
         } else if (arg == "--threads") {
-            if (!intValue(options.threads, 2)) {
+            int threads = 0;
+            if (!intValue(threads, 2)) {
                 return std::nullopt;
             }
+            options.connections.maxThreads = static_cast<size_t>(threads);
         } else if (arg == "--default-place") {
             if (!value(text)) {
                 return std::nullopt;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "connection_limits.h"
+
 // Where a caller is: one row of the locations table.
 struct Place {
     std::string countryCode;
@@ -33,9 +35,14 @@ struct ServerOptions {
     int passwordIterations = 600000;
     int uploadLinkLifetimeSeconds = 900;
     int downloadLinkLifetimeSeconds = 900;
-    int threads = 64;
+    // Limits of connections and their timing; maxThreads is how many are served at once.
+    ConnectionLimits connections;
     size_t maxJsonBodyBytes = 8 * 1024 * 1024;
     uint64_t maxUploadBytes = uint64_t(64) * 1024 * 1024 * 1024;
+    // Bytes a user may have uploaded, or be uploading, that no Nolt has registered yet.
+    uint64_t maxPendingUploadBytes = uint64_t(64) * 1024 * 1024 * 1024;
+    // Unused, unexpired upload links a user may hold.
+    int maxOpenUploadLinks = 100;
     // Scheme, host and port that links handed out point at; empty means the listening URL.
     std::string publicUrl;
     // Where loopback callers are placed unless the locations table says otherwise.

@@ -25,6 +25,8 @@ QString q(const std::string &text) {
 }
 
 const char *kBucketId = "halvora-nolts";
+// An upload that ends after its link expired may still be registered for this long.
+constexpr int64_t kRegistrationGraceSeconds = 60;
 constexpr size_t kStreamChunk = 1024 * 1024;
 
 // Owns a file descriptor.
@@ -45,9 +47,67 @@ struct FileHandle {
 
 extern thread_local int64_t t_dropAfterBytesForStreams;
 
+// Holds a user's share of the pending uploads while one arrives: uploaded files that no Nolt
+// registered yet, and uploads under way, may not pass the cap together.
+class HalvoraServer::PendingUpload {
+public:
+    PendingUpload(HalvoraServer &server, std::string userId, uint64_t length)
+        : m_server(server)
+        , m_userId(std::move(userId))
+        , m_length(length) {
+        uint64_t stored = 0;
+        {
+            auto lock = server.m_db->lock();
+            auto query = server.m_db->prepare("SELECT TOTAL(length) FROM stored_files "
+                                              "WHERE uploaded_by = ? AND nolt_id IS NULL");
+            query.bindAll(m_userId);
+            query.step();
+            stored = static_cast<uint64_t>(query.real(0));
+        }
+        std::lock_guard lock(server.m_uploadMutex);
+        uint64_t &inFlight = server.m_uploadsInFlight[m_userId];
+        if (stored + inFlight + length > server.m_options.maxPendingUploadBytes) {
+            throw HttpError(429, "too many uploaded bytes wait for registration; register or "
+                                 "let them expire first");
+        }
+        inFlight += length;
+    }
+    ~PendingUpload() {
+        std::lock_guard lock(m_server.m_uploadMutex);
+        auto it = m_server.m_uploadsInFlight.find(m_userId);
+        it->second -= m_length;
+        if (it->second == 0) {
+            m_server.m_uploadsInFlight.erase(it);
+        }
+    }
+    PendingUpload(const PendingUpload &) = delete;
+    PendingUpload &operator=(const PendingUpload &) = delete;
+
+private:
+    HalvoraServer &m_server;
+    std::string m_userId;
+    uint64_t m_length;
+};
+
 void HalvoraServer::handleUploadLink(Call &call) {
     const std::string uploadId = server_crypto::randomHex(16);
     const std::string token = server_crypto::randomHex(32);
+    {
+        auto lock = m_db->lock();
+        auto allowed = m_db->prepare("SELECT 1 FROM org_members WHERE user_id = ? AND "
+                                     "(',' || permissions || ',') LIKE '%,create_nolt,%'");
+        allowed.bindAll(call.user->userId);
+        if (!allowed.step()) {
+            throw HttpError(403, "permission \"create_nolt\" is required");
+        }
+        auto unused = m_db->prepare(
+            "SELECT COUNT(*) FROM upload_links WHERE user_id = ? AND used = 0 AND expires >= ?");
+        unused.bindAll(call.user->userId, now());
+        unused.step();
+        if (unused.integer(0) >= m_options.maxOpenUploadLinks) {
+            throw HttpError(429, "too many unused upload links; use or let some expire first");
+        }
+    }
     {
         auto lock = m_db->lock();
         auto insert = m_db->prepare("INSERT INTO upload_links (upload_id, token_hash, user_id, "
@@ -66,6 +126,7 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     const auto &req = call.req;
     const std::string token = req.get_header_value("Authorization");
     std::string userId;
+    int64_t linkExpires = 0;
     {
         auto lock = m_db->lock();
         auto query = m_db->prepare(
@@ -76,7 +137,8 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
             throw HttpError(401, "bad upload authorization token");
         }
         userId = query.text(1);
-        if (query.integer(2) < now() || query.integer(3) != 0) {
+        linkExpires = query.integer(2);
+        if (linkExpires < now() || query.integer(3) != 0) {
             throw HttpError(401, "the upload link has expired or was used");
         }
         // The link is spent as soon as an upload starts, whatever its outcome.
@@ -106,6 +168,7 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     if (expectedLength > m_options.maxUploadBytes) {
         throw HttpError(413, "the file is too large");
     }
+    const PendingUpload pending(*this, userId, expectedLength);
 
     const std::string fileId = server_crypto::randomHex(20);
     const fs::path partial = fs::path(m_objectsDir) / "incoming" / (fileId + ".part");
@@ -154,9 +217,13 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
         auto lock = m_db->lock();
         auto insert = m_db->prepare(
             "INSERT INTO stored_files (file_id, sha1, length, file_name, content_type, "
-            "uploaded_by, uploaded_at, nolt_id) VALUES (?, ?, ?, ?, ?, ?, ?, NULL)");
+            "uploaded_by, uploaded_at, nolt_id, pending_until) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, "
+            "?)");
+        // Removed unless a Nolt registers it before the link expires (or soon after an upload
+        // that outlasted its link).
         insert.bindAll(fileId, actualSha1, int64_t(received), fileName, contentType, userId,
-                       nowIso());
+                       nowIso(),
+                       linkExpires >= now() ? linkExpires : now() + kRegistrationGraceSeconds);
         insert.run();
     }
     sendJson(call, QJsonObject{{"accountId", "halvora"},
@@ -183,10 +250,10 @@ void HalvoraServer::handleRegisterUpload(Call &call, const std::string &noltId) 
     {
         auto lock = m_db->lock();
         m_db->transaction([&] {
-            auto file = m_db->prepare(
-                "SELECT sha1, uploaded_by, nolt_id FROM stored_files WHERE file_id = ?");
-            file.bindAll(fileId);
-            if (!file.step() || file.text(1) != call.user->userId) {
+            auto file = m_db->prepare("SELECT sha1, uploaded_by, nolt_id, pending_until < ? "
+                                      "FROM stored_files WHERE file_id = ?");
+            file.bindAll(now(), fileId);
+            if (!file.step() || file.text(1) != call.user->userId || file.integer(3) != 0) {
                 throw HttpError(404, "no such uploaded file");
             }
             if (!file.isNull(2)) {
@@ -199,7 +266,8 @@ void HalvoraServer::handleRegisterUpload(Call &call, const std::string &noltId) 
                 throw HttpError(400, "the SHA-1 does not match the registered Nolt");
             }
             previous = nolt.isNull(1) ? std::string() : nolt.text(1);
-            auto tie = m_db->prepare("UPDATE stored_files SET nolt_id = ? WHERE file_id = ?");
+            auto tie = m_db->prepare(
+                "UPDATE stored_files SET nolt_id = ?, pending_until = NULL WHERE file_id = ?");
             tie.bindAll(noltId, fileId);
             tie.run();
             auto host = m_db->prepare("UPDATE nolts SET file_id = ? WHERE nolt_id = ?");

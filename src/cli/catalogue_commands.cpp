@@ -16,10 +16,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -97,7 +102,7 @@ QCoro::Task<> runLogin(CommandContext context) {
             .add(QStringLiteral("org_id"), orgId)
             .add(QStringLiteral("org_name"), orgName)
             .add(QStringLiteral("permissions"), stringArray(permissions));
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
         co_return;
     }
     const QString name = (firstName + QLatin1Char(' ') + lastName).trimmed();
@@ -126,7 +131,7 @@ QCoro::Task<> runLicenses(CommandContext context) {
                 .add(QStringLiteral("is_required"), license.isRequired);
             items.append(json.toJson());
         }
-        context.console->out(QString::fromUtf8(jsonArrayText(items)));
+        context.console->outJson(jsonArrayText(items));
         co_return;
     }
     QList<QStringList> rows;
@@ -161,7 +166,7 @@ QCoro::Task<> runList(CommandContext context) {
         QList<QByteArray> items;
         for (const GetNoltDto &nolt : nolts)
             items.append(noltJson(nolt));
-        context.console->out(QString::fromUtf8(jsonArrayText(items)));
+        context.console->outJson(jsonArrayText(items));
         co_return;
     }
     QList<QStringList> rows;
@@ -198,11 +203,56 @@ QCoro::Task<> runUpload(CommandContext context) {
     if (context.json) {
         OrderedJsonObject json;
         json.add(QStringLiteral("nolt_id"), header.noltId).add(QStringLiteral("uploaded"), true);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else if (!context.quiet) {
         context.console->err(QStringLiteral("Uploaded %1").arg(header.noltId));
     }
 }
+
+namespace {
+
+// An advisory lock held on a download's temporary file while it is written: another run can
+// then tell a live temporary from one that a killed run left behind (its lock went with it).
+class TemporaryLock {
+public:
+    explicit TemporaryLock(const QString &path)
+        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)) {
+        if (m_fd >= 0)
+            ::flock(m_fd, LOCK_EX);
+    }
+    ~TemporaryLock() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    TemporaryLock(const TemporaryLock &) = delete;
+    TemporaryLock &operator=(const TemporaryLock &) = delete;
+
+private:
+    int m_fd;
+};
+
+// Removes the temporaries of earlier downloads of `target` ("NAME.XXXXXX.part" beside it) that
+// no running download holds.
+void removeStaleTemporaries(const QString &target, const QString &own) {
+    const QFileInfo info(target);
+    const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}\\.part$")
+                                         .arg(QRegularExpression::escape(info.fileName())));
+    const QDir folder = info.dir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = folder.filePath(name);
+        if (!pattern.match(name).hasMatch() || QFileInfo(path) == QFileInfo(own))
+            continue;
+        const int fd =
+            ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            QFile::remove(path);
+        ::close(fd);
+    }
+}
+
+} // namespace
 
 QCoro::Task<> runDownload(CommandContext context) {
     ApiService &api = context.session->api();
@@ -232,6 +282,8 @@ QCoro::Task<> runDownload(CommandContext context) {
                 QStringLiteral("Cannot write in %1").arg(QFileInfo(target).path()));
         partial = reserve.fileName();
     }
+    const TemporaryLock partialInUse(partial);
+    removeStaleTemporaries(target, partial);
     try {
         ProgressBar bar(*context.console, context.progress, QStringLiteral("Downloading"),
                         details.objectSize + 4096);
@@ -260,7 +312,7 @@ QCoro::Task<> runDownload(CommandContext context) {
     if (context.json) {
         OrderedJsonObject json;
         json.add(QStringLiteral("nolt_id"), noltId).add(QStringLiteral("path"), target);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else {
         context.console->out(target);
     }
@@ -277,7 +329,7 @@ QCoro::Task<> runDelete(CommandContext context) {
     if (context.json) {
         OrderedJsonObject json;
         json.add(QStringLiteral("nolt_id"), noltId).add(QStringLiteral("deleted"), true);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else if (!context.quiet) {
         context.console->err(QStringLiteral("Deleted %1").arg(noltId));
     }
@@ -294,7 +346,7 @@ QCoro::Task<> runEvents(CommandContext context) {
         QList<QByteArray> items;
         for (const EventModel &event : events.data)
             items.append(event.toJson());
-        console.out(QString::fromUtf8(jsonArrayText(items)));
+        console.outJson(jsonArrayText(items));
     } else if (format == QLatin1String("geojson")) {
         QList<QByteArray> features;
         for (const EventModel &event : events.data) {
@@ -321,7 +373,7 @@ QCoro::Task<> runEvents(CommandContext context) {
         OrderedJsonObject collection;
         collection.add(QStringLiteral("type"), QStringLiteral("FeatureCollection"))
             .addRaw(QStringLiteral("features"), jsonArrayText(features));
-        console.out(QString::fromUtf8(collection.toJson()));
+        console.outJson(collection.toJson());
     } else if (format == QLatin1String("csv")) {
         console.out(QStringLiteral("time,type,outcome,user,object_id,latitude,longitude,message"));
         for (const EventModel &event : events.data) {
@@ -360,7 +412,7 @@ QCoro::Task<> runUsers(CommandContext context) {
             QList<QByteArray> items;
             for (const UserWithPermissionsDto &user : users)
                 items.append(user.toJson());
-            context.console->out(QString::fromUtf8(jsonArrayText(items)));
+            context.console->outJson(jsonArrayText(items));
             co_return;
         }
         QList<QStringList> rows;
@@ -383,7 +435,7 @@ QCoro::Task<> runUsers(CommandContext context) {
         json.add(QStringLiteral("user_id"), email)
             .add(QStringLiteral("permissions"), stringArray(permissions))
             .add(QStringLiteral("send_invite"), invite);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else if (!context.quiet) {
         context.console->err(QStringLiteral("Set %1: %2")
                                  .arg(email, permissions.isEmpty()

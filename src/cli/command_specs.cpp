@@ -101,7 +101,9 @@ const QList<CommandSpec> &commandSpecs() {
          &validateExtract},
         {QStringLiteral("cat"),
          QStringLiteral("cat FILE.nolt NAME_OR_PATH"),
-         QStringLiteral("Write one contained file's verified content to stdout."),
+         QStringLiteral("Write one contained file's content to stdout as it is decrypted; its "
+                        "digest is checked at the end. On a mismatch (exit 4) the output already "
+                        "written is not the file's content and must be discarded."),
          {},
          2,
          2,

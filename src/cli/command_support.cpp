@@ -14,7 +14,15 @@
 
 #include <algorithm>
 
-void printTable(Console &console, const QStringList &header, const QList<QStringList> &rows) {
+void printTable(Console &console, const QStringList &header, const QList<QStringList> &texts) {
+    // Escaped before the columns are measured, so that the columns stay aligned.
+    QList<QStringList> rows;
+    for (const QStringList &row : texts) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells.append(Console::terminalText(cell));
+        rows.append(cells);
+    }
     QList<qsizetype> widths;
     for (const QString &title : header)
         widths.append(title.size());

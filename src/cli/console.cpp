@@ -1,9 +1,12 @@
 #include "console.h"
 
+#include <QList>
+
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -36,8 +39,32 @@ void Console::detachStandardOutput() {
     m_ownsOut = true;
 }
 
+QString Console::terminalText(const QString &text) {
+    const auto unsafe = [](char32_t c) {
+        return c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0x2028 || c == 0x2029 ||
+               (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+    };
+    const QList<uint> characters = text.toUcs4();
+    if (std::none_of(characters.begin(), characters.end(), unsafe))
+        return text;
+    QString escaped;
+    for (const uint c : characters) {
+        if (!unsafe(c))
+            escaped += QString::fromUcs4(reinterpret_cast<const char32_t *>(&c), 1);
+        else if (c < 0x80)
+            escaped += QStringLiteral("\\x%1").arg(c, 2, 16, QLatin1Char('0'));
+        else
+            escaped += QStringLiteral("\\u%1").arg(c, 4, 16, QLatin1Char('0'));
+    }
+    return escaped;
+}
+
 void Console::out(const QString &line) {
-    outRaw(line.toUtf8() + '\n');
+    outRaw(terminalText(line).toUtf8() + '\n');
+}
+
+void Console::outJson(const QByteArray &json) {
+    outRaw(json + '\n');
 }
 
 void Console::outRaw(const QByteArray &bytes) {
@@ -45,7 +72,7 @@ void Console::outRaw(const QByteArray &bytes) {
 }
 
 void Console::err(const QString &line) {
-    errRaw(line.toUtf8() + '\n');
+    errRaw(terminalText(line).toUtf8() + '\n');
 }
 
 void Console::errRaw(const QByteArray &bytes) {

@@ -19,9 +19,14 @@ public:
     // the null device. Call once, before anything else prints.
     void detachStandardOutput();
 
-    void out(const QString &line);        // one line of text to standard output
+    // Text for people: control characters (and characters that reorder or break lines) are
+    // shown escaped, "\x1b", so that texts from a server or a file cannot drive the terminal.
+    static QString terminalText(const QString &text);
+
+    void out(const QString &line);        // one line of text to standard output, escaped
+    void outJson(const QByteArray &json); // JSON text and a line end, unchanged
     void outRaw(const QByteArray &bytes); // bytes to standard output, unchanged
-    void err(const QString &line);        // one line to standard error
+    void err(const QString &line);        // one line to standard error, escaped
     void errRaw(const QByteArray &bytes); // bytes to standard error, unflushed line
     void flush();
 

@@ -8,6 +8,7 @@
 #include "models/ordered_json.h"
 #include "progress_bar.h"
 #include "services/api_service.h"
+#include "services/background_task.h"
 #include "services/file_entry_builder.h"
 #include "services/nolt_file_extractor.h"
 #include "services/nolt_sealer.h"
@@ -17,6 +18,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QTimer>
 
@@ -26,6 +28,25 @@
 #include <algorithm>
 
 namespace {
+
+// Content that does not decrypt or unpack (an invalid gzip stream, ciphertext that does not end
+// on a block) is a damaged file, as a digest mismatch is.
+IntegrityError damagedContent(const FormatError &error) {
+    return IntegrityError(QStringLiteral("File corrupted: ") + error.text());
+}
+
+// Decrypts on a worker thread and writes each piece to standard output as it comes, so memory
+// stays bounded at any size. The digest is known only at the end: a mismatch throws after the
+// content went out. Built here, outside any coroutine frame, as background work must be.
+QCoro::Task<bool> streamContent(const QString &noltPath, const NoltObjectReader::Object &object,
+                                Console &console) {
+    std::function<bool()> work = [noltPath, object, &console]() {
+        NoltFileExtractor::decryptVerifiedBlocking(
+            noltPath, object, [&console](const QByteArray &plain) { console.outRaw(plain); });
+        return true;
+    };
+    return runInBackground<bool>(std::move(work));
+}
 
 QList<FileModel> objectsAsFiles(const QList<ObjectInfoDto> &objects) {
     QList<FileModel> files;
@@ -74,7 +95,7 @@ QCoro::Task<> runInspect(CommandContext context) {
     const QString noltPath = context.args.value(0);
     const NoltFileHeader header = co_await readHeader(noltPath);
     if (context.json) {
-        context.console->out(QString::fromUtf8(header.toJsonText()));
+        context.console->outJson(header.toJsonText());
         co_return;
     }
     Console &console = *context.console;
@@ -209,7 +230,7 @@ QCoro::Task<> runSeal(CommandContext context) {
             .add(QStringLiteral("title"), title)
             .add(QStringLiteral("files"), qint64(files.size()))
             .add(QStringLiteral("uploaded"), upload);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else {
         context.console->out(noltId);
     }
@@ -247,7 +268,7 @@ QCoro::Task<> runOpen(CommandContext context) {
             .add(QStringLiteral("all_licenses_signed"), allSigned)
             .addRaw(QStringLiteral("licenses"), jsonArrayText(licenseItems))
             .addRaw(QStringLiteral("files"), showFiles ? filesJson(files) : QByteArray("null"));
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
         co_return;
     }
     Console &console = *context.console;
@@ -322,7 +343,7 @@ QCoro::Task<> runSign(CommandContext context) {
             ids.append(id);
         OrderedJsonObject json;
         json.add(QStringLiteral("nolt_id"), nolt.details.noltId).add(QStringLiteral("signed"), ids);
-        context.console->out(QString::fromUtf8(json.toJson()));
+        context.console->outJson(json.toJson());
     } else if (signedIds.isEmpty()) {
         context.console->out(QStringLiteral("Nothing to sign: every licence is signed"));
     } else {
@@ -347,7 +368,7 @@ QCoro::Task<> runLs(CommandContext context) {
     }
     const QList<FileModel> files = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
     if (context.json)
-        context.console->out(QString::fromUtf8(filesJson(files)));
+        context.console->outJson(filesJson(files));
     else
         printFiles(*context.console, files);
 }
@@ -394,8 +415,27 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         throw FileSystemError(QStringLiteral("Cannot create the folder %1").arg(targetRoot));
     const QString root = QFileInfo(targetRoot).canonicalFilePath();
     QStringList targets;
-    for (const FileModel &file : selected)
-        targets.append(safeTargetPath(root, file));
+    // Two files with the same folder and name: the later one gets a name of its own, as when
+    // files are added to a new Nolt ("name(1).ext").
+    QHash<QString, QList<FileModel>> namesInFolder;
+    for (const FileModel &file : selected) {
+        const QString target = safeTargetPath(root, file);
+        const QString folder = QFileInfo(target).path();
+        QList<FileModel> &taken = namesInFolder[folder];
+        FileModel named = file;
+        named.name = FileEntryBuilder::getFinalName(
+            QFileInfo(target).fileName(), FileEntryBuilder::extensionPiece(file.name), taken);
+        taken.append(named);
+        if (named.name == QFileInfo(target).fileName()) {
+            targets.append(target);
+            continue;
+        }
+        targets.append(folder + QLatin1Char('/') + named.name);
+        if (!context.quiet)
+            context.console->err(
+                QStringLiteral("halvora: %1 is named like a file before it; written as %2")
+                    .arg(insidePath(file), targets.last()));
+    }
 
     NoltFileExtractor extractor(context.session->crypto(), api);
     QList<QByteArray> written;
@@ -417,8 +457,13 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         const std::function<void(double)> onProgress = [&bar](double fraction) {
             bar.update(fraction);
         };
-        const qint64 bytes = co_await extractor.extractFileToPath(file, nolt.details.noltId,
-                                                                  nolt.path, target, onProgress);
+        qint64 bytes = 0;
+        try {
+            bytes = co_await extractor.extractFileToPath(file, nolt.details.noltId, nolt.path,
+                                                         target, onProgress);
+        } catch (const FormatError &error) {
+            throw damagedContent(error);
+        }
         bar.finish();
         if (context.json) {
             OrderedJsonObject json;
@@ -431,7 +476,7 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         }
     }
     if (context.json)
-        context.console->out(QString::fromUtf8(jsonArrayText(written)));
+        context.console->outJson(jsonArrayText(written));
 }
 
 QCoro::Task<> runCat(CommandContext context) {
@@ -448,14 +493,18 @@ QCoro::Task<> runCat(CommandContext context) {
 }
 
 QCoro::Task<> catChecked(CommandContext context, CheckedNolt nolt) {
-    const QList<FileModel> all =
-        objectsAsFiles(co_await context.session->api().getNoltObjects(nolt.details.noltId));
+    ApiService &api = context.session->api();
+    const QList<FileModel> all = objectsAsFiles(co_await api.getNoltObjects(nolt.details.noltId));
     const FileModel file = selectFiles(all, {context.args.value(1)}).first();
     if (!nolt.isCreator && !file.allowExtraction)
         throw GeneralError(
             QStringLiteral("extracting '%1' is not permitted").arg(insidePath(file)));
-    NoltFileExtractor extractor(context.session->crypto(), context.session->api());
-    const QByteArray content =
-        co_await extractor.extractFileContent(file, nolt.details.noltId, nolt.path);
-    context.console->outRaw(content);
+    const KeyResponseDto key = co_await api.getObjectKey(nolt.details.noltId, file.objectId);
+    const NoltObjectReader::Object object = NoltFileExtractor::objectFor(file, key);
+    try {
+        co_await streamContent(nolt.path, object, *context.console);
+    } catch (const FormatError &error) {
+        throw damagedContent(error);
+    }
+    context.console->flush();
 }

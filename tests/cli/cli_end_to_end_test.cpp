@@ -2,10 +2,20 @@
 // server: sealing, sharing, uploading, downloading, the refused and granted key, signing,
 // listing, extracting, the event history and deletion; and the error exits on the way.
 #include "cli_runner.h"
+#include "common/await_task.h"
+#include "models/login_request.h"
+#include "models/register_nolt_dto.h"
+#include "models/update_object_dto.h"
+#include "platform/settings_preference_store.h"
 #include "reference_server_process.h"
+#include "services/api_service.h"
+#include "services/challenge_helper.h"
+#include "services/crypto_service.h"
+#include "services/in_memory_session_storage.h"
 #include "services/nolt_header.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,8 +27,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +111,89 @@ protected:
                            QStringList{QStringLiteral("--json")});
         EXPECT_EQ(result.exitCode, 0) << result.errText().toStdString();
         return json(result).toObject().value(QStringLiteral("nolt_id")).toString();
+    }
+
+    // Runs `work` with the owner signed in through the API client in this process, as any
+    // client of the server could be: for records that the command line never writes.
+    void asOwnerThroughTheApi(const std::function<void(ApiService &)> &work) {
+        using testing_support::awaitTask;
+        qputenv("HALVORA_CA_FILE", s_server->certificate().toLocal8Bit());
+        SettingsPreferenceStore store(m_work.filePath(QStringLiteral("api-settings.ini")));
+        InMemorySessionStorage session;
+        ApiService api(session, &store);
+        api.setServerUrl(s_server->url());
+        CryptoService crypto;
+        ChallengeHelper helper(api, crypto);
+        const QString answer = awaitTask(helper.requestAndResolveChallenge());
+        awaitTask(api.login(LoginRequest{kOwner, s_server->password(kOwner), answer}));
+        work(api);
+        qunsetenv("HALVORA_CA_FILE");
+    }
+
+    // Changes the folder and name of a contained file: the records of a Nolt are the owner's to
+    // change.
+    void renameObject(const QString &noltId, qsizetype index, const QString &folder,
+                      const QString &name) {
+        asOwnerThroughTheApi([&](ApiService &api) {
+            using testing_support::awaitTask;
+            const QList<ObjectInfoDto> objects = awaitTask(api.getNoltObjects(noltId));
+            ASSERT_GT(objects.size(), index);
+            const ObjectInfoDto &o = objects[index];
+            awaitTask(api.updateNoltObject(UpdateObjectDto{name, o.description, folder, o.mimeType,
+                                                           o.isPublic, o.allowExtraction},
+                                           noltId, o.objectId));
+        });
+    }
+
+    // Registers a copy of the sealed Nolt `original` (id `noltId`) under a new id, with `change`
+    // applied to its object records and bytes, and answers the copy's path. The copy's digests
+    // are worked out anew, so it passes the opening checks whatever its content.
+    QString
+    registerCopy(const QString &original, const QString &noltId, const QString &copyName,
+                 const std::function<void(QList<RegisterObjectDto> &, QByteArray &)> &change) {
+        const QString copyPath = path(copyName);
+        asOwnerThroughTheApi([&](ApiService &api) {
+            using testing_support::awaitTask;
+            QList<RegisterObjectDto> records;
+            for (const ObjectInfoDto &o : awaitTask(api.getNoltObjects(noltId))) {
+                const KeyResponseDto key = awaitTask(api.getObjectKey(noltId, o.objectId));
+                RegisterObjectDto r;
+                r.objectId = o.objectId;
+                r.path = o.path;
+                r.name = o.name;
+                r.description = o.description;
+                r.mimeType = o.mimeType;
+                r.length = o.length;
+                r.compressed = o.compressed;
+                r.offset = o.offset;
+                r.hash = o.hash;
+                r.encryptedHash = o.hash;
+                r.encryptionType = key.encryptionType;
+                r.encryptionParameters = key.encryptionParameters;
+                r.allowExtraction = o.allowExtraction;
+                records.append(r);
+            }
+            QByteArray bytes = readAll(original);
+            RegisterNoltDto copy;
+            copy.orgId = QStringLiteral("demo");
+            copy.noltId = QStringLiteral("demo.") + CryptoService().createId();
+            NoltFileHeader header = NoltFileHeader::parse(bytes.left(NoltFileHeader::kSize));
+            header.noltId = copy.noltId;
+            bytes.replace(0, NoltFileHeader::kSize, header.toBytes());
+            change(records, bytes);
+            writeFile(copyPath, bytes);
+            copy.name = copyName;
+            copy.hash = QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+            copy.hashsha1 = QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex());
+            copy.createdBy = kOwner;
+            copy.owners = {kOwner};
+            copy.creationTimestamp = QDateTime::currentDateTimeUtc();
+            copy.objects = records;
+            awaitTask(api.registerNolt(copy));
+        });
+        return copyPath;
     }
 
     static std::unique_ptr<ReferenceServerProcess> s_server;
@@ -415,6 +513,85 @@ TEST_F(CliEndToEndTest, ListsPageByPageAndAdministersUsers) {
     EXPECT_EQ(as(kRecipient, {QStringLiteral("users"), QStringLiteral("list")}).exitCode, 1);
 }
 
+TEST_F(CliEndToEndTest, TextsFromTheServerCannotDriveTheTerminal) {
+    // A title that writes the clipboard, moves the cursor and renames the window, and a file
+    // name that clears the screen.
+    const QString title = QStringLiteral("Q3\x1b]52;c;ZWNobyBoaQ==\x07\x1b[2A\x1b]0;owned\x07");
+    const QString name = QStringLiteral("bad\x1b[2Jname.txt");
+    writeFile(path(name), "payload\n");
+    const QString sealed = path(QStringLiteral("escape.nolt"));
+    ASSERT_FALSE(seal(sealed, {path(name)}, {QStringLiteral("--title"), title}).isEmpty());
+
+    for (const char *command : {"open", "ls"}) {
+        const CliRunner::Result human = as(kOwner, {QString::fromUtf8(command), sealed});
+        ASSERT_EQ(human.exitCode, 0) << command << ": " << human.errText().toStdString();
+        EXPECT_FALSE(human.out.contains('\x1b')) << command << ": " << human.out.toStdString();
+        EXPECT_FALSE(human.out.contains('\x07')) << command;
+        EXPECT_TRUE(human.outText().contains(QStringLiteral("bad\\x1b[2Jname.txt"))) << command;
+    }
+    const CliRunner::Result shown = as(kOwner, {QStringLiteral("open"), sealed});
+    EXPECT_TRUE(shown.outText().contains(
+        QStringLiteral("Q3\\x1b]52;c;ZWNobyBoaQ==\\x07\\x1b[2A\\x1b]0;owned\\x07")))
+        << shown.out.toStdString();
+
+    // Machine-readable output stays exact.
+    const CliRunner::Result exact =
+        as(kOwner, {QStringLiteral("open"), sealed, QStringLiteral("--json")});
+    ASSERT_EQ(exact.exitCode, 0);
+    EXPECT_EQ(json(exact)[QStringLiteral("name")].toString(), title);
+    EXPECT_EQ(json(exact)[QStringLiteral("files")][0][QStringLiteral("name")].toString(), name);
+}
+
+TEST_F(CliEndToEndTest, FilesOfTheSameFolderAndNameAreBothExtracted) {
+    writeFile(path(QStringLiteral("one/a.txt")), "first\n");
+    writeFile(path(QStringLiteral("two/b.txt")), "second\n");
+    const QString sealed = path(QStringLiteral("twins.nolt"));
+    const QString noltId =
+        seal(sealed, {path(QStringLiteral("one/a.txt")), path(QStringLiteral("two/b.txt"))});
+    ASSERT_FALSE(noltId.isEmpty());
+    renameObject(noltId, 1, QStringLiteral("/"), QStringLiteral("a.txt"));
+
+    const QString out = path(QStringLiteral("out"));
+    const CliRunner::Result extract =
+        as(kOwner, {QStringLiteral("extract"), sealed, QStringLiteral("-o"), out});
+    ASSERT_EQ(extract.exitCode, 0) << extract.errText().toStdString();
+    EXPECT_EQ(readAll(out + QStringLiteral("/a.txt")), "first\n");
+    EXPECT_EQ(readAll(out + QStringLiteral("/a(1).txt")), "second\n");
+    EXPECT_TRUE(extract.errText().contains(QStringLiteral("written as ") + out +
+                                           QStringLiteral("/a(1).txt")))
+        << extract.errText().toStdString();
+}
+
+TEST_F(CliEndToEndTest, DownloadRemovesTemporariesThatKilledRunsLeft) {
+    writeFile(path(QStringLiteral("d.txt")), "download me\n");
+    const QString noltId = seal(path(QStringLiteral("d.nolt")), {path(QStringLiteral("d.txt"))},
+                                {QStringLiteral("--upload")});
+    ASSERT_FALSE(noltId.isEmpty());
+    const QString folder = path(QStringLiteral("incoming"));
+    const QString target = folder + QLatin1Char('/') + noltId + QStringLiteral(".nolt");
+    // Left by killed runs; one of a run still going (it holds its lock); one of another target.
+    const QStringList stale = {target + QStringLiteral(".a1B2c3.part"),
+                               target + QStringLiteral(".zzzzzz.part")};
+    const QString live = target + QStringLiteral(".L1ve00.part");
+    const QString other = folder + QStringLiteral("/other.nolt.a1B2c3.part");
+    for (const QString &file : stale + QStringList{live, other})
+        writeFile(file, "partial");
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+    const CliRunner::Result download =
+        as(kOwner, {QStringLiteral("download"), noltId, QStringLiteral("-o"), folder});
+    ::close(held);
+    ASSERT_EQ(download.exitCode, 0) << download.errText().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(target));
+    for (const QString &file : stale)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(live));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3) << "target, live and other";
+}
+
 // Files 1 to 16 bytes short of a whole mebibyte seal to an object of exactly that many mebibytes;
 // every size around those edges comes back byte-exact through `extract` and `cat`, compressed
 // (".txt") and not (".bin").
@@ -467,6 +644,57 @@ TEST_F(CliEndToEndTest, EveryEdgeSizeComesBackExactThroughExtractAndCat) {
             EXPECT_EQ(cat.out, expected[name]) << name.toStdString();
         }
     }
+}
+
+// Content that does not decrypt or unpack, and content whose digest differs, are integrity
+// failures (exit 4). `cat` writes as it decrypts: on a mismatch the content has gone out, and the
+// exit status and message say to discard it.
+TEST_F(CliEndToEndTest, DamagedContentIsAnIntegrityFailure) {
+    writeFile(path(QStringLiteral("text.txt")), QByteArray("compressible line\n").repeated(4000));
+    const QString sealed = path(QStringLiteral("damaged.nolt"));
+    const QString noltId = seal(sealed, {path(QStringLiteral("text.txt"))});
+    ASSERT_FALSE(noltId.isEmpty());
+    struct Case {
+        const char *name;
+        std::function<void(QList<RegisterObjectDto> &, QByteArray &)> change;
+        QString message;
+    };
+    const std::vector<Case> cases = {
+        {"invalid gzip stream",
+         [](QList<RegisterObjectDto> &objects, QByteArray &bytes) {
+             for (qsizetype i = 0; i < 16; ++i) // the first block, where the gzip header is
+                 bytes[NoltFileHeader::kSize + objects[0].offset + i] ^= char(0x5a);
+         },
+         QStringLiteral("gzip")},
+        {"ciphertext not a multiple of 16 bytes",
+         [](QList<RegisterObjectDto> &objects, QByteArray &) { objects[0].length -= 1; },
+         QStringLiteral("16-byte")},
+        {"content digest differs",
+         [](QList<RegisterObjectDto> &objects, QByteArray &) {
+             objects[0].hash = QString(64, QLatin1Char('a'));
+         },
+         QStringLiteral("digest")},
+    };
+    for (const Case &c : cases) {
+        const QString copy = registerCopy(
+            sealed, noltId, QStringLiteral("%1.nolt").arg(QLatin1String(c.name)), c.change);
+        const QString out = path(QStringLiteral("out-%1").arg(QLatin1String(c.name)));
+        const CliRunner::Result extract =
+            as(kOwner, {QStringLiteral("extract"), copy, QStringLiteral("-o"), out});
+        EXPECT_EQ(extract.exitCode, 4) << c.name << ": " << extract.errText().toStdString();
+        EXPECT_TRUE(extract.errText().contains(c.message)) << extract.errText().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/text.txt"))) << c.name;
+        const CliRunner::Result cat =
+            as(kOwner, {QStringLiteral("cat"), copy, QStringLiteral("/text.txt")});
+        EXPECT_EQ(cat.exitCode, 4) << c.name << ": " << cat.errText().toStdString();
+        EXPECT_TRUE(cat.errText().contains(c.message)) << cat.errText().toStdString();
+    }
+    // The digest is checked after the content went out.
+    const QString mismatched = path(QStringLiteral("content digest differs.nolt"));
+    const CliRunner::Result streamed =
+        as(kOwner, {QStringLiteral("cat"), mismatched, QStringLiteral("/text.txt")});
+    EXPECT_EQ(streamed.out, QByteArray("compressible line\n").repeated(4000));
+    EXPECT_EQ(streamed.exitCode, 4);
 }
 
 } // namespace

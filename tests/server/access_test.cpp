@@ -1,5 +1,8 @@
+#include <filesystem>
+#include <functional>
 #include <map>
 
+#include "database.h"
 #include "server_fixture.h"
 
 namespace {
@@ -63,6 +66,11 @@ TEST_F(AccessTest, CallersAgainstOperations) {
          403},
         {"register upload", "POST", b + "/register_upload",
          "{\"file_id\": \"nothing\", \"sha1\": \"" + std::string(40, '1') + "\"}", 404, 403, 403},
+        // A stranger learns nothing of which licences the Nolt carries.
+        {"sign a licence it does not carry", "POST",
+         b + "/licenses/demo-attribution/sign?revision=1", "null", 404, 404, 403},
+        {"sign a licence it carries", "POST", b + "/licenses/demo-terms/sign?revision=1", "null",
+         200, 200, 403},
         {"delete", "DELETE", b, "", 200, 403, 403},
         {"unknown Nolt", "GET", "/api/v1/nolts/demo.ffffffffffffffffffffffffffffffff", "", 404, 404,
          404},
@@ -264,4 +272,163 @@ TEST_F(AccessTest, DataSurvivesARestart) {
         getObject("/api/v1/nolts/owned?skip=0&limit=5", signIn(kAdmin))["total_count"].toInt(), 1);
     EXPECT_EQ(getArray(base() + "/objects", token).size(), 1);
     EXPECT_EQ(call("GET", base() + "/objects/" + kObject + "/key", token), 200);
+}
+
+namespace {
+
+QJsonObject withObject(QJsonObject record, const std::function<void(QJsonObject &)> &change) {
+    QJsonArray objects = record["objects"].toArray();
+    QJsonObject o = objects[0].toObject();
+    change(o);
+    objects[0] = o;
+    record["objects"] = objects;
+    return record;
+}
+
+} // namespace
+
+TEST_F(AccessTest, LengthsThatCannotBeSummedAreRefusedAndNeverBreakListings) {
+    const std::string owner = m_tokens["owner"];
+    const std::string other = "demo.22222222222222222222222222222222";
+    const qint64 big = qint64(1) << 62; // two of them pass the largest integer
+    auto twoObjects = [&](qint64 length) {
+        QJsonObject record = withObject(registration(other, kAdmin, {kBlake}),
+                                        [&](QJsonObject &o) { o["length"] = length; });
+        QJsonArray objects = record["objects"].toArray();
+        QJsonObject second = objects[0].toObject();
+        second["object_id"] = "fedcba9876543210fedcba9876543210";
+        objects.append(second);
+        record["objects"] = objects;
+        return record;
+    };
+    const std::vector<std::pair<const char *, QJsonObject>> refused = {
+        {"negative length",
+         withObject(registration(other, kAdmin, {}), [](QJsonObject &o) { o["length"] = -1; })},
+        {"negative offset",
+         withObject(registration(other, kAdmin, {}), [](QJsonObject &o) { o["offset"] = -48; })},
+        {"length past the integers",
+         withObject(registration(other, kAdmin, {}), [](QJsonObject &o) { o["length"] = 1e19; })},
+        {"offset and length past the integers", withObject(registration(other, kAdmin, {}),
+                                                           [&](QJsonObject &o) {
+                                                               o["offset"] = big;
+                                                               o["length"] = big;
+                                                           })},
+        {"two lengths whose sum passes the integers", twoObjects(big)},
+        {"negative key requests", withObject(registration(other, kAdmin, {}),
+                                             [](QJsonObject &o) { o["key_requests"] = -1; })},
+    };
+    for (const auto &[name, record] : refused) {
+        std::string answer;
+        EXPECT_EQ(call("POST", "/api/v1/nolts/register", owner, text(record), &answer), 400)
+            << name;
+        EXPECT_FALSE(answer.empty()) << name;
+    }
+    // Large lengths whose sum is still a whole number are kept and summed.
+    ASSERT_EQ(call("POST", "/api/v1/nolts/register", owner, text(twoObjects(big / 2))), 200);
+    EXPECT_EQ(getObject("/api/v1/nolts/" + other, owner)["object_size"].toInteger(), big);
+
+    // Rows that passed older checks cannot break a listing either.
+    {
+        Database db((std::filesystem::path(m_dir.path().toStdString()) / "halvora.db").string());
+        db.execute("UPDATE objects SET length = 9223372036854775807");
+    }
+    for (const auto &[caller, path] :
+         {std::pair<std::string, std::string>{"owner", "/api/v1/nolts/" + other},
+          {"owner", "/api/v1/nolts/owned?skip=0&limit=5"},
+          {"shared", "/api/v1/nolts/shared?skip=0&limit=10"}}) {
+        EXPECT_EQ(call("GET", path, m_tokens[caller]), 200) << caller << ' ' << path;
+    }
+}
+
+TEST_F(AccessTest, TextsAndPagesAreCapped) {
+    const std::string owner = m_tokens["owner"];
+    const std::string other = "demo.33333333333333333333333333333333";
+    auto registered = [&](const std::function<void(QJsonObject &)> &change) {
+        QJsonObject record = registration(other, kAdmin, {});
+        change(record);
+        std::string answer;
+        const int status = call("POST", "/api/v1/nolts/register", owner, text(record), &answer);
+        if (status == 200) {
+            EXPECT_EQ(call("DELETE", "/api/v1/nolts/" + other, owner), 200);
+        }
+        return status;
+    };
+    auto objectText = [](const char *key, const QString &value) {
+        return [key, value](QJsonObject &r) {
+            r = withObject(r, [&](QJsonObject &o) { o[key] = value; });
+        };
+    };
+    auto field = [](const char *key, const QString &value) {
+        return [key, value](QJsonObject &r) {
+            r[key] = value;
+        };
+    };
+    // Limits count characters, not bytes: "é" is two bytes in UTF-8.
+    const std::vector<std::tuple<const char *, std::function<void(QJsonObject &)>, int>> cases = {
+        {"title at the limit", field("name", QString(1000, QChar(0xE9))), 200},
+        {"title over it", field("name", QString(1001, 'x')), 400},
+        {"description at the limit", field("description", QString(10000, 'x')), 200},
+        {"description over it", field("description", QString(10001, 'x')), 400},
+        {"file name at the limit", objectText("name", QString(1024, QChar(0xE9))), 200},
+        {"file name over it", objectText("name", QString(1025, 'x')), 400},
+        {"object description over it", objectText("description", QString(10001, 'x')), 400},
+        {"path over its limit", objectText("path", QString(4097, 'x')), 400},
+        {"MIME type over its limit", objectText("mime_type", QString(256, 'x')), 400},
+    };
+    for (const auto &[name, change, expected] : cases) {
+        EXPECT_EQ(registered(change), expected) << name;
+    }
+
+    const std::string update = "{\"name\": \"" + std::string(1001, 'x') +
+                               "\", \"description\": \"d\", \"name_is_public\": true, "
+                               "\"description_is_public\": true}";
+    EXPECT_EQ(call("PUT", base(), owner, update), 400);
+    const std::string objectUpdate = "{\"name\": \"" + std::string(1025, 'x') +
+                                     "\", \"description\": \"d\", \"path\": \"p\", "
+                                     "\"mime_type\": \"text/plain\", \"is_public\": true, "
+                                     "\"allow_extraction\": false}";
+    EXPECT_EQ(call("PUT", base() + "/objects/" + kObject, owner, objectUpdate), 400);
+    EXPECT_EQ(getObject(base(), owner)["name"].toString(), "Quarterly report");
+
+    // Larger pages are cut to 100 records, and the answer says so.
+    for (const std::string &path : std::vector<std::string>{
+             "/api/v1/nolts/owned?skip=0&limit=5000", "/api/v1/nolts/shared?skip=0&limit=101",
+             "/api/v1/orgs?skip=0&limit=1000", "/api/v1/orgs/demo/licenses?skip=0&limit=5000",
+             "/api/v1/nolts/" + kNolt + "/events?skip=0&limit=1000"}) {
+        EXPECT_EQ(getObject(path, owner)["limit"].toInt(), 100) << path;
+    }
+}
+
+TEST_F(AccessTest, AddressesAreComparedWithoutRegardToCase) {
+    const std::string owner = m_tokens["owner"];
+    const std::string other = "demo.44444444444444444444444444444444";
+    QJsonObject record =
+        registration(other, "Avery.Admin@Demo.Halvora.Test", {"Casey.Reader@DEMO.halvora.test"});
+    ASSERT_EQ(call("POST", "/api/v1/nolts/register", owner, text(record)), 200);
+    EXPECT_EQ(call("GET", "/api/v1/nolts/" + other, m_tokens["stranger"]), 200)
+        << "shared at registration";
+    EXPECT_EQ(
+        getObject("/api/v1/nolts/shared?skip=0&limit=10", m_tokens["stranger"])["count"].toInt(),
+        1);
+    EXPECT_EQ(getObject("/api/v1/nolts/" + other + "/owners", owner)["users"].toArray()[0],
+              QString(kAdmin));
+
+    ASSERT_EQ(call("POST", base() + "/shared_with", owner,
+                   "{\"users\": [\"Casey.Reader@Demo.Halvora.Test\"], \"send_invite\": false}"),
+              200);
+    EXPECT_EQ(call("GET", base(), m_tokens["stranger"]), 200) << "shared later";
+    EXPECT_EQ(call("GET", base(), m_tokens["shared"]), 403) << "no longer shared";
+
+    ASSERT_EQ(call("PUT", "/api/v1/orgs/demo/users/" + segment("New.Person@Demo.Halvora.Test"),
+                   owner, "{\"permissions\": [], \"send_invite\": false}"),
+              200);
+    EXPECT_EQ(getObject("/api/v1/auth/users/new.person%40demo.halvora.test", owner)["user_id"],
+              "new.person@demo.halvora.test");
+    // Sign-in takes the address as typed.
+    auto res = client()->Post(
+        "/api/v1/auth/login",
+        loginBody("Blake.Reader@Demo.Halvora.Test", passwordOf(kBlake), solvedChallenge()),
+        "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
 }

@@ -1,4 +1,5 @@
 #include <QByteArray>
+#include <QDateTime>
 
 #include "server_crypto.h"
 #include "server_fixture.h"
@@ -162,4 +163,47 @@ TEST_F(ServerTest, FeedbackIsReadStrictly) {
     EXPECT_EQ(call("POST", "/api/v1/feedback", token, text(feedback)), 200);
     feedback["experience"] = 4.5;
     EXPECT_EQ(call("POST", "/api/v1/feedback", token, text(feedback)), 400);
+}
+
+TEST_F(ServerTest, AFloodOfChallengesBlocksNobody) {
+    auto flooder = client();
+    flooder->set_keep_alive(true);
+    int refused = 0;
+    for (int i = 0; i < 10500; ++i) {
+        auto res = flooder->Get("/api/v1/auth/work-challenge");
+        refused += res && res->status == 200 ? 0 : 1;
+    }
+    EXPECT_EQ(refused, 0);
+    EXPECT_FALSE(signIn(kAdmin).empty());
+}
+
+TEST_F(ServerTest, ChallengeCarriesItsExpiryUnderTheServersSignature) {
+    auto post = [&](const std::string &user, const std::string &password,
+                    const std::string &answer) {
+        auto res = client()->Post("/api/v1/auth/login", loginBody(user, password, answer),
+                                  "application/json");
+        return res ? res->status : -1;
+    };
+    const QJsonObject c = parse(client()->Get("/api/v1/auth/work-challenge")->body);
+    const std::string challenge = c["challenge"].toString().toStdString();
+    const auto dot = challenge.find('.');
+    ASSERT_NE(dot, std::string::npos) << challenge;
+    const qint64 expiry = std::stoll(challenge.substr(0, dot));
+    EXPECT_EQ(
+        expiry,
+        QDateTime::fromString(c["expiration"].toString(), Qt::ISODateWithMs).toSecsSinceEpoch());
+    // A later expiry under the same signature is not a challenge the server made.
+    const std::string forged = std::to_string(expiry + 3600) + challenge.substr(dot);
+    EXPECT_EQ(post(kAdmin, passwordOf(kAdmin), solve(forged, c["iterations"].toInt())), 403);
+
+    // A failed sign-in spends the answer for that user; it stays good for others, and a
+    // successful sign-in does not spend it.
+    const std::string answer = solve(challenge, c["iterations"].toInt());
+    EXPECT_EQ(post(kAdmin, "wrong", answer), 401);
+    EXPECT_EQ(post(kAdmin, passwordOf(kAdmin), answer), 403);
+    EXPECT_NE(parse(client()->Get("/api/v1/auth/work-challenge")->body)["challenge"].toString(),
+              QString::fromStdString(challenge))
+        << "a retry at once gets a fresh challenge";
+    EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 200);
+    EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 200);
 }

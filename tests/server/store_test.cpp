@@ -152,3 +152,59 @@ TEST_F(StoreTest, OversizedJsonBodiesAreRefused) {
     EXPECT_TRUE(!res || res->status == 413);
     EXPECT_EQ(call("GET", "/api/v1/nolts/owned", m_owner), 200);
 }
+
+TEST_F(StoreTest, UploadLinksNeedThePermissionToCreateNolts) {
+    EXPECT_EQ(call("GET", "/api/v1/nolts/upload_link", signIn(kBlake)), 403);
+    EXPECT_EQ(call("GET", "/api/v1/nolts/upload_link", m_owner), 200);
+}
+
+TEST_F(StoreTest, UploadsNoNoltRegisteredAreRemovedWhenTheirLinkExpires) {
+    const std::filesystem::path objects =
+        std::filesystem::path(m_dir.path().toStdString()) / "objects";
+    m_server.reset();
+    ServerOptions o = options();
+    o.uploadLinkLifetimeSeconds = 2;
+    startServer(o);
+    auto res = upload(uploadLink(), m_content, sha1Hex(m_content));
+    ASSERT_EQ(res->status, 200);
+    const std::string fileId = parse(res->body)["fileId"].toString().toStdString();
+    EXPECT_TRUE(std::filesystem::exists(objects / fileId));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    EXPECT_FALSE(std::filesystem::exists(objects / fileId)) << "removed while running";
+    EXPECT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner,
+                   "{\"file_id\": \"" + fileId + "\", \"sha1\": \"" + sha1Hex(m_content) + "\"}"),
+              404);
+
+    // Expired while the server was down: removed at start.
+    res = upload(uploadLink(), m_content, sha1Hex(m_content));
+    ASSERT_EQ(res->status, 200);
+    const std::string second = parse(res->body)["fileId"].toString().toStdString();
+    m_server.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(3500)); // expiries are whole seconds
+    startServer(o);
+    EXPECT_FALSE(std::filesystem::exists(objects / second)) << "removed at start";
+}
+
+TEST_F(StoreTest, PendingUploadsAreCappedPerUser) {
+    m_server.reset();
+    ServerOptions o = options();
+    o.maxPendingUploadBytes = m_content.size() + 1000;
+    o.maxOpenUploadLinks = 3;
+    startServer(o);
+    const std::string sha1 = sha1Hex(m_content);
+    auto first = upload(uploadLink(), m_content, sha1);
+    ASSERT_EQ(first->status, 200);
+    EXPECT_EQ(upload(uploadLink(), m_content, sha1)->status, 429);
+    // Once the first is registered, its bytes no longer count.
+    const std::string fileId = parse(first->body)["fileId"].toString().toStdString();
+    ASSERT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner,
+                   "{\"file_id\": \"" + fileId + "\", \"sha1\": \"" + sha1 + "\"}"),
+              200);
+    EXPECT_EQ(upload(uploadLink(), m_content, sha1)->status, 200);
+
+    // Unused links are capped too.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(call("GET", "/api/v1/nolts/upload_link", m_owner), 200);
+    }
+    EXPECT_EQ(call("GET", "/api/v1/nolts/upload_link", m_owner), 429);
+}
