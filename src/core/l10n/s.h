@@ -204,6 +204,17 @@ public:
     static QString unknownDate();
     static QString zoomIn();
     static QString zoomOut();
+    static QString labelFileNameEmpty();
+    static QString labelFileNameForbidden();
+    static QString labelFileNameDuplicate();
+    static QString labelSaveNoltFile();
+    static QString labelReplaceFileTitle();
+    static QString labelReplaceFileQuestion(const QString &argument);
+    static QString labelAddingFiles(const QString &argument);
+    static QString labelSaveFileAs();
+    static QString labelCannotSaveOverOpenNolt();
+    static QString labelFileTooLargeToView(const QString &argument);
+    static QString labelDelete();
 
     // Every message id, in catalogue order.
     static QStringList keys();

@@ -21,6 +21,13 @@ public:
     virtual QCoro::Task<QStringList> pickFiles(QString title) = 0;
     // The folder the user picked, absent when cancelled.
     virtual QCoro::Task<std::optional<QString>> pickFolder(QString title) = 0;
+    // Asks where a file is to be saved: a save dialog titled `title` that proposes
+    // `proposedName` in `initialFolder` (the platform's choice when empty) and lists files of
+    // the extension `filter` ("nolt", without the dot; every file when empty). Answers the chosen
+    // path, absent when cancelled. Nothing is written. The default answers absent, for
+    // implementations that cannot ask.
+    virtual QCoro::Task<std::optional<QString>> askSavePath(QString title, QString proposedName,
+                                                            QString filter, QString initialFolder);
     // Asks where to save and writes the bytes there; false when cancelled.
     virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
                                         QString mimeType) = 0;

@@ -2,9 +2,38 @@
 
 #include "models/file_model.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+
+// Hands out the names getFinalName gives, without scanning the entries per candidate: the taken
+// names are a set, and every name remembers the last suffix it was given (names are only ever
+// added, so the candidates before it are still taken). One instance serves one batch of adds.
+class UniqueNames {
+public:
+    UniqueNames() = default;
+    explicit UniqueNames(const QList<FileModel> &files);
+
+    bool contains(const QString &name) const { return m_taken.contains(name); }
+    void insert(const QString &name) { m_taken.insert(name); }
+    // The name getFinalName answers for `name` and `extensionPiece`, now marked as taken.
+    QString take(const QString &name, const QString &extensionPiece);
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, qint64> m_lastSuffix; // by name and extension piece
+};
+
+// What a long add shares with the thread that watches it: a running count of the files made
+// into entries so far, and a request to stop.
+struct AddProgress {
+    std::atomic<qint64> count{0};
+    std::atomic<bool> cancelled{false};
+};
 
 // Turns files and folders on disk into the file entries of a new Nolt: the MIME type and the
 // compression choice follow the extension, every name is made unique among the entries already
@@ -42,6 +71,18 @@ public:
     static void addFolder(QList<FileModel> &files, const QString &folder);
     // Adds a file or a folder, whichever `path` names.
     static void addPath(QList<FileModel> &files, const QString &path);
+
+    // The entries for `paths` (files and folders, each as addPath adds it), named through
+    // `names`, without touching any list: blocking, meant for a pool thread. Counts the entries
+    // made in `progress` and stops early, answering what it has, once it is cancelled. Throws
+    // FileSystemError as addFile and addFolder do.
+    static QList<FileModel> buildEntries(const QStringList &paths, UniqueNames &names,
+                                         AddProgress *progress = nullptr);
+
+    // `name` reduced to a plain file name: its last path component without control characters,
+    // the characters < > : " / \ | ? * and surrounding blanks or trailing dots; `fallback` when
+    // nothing (or only "." or "..") is left.
+    static QString plainFileName(const QString &name, const QString &fallback);
 
     // Every regular file below `folder` (links followed, each real folder visited once), sorted
     // by path so that the same folder always gives the same order.
