@@ -74,12 +74,13 @@ TEST(ServiceRegistryTest, LazySingletonsInRegistrationOrder) {
 TEST(AppServicesTest, RegistersTheShellServicesInOrder) {
     ServiceRegistry registry;
     registerAppServices(registry, QStringLiteral("/tmp/a.nolt"));
-    EXPECT_EQ(
-        registry.registrationOrder(),
-        (QStringList{"StartPath", "RefreshNotifier", "PreferenceStore", "SessionStorage",
-                     "ApiService", "UserSessionView", "LanguageService", "ThemeService",
-                     "FeaturesAllowedManager", "CryptoService", "ChallengeHelper",
-                     "HomeScreenProvider", "LocalNoltIndex", "NoltInspector", "AsyncProcessor"}));
+    EXPECT_EQ(registry.registrationOrder(),
+              (QStringList{"StartPath", "RefreshNotifier", "PreferenceStore", "SessionStorage",
+                           "ApiService", "UserSessionView", "LanguageService", "ThemeService",
+                           "FeaturesAllowedManager", "CryptoService", "ChallengeHelper",
+                           "HomeScreenProvider", "LocalNoltIndex", "NoltInspector",
+                           "AsyncProcessor", "ThumbnailService", "NoltFileExtractor",
+                           "FeedbackFactory", "CreateNoltDataProvider"}));
     EXPECT_FALSE(registry.isCreated<ThemeService>());
     EXPECT_EQ(registry.get<StartPath>().path, QStringLiteral("/tmp/a.nolt"));
     EXPECT_FALSE(registry.get<ThemeService>().isDark());
