@@ -205,9 +205,17 @@ TEST_F(FileCardListTest, OnlyCardsOnScreenExistAndThumbnailsAreAskedForAfterTheF
     EXPECT_EQ(asked.size(), m_list.cards().size());
     EXPECT_EQ(asked.first(), m_files[0].entryId);
 
+    // The focused card scrolls off screen: its release moves the focus, and the list stays
+    // consistent (each card once, in order, on its own record).
+    m_list.cards()[0]->findChild<QLineEdit *>("fileNameField")->setFocus();
+    settle();
     m_list.ensureVisible(4999);
     settle();
-    EXPECT_EQ(m_list.cards().last()->index(), 4999);
+    const QList<FileCard *> cards = m_list.cards();
+    EXPECT_EQ(cards.last()->index(), 4999);
+    for (qsizetype i = 1; i < cards.size(); ++i)
+        EXPECT_EQ(cards[i]->index(), cards[i - 1]->index() + 1);
+    EXPECT_LT(cards.size(), 40);
 }
 
 TEST(FileCardListSizes, FormatFileSize) {

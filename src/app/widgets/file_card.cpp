@@ -234,8 +234,12 @@ void FileCard::showThumbnail(const FileModel &file) {
         m_thumbnail->setCurrentIndex(kBusyPage);
         break;
     case ThumbnailStatus::generated:
-        m_thumbnailImage->setPixmap(file.hasThumbnail() ? QPixmap::fromImage(file.thumbnail)
-                                                        : QPixmap());
+        // Converted only when the picture changed: cards are bound again as the list scrolls.
+        if (file.thumbnail.cacheKey() != m_shownThumbnail || !file.hasThumbnail()) {
+            m_thumbnailImage->setPixmap(file.hasThumbnail() ? QPixmap::fromImage(file.thumbnail)
+                                                            : QPixmap());
+            m_shownThumbnail = file.hasThumbnail() ? file.thumbnail.cacheKey() : 0;
+        }
         m_thumbnail->setCurrentIndex(kImagePage);
         break;
     case ThumbnailStatus::failed:

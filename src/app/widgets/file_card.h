@@ -73,6 +73,7 @@ private:
     Callbacks m_callbacks;
     qsizetype m_index = -1;
     bool m_binding = false;
+    qint64 m_shownThumbnail = 0; // the cache key of the picture on show, 0 for none
 
     QStackedWidget *m_thumbnail = nullptr;
     QLabel *m_thumbnailImage = nullptr;

@@ -157,7 +157,10 @@ FileCard *FileCardList::takeCard() {
 }
 
 void FileCardList::releaseCard(FileCard *card) {
-    // A card that holds the focus keeps it off screen only until the list moves on.
+    // The focus of a card that leaves the screen stays with the list: passed on to another card
+    // it would scroll that card back on screen.
+    if (card->isAncestorOf(QApplication::focusWidget()))
+        viewport()->setFocus(Qt::OtherFocusReason);
     card->hide();
     card->unbind();
     m_spare.append(card);
@@ -178,13 +181,33 @@ FileCardList::Geometry FileCardList::geometry() const {
 }
 
 void FileCardList::layoutCards(bool rebindAll) {
+    // Hiding a card that holds the focus moves the focus, which may scroll, which lays out
+    // again: such a nested request runs after this one instead of inside it.
+    if (m_inLayout) {
+        m_layoutAgain = true;
+        m_rebindAgain = m_rebindAgain || rebindAll;
+        return;
+    }
+    m_inLayout = true;
+    do {
+        m_layoutAgain = false;
+        const bool rebind = rebindAll || m_rebindAgain;
+        m_rebindAgain = false;
+        placeCards(rebind);
+        rebindAll = false;
+    } while (m_layoutAgain);
+    m_inLayout = false;
+}
+
+void FileCardList::placeCards(bool rebindAll) {
     const qsizetype count = m_files ? m_files->size() : 0;
     m_empty->setVisible(count == 0);
     m_empty->setGeometry(viewport()->rect());
     if (count == 0) {
-        for (FileCard *card : std::as_const(m_bound))
-            releaseCard(card);
+        const QList<FileCard *> released = m_bound.values();
         m_bound.clear();
+        for (FileCard *card : released)
+            releaseCard(card);
         verticalScrollBar()->setRange(0, 0);
         return;
     }
@@ -204,16 +227,17 @@ void FileCardList::layoutCards(bool rebindAll) {
     const qsizetype first = firstRow * g.columns;
     const qsizetype last = std::min<qsizetype>(count - 1, (lastRow + 1) * g.columns - 1);
 
+    QList<FileCard *> released;
     for (auto it = m_bound.begin(); it != m_bound.end();) {
-        if (it.key() < first || it.key() > last || rebindAll) {
-            if (it.key() < first || it.key() > last) {
-                releaseCard(it.value());
-                it = m_bound.erase(it);
-                continue;
-            }
+        if (it.key() < first || it.key() > last) {
+            released.append(it.value());
+            it = m_bound.erase(it);
+        } else {
+            ++it;
         }
-        ++it;
     }
+    for (FileCard *card : released)
+        releaseCard(card);
     for (qsizetype index = first; index <= last; ++index) {
         FileCard *card = m_bound.value(index);
         const bool fresh = card == nullptr;

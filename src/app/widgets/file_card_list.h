@@ -88,6 +88,7 @@ private:
     };
     Geometry geometry() const;
     void layoutCards(bool rebindAll);
+    void placeCards(bool rebindAll);
     FileCard *takeCard();
     void releaseCard(FileCard *card);
     void requestThumbnails();
@@ -106,4 +107,7 @@ private:
     QLabel *m_empty = nullptr;
     int m_cardHeight = 0;
     bool m_thumbnailRequestQueued = false;
+    bool m_inLayout = false;
+    bool m_layoutAgain = false;
+    bool m_rebindAgain = false;
 };

@@ -303,8 +303,9 @@ QCoro::Task<> CreateNoltDataProvider::_addInBackground(QStringList paths) {
             names.insert(file.name);
         }
     }
-    m_files.append(added);
-    m_loadingCount = added.size();
+    const qsizetype addedCount = added.size();
+    m_files.append(std::move(added));
+    m_loadingCount = addedCount;
     emit loadingCountChanged();
     finishLoading(pickerRun);
 }
