@@ -108,6 +108,7 @@ void FileCard::build() {
         addRow(S::labelName(), m_nameText);
     } else {
         m_nameEdit = new QLineEdit;
+        m_nameEdit->setMinimumWidth(60);
         m_nameEdit->setObjectName(QStringLiteral("fileNameField"));
         m_nameEdit->setAccessibleName(S::labelName());
         m_nameEdit->setPlaceholderText(S::labelName());
@@ -138,6 +139,8 @@ void FileCard::build() {
             addRow(S::labelAllowExtraction(), m_permitDownloadText);
         } else {
             m_whoCanSee = new QComboBox;
+            m_whoCanSee->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+            m_whoCanSee->setMinimumContentsLength(6);
             m_whoCanSee->setObjectName(QStringLiteral("fileWhoCanSee"));
             m_whoCanSee->setAccessibleName(S::labelWhoCanSee());
             m_whoCanSee->addItems({S::labelCustom(), S::labelEveryone()});
@@ -179,6 +182,10 @@ void FileCard::build() {
 QLabel *FileCard::addRow(const QString &label, QWidget *value) {
     auto *title = plainLabel();
     title->setText(label + QLatin1Char(':'));
+    // Long labels ("Permit download") wrap, so that the values keep their room in a card of
+    // 200 to 400.
+    title->setWordWrap(title->text().size() > 14);
+    title->setMaximumWidth(110);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);

@@ -150,7 +150,8 @@ FileCard *FileCardList::takeCard() {
     auto *card = new FileCard(m_options, std::move(callbacks), viewport());
     if (m_cardHeight == 0) {
         card->setNameError(QStringLiteral("-")); // room for one line of error text
-        m_cardHeight = card->sizeHint().height();
+        // Wrapped labels may need a second line at the narrowest card width.
+        m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(kMinCardWidth));
         card->setNameError(QString());
     }
     return card;
