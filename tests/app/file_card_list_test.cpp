@@ -322,18 +322,8 @@ protected:
         EXPECT_EQ(processor.jobs().last().state, JobState::completed);
         QList<FileModel> opened;
         for (const ObjectInfoDto &object : awaitTask(api.getNoltObjects(m_noltId))) {
-            FileModel file;
-            file.name = object.name;
-            file.folderPath = object.path;
+            FileModel file = FileEntryBuilder::fileFromObject(object);
             file.localPath = object.path; // as the open state sets it
-            file.mimeType = object.mimeType;
-            file.extension = FileEntryBuilder::extensionOf(object.name);
-            file.objectId = object.objectId;
-            file.offset = object.offset;
-            file.size = object.length;
-            file.compressed = object.compressed;
-            file.hash = object.hash;
-            file.allowExtraction = object.allowExtraction;
             opened << file;
         }
         return opened;

@@ -172,22 +172,8 @@ QCoro::Task<> CreateNoltDataProvider::fetchNoltFiles(QString noltId) {
         co_return;
     QList<FileModel> files;
     files.reserve(objects.size());
-    for (const ObjectInfoDto &object : objects) {
-        FileModel file;
-        file.folderPath = object.path;
-        file.name = object.name;
-        file.description = object.description;
-        file.isPublic = object.isPublic;
-        file.allowExtraction = object.allowExtraction;
-        file.compressed = object.compressed;
-        file.objectId = object.objectId;
-        file.offset = object.offset;
-        file.hash = object.hash;
-        file.mimeType = object.mimeType;
-        file.size = object.length;
-        file.extension = FileEntryBuilder::extensionOf(object.name);
-        files.append(file);
-    }
+    for (const ObjectInfoDto &object : objects)
+        files.append(FileEntryBuilder::fileFromObject(object)); // without local content
     m_files = files;
     emit changed();
 }
@@ -212,16 +198,29 @@ QCoro::Task<UserDto> CreateNoltDataProvider::getUserDetails(QString email) {
 // ---- files ---------------------------------------------------------------------------------
 
 QCoro::Task<> CreateNoltDataProvider::pickFiles() {
+    return _pick(false);
+}
+
+QCoro::Task<> CreateNoltDataProvider::pickFolder() {
+    return _pick(true);
+}
+
+QCoro::Task<> CreateNoltDataProvider::_pick(bool folder) {
     QPointer<CreateNoltDataProvider> self(this);
     const quint64 pickerRun = ++m_pickerRun;
     m_isLoading = true;
     emit changed();
-    co_await QCoro::sleepFor(kOverlayDelay);
+    co_await QCoro::sleepFor(kOverlayDelay); // the overlay appears before the dialog
     if (!self || pickerRun != m_pickerRun)
         co_return;
     Dialogs *dialogs = Dialogs::instance();
     QStringList picked;
-    if (dialogs) {
+    if (dialogs && folder) {
+        const QString title = S::labelAddFolder();
+        const std::optional<QString> chosen = co_await dialogs->pickFolder(title);
+        if (chosen)
+            picked << *chosen;
+    } else if (dialogs) {
         const QString title = S::labelAddFiles();
         picked = co_await dialogs->pickFiles(title);
     }
@@ -232,30 +231,6 @@ QCoro::Task<> CreateNoltDataProvider::pickFiles() {
         co_return;
     }
     co_await _addInBackground(picked);
-}
-
-QCoro::Task<> CreateNoltDataProvider::pickFolder() {
-    QPointer<CreateNoltDataProvider> self(this);
-    const quint64 pickerRun = ++m_pickerRun;
-    m_isLoading = true;
-    emit changed();
-    co_await QCoro::sleepFor(kOverlayDelay);
-    if (!self || pickerRun != m_pickerRun)
-        co_return;
-    Dialogs *dialogs = Dialogs::instance();
-    std::optional<QString> picked;
-    if (dialogs) {
-        const QString title = S::labelAddFolder();
-        picked = co_await dialogs->pickFolder(title);
-    }
-    if (!self || pickerRun != m_pickerRun)
-        co_return;
-    if (!picked) {
-        finishLoading(pickerRun);
-        co_return;
-    }
-    const QStringList paths{*picked};
-    co_await _addInBackground(paths);
 }
 
 QCoro::Task<> CreateNoltDataProvider::addPaths(QStringList paths) {

@@ -160,6 +160,7 @@ signals:
     void loadingCountChanged();
 
 private:
+    QCoro::Task<> _pick(bool folder);
     QCoro::Task<> _addInBackground(QStringList paths);
     void finishLoading(quint64 pickerRun);
     void announceLater();

@@ -221,6 +221,23 @@ void appendFolder(QList<FileModel> &out, UniqueNames &names, const QString &fold
 
 } // namespace
 
+FileModel FileEntryBuilder::fileFromObject(const ObjectInfoDto &object) {
+    FileModel file;
+    file.folderPath = object.path;
+    file.name = object.name;
+    file.description = object.description;
+    file.isPublic = object.isPublic;
+    file.allowExtraction = object.allowExtraction;
+    file.compressed = object.compressed;
+    file.objectId = object.objectId;
+    file.offset = object.offset;
+    file.mimeType = object.mimeType;
+    file.size = object.length;
+    file.extension = extensionOf(object.name);
+    file.hash = object.hash;
+    return file;
+}
+
 void FileEntryBuilder::addFile(QList<FileModel> &files, const QString &path) {
     UniqueNames names(files);
     QList<FileModel> added;

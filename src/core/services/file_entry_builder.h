@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/file_model.h"
+#include "models/object_info_dto.h"
 
 #include <QHash>
 #include <QList>
@@ -61,6 +62,10 @@ public:
     // from the name, compressed unless the local file's extension is in the uncompressed list.
     static FileModel _getFile(const QString &name, const QString &folderPath,
                               const QString &localPath, const QString &description, qint64 size);
+
+    // The entry of a sealed object as the server lists it, with an empty local path (its
+    // content lies only in the Nolt) and the thumbnail status none.
+    static FileModel fileFromObject(const ObjectInfoDto &object);
 
     // Appends the file at `path` to `files` under the folder path "/". Throws FileSystemError
     // when it is not a readable regular file.
