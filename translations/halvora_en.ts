@@ -835,5 +835,49 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</translation>
     </message>
+    <message id="labelFileNameEmpty">
+        <source>Enter a file name</source>
+        <translation>Enter a file name</translation>
+    </message>
+    <message id="labelFileNameForbidden">
+        <source>This name cannot be used as a file name</source>
+        <translation>This name cannot be used as a file name</translation>
+    </message>
+    <message id="labelFileNameDuplicate">
+        <source>Another file already has this name</source>
+        <translation>Another file already has this name</translation>
+    </message>
+    <message id="labelSaveNoltFile">
+        <source>Save NOLT File</source>
+        <translation>Save NOLT File</translation>
+    </message>
+    <message id="labelReplaceFileTitle">
+        <source>Replace file?</source>
+        <translation>Replace file?</translation>
+    </message>
+    <message id="labelReplaceFileQuestion">
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 already exists. Do you want to replace it?</translation>
+    </message>
+    <message id="labelAddingFiles">
+        <source>Adding files: %1</source>
+        <translation>Adding files: %1</translation>
+    </message>
+    <message id="labelSaveFileAs">
+        <source>Save file as...</source>
+        <translation>Save file as...</translation>
+    </message>
+    <message id="labelCannotSaveOverOpenNolt">
+        <source>A file cannot be saved over the NOLT it comes from. Choose another name.</source>
+        <translation>A file cannot be saved over the NOLT it comes from. Choose another name.</translation>
+    </message>
+    <message id="labelFileTooLargeToView">
+        <source>This file is larger than %1 and cannot be viewed in the app.</source>
+        <translation>This file is larger than %1 and cannot be viewed in the app.</translation>
+    </message>
+    <message id="labelDelete">
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
 </context>
 </TS>

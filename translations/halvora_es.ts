@@ -815,5 +815,49 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>Está quitando su propio permiso para gestionar usuarios. Ya no podrá abrir esta página. ¿Desea continuar?</translation>
     </message>
+    <message id="labelFileNameEmpty">
+        <source>Enter a file name</source>
+        <translation>Introduzca un nombre de archivo</translation>
+    </message>
+    <message id="labelFileNameForbidden">
+        <source>This name cannot be used as a file name</source>
+        <translation>Este nombre no se puede usar como nombre de archivo</translation>
+    </message>
+    <message id="labelFileNameDuplicate">
+        <source>Another file already has this name</source>
+        <translation>Otro archivo ya tiene este nombre</translation>
+    </message>
+    <message id="labelSaveNoltFile">
+        <source>Save NOLT File</source>
+        <translation>Guardar archivo NOLT</translation>
+    </message>
+    <message id="labelReplaceFileTitle">
+        <source>Replace file?</source>
+        <translation>¿Reemplazar el archivo?</translation>
+    </message>
+    <message id="labelReplaceFileQuestion">
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 ya existe. ¿Desea reemplazarlo?</translation>
+    </message>
+    <message id="labelAddingFiles">
+        <source>Adding files: %1</source>
+        <translation>Añadiendo archivos: %1</translation>
+    </message>
+    <message id="labelSaveFileAs">
+        <source>Save file as...</source>
+        <translation>Guardar archivo como...</translation>
+    </message>
+    <message id="labelCannotSaveOverOpenNolt">
+        <source>A file cannot be saved over the NOLT it comes from. Choose another name.</source>
+        <translation>Un archivo no se puede guardar sobre el NOLT del que procede. Elija otro nombre.</translation>
+    </message>
+    <message id="labelFileTooLargeToView">
+        <source>This file is larger than %1 and cannot be viewed in the app.</source>
+        <translation>Este archivo supera %1 y no se puede ver en la aplicación.</translation>
+    </message>
+    <message id="labelDelete">
+        <source>Delete</source>
+        <translation>Eliminar</translation>
+    </message>
 </context>
 </TS>

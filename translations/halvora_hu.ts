@@ -807,5 +807,49 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>Eltávolítja a saját felhasználókezelési jogosultságát. Ezt az oldalt ezután nem tudja megnyitni. Folytatja?</translation>
     </message>
+    <message id="labelFileNameEmpty">
+        <source>Enter a file name</source>
+        <translation>Adjon meg egy fájlnevet</translation>
+    </message>
+    <message id="labelFileNameForbidden">
+        <source>This name cannot be used as a file name</source>
+        <translation>Ez a név nem használható fájlnévként</translation>
+    </message>
+    <message id="labelFileNameDuplicate">
+        <source>Another file already has this name</source>
+        <translation>Egy másik fájlnak már ez a neve</translation>
+    </message>
+    <message id="labelSaveNoltFile">
+        <source>Save NOLT File</source>
+        <translation>NOLT fájl mentése</translation>
+    </message>
+    <message id="labelReplaceFileTitle">
+        <source>Replace file?</source>
+        <translation>Lecseréli a fájlt?</translation>
+    </message>
+    <message id="labelReplaceFileQuestion">
+        <source>%1 already exists. Do you want to replace it?</source>
+        <translation>%1 már létezik. Lecseréli?</translation>
+    </message>
+    <message id="labelAddingFiles">
+        <source>Adding files: %1</source>
+        <translation>Fájlok hozzáadása: %1</translation>
+    </message>
+    <message id="labelSaveFileAs">
+        <source>Save file as...</source>
+        <translation>Fájl mentése másként...</translation>
+    </message>
+    <message id="labelCannotSaveOverOpenNolt">
+        <source>A file cannot be saved over the NOLT it comes from. Choose another name.</source>
+        <translation>Egy fájl nem menthető arra a NOLT-ra, amelyből származik. Válasszon másik nevet.</translation>
+    </message>
+    <message id="labelFileTooLargeToView">
+        <source>This file is larger than %1 and cannot be viewed in the app.</source>
+        <translation>Ez a fájl nagyobb, mint %1, ezért az alkalmazásban nem tekinthető meg.</translation>
+    </message>
+    <message id="labelDelete">
+        <source>Delete</source>
+        <translation>Törlés</translation>
+    </message>
 </context>
 </TS>

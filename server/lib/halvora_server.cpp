@@ -345,6 +345,10 @@ void HalvoraServer::start() {
         if (fault->status) {
             res.status = fault->status;
             res.set_content(fault->body, "text/plain");
+            // A request body that is never read would be taken for the next request on this
+            // connection.
+            if (req.get_header_value<uint64_t>("Content-Length") > 0)
+                res.set_header("Connection", "close");
             return httplib::Server::HandlerResponse::Handled;
         }
         if (fault->malformed) {

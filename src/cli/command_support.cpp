@@ -114,20 +114,8 @@ QCoro::Task<> rethrowWithLicenceHint(CommandContext context, CheckedNolt nolt,
 }
 
 FileModel fileModelFor(const ObjectInfoDto &object) {
-    FileModel file;
-    file.folderPath = object.path;
+    FileModel file = FileEntryBuilder::fileFromObject(object);
     file.localPath = object.path;
-    file.name = object.name;
-    file.description = object.description;
-    file.isPublic = object.isPublic;
-    file.allowExtraction = object.allowExtraction;
-    file.compressed = object.compressed;
-    file.objectId = object.objectId;
-    file.offset = object.offset;
-    file.mimeType = object.mimeType;
-    file.size = object.length;
-    file.extension = FileEntryBuilder::extensionOf(object.name);
-    file.hash = object.hash;
     return file;
 }
 

@@ -79,7 +79,9 @@ TEST(AppServicesTest, RegistersTheShellServicesInOrder) {
                            "ApiService", "UserSessionView", "LanguageService", "ThemeService",
                            "FeaturesAllowedManager", "CryptoService", "ChallengeHelper",
                            "HomeScreenProvider", "LocalNoltIndex", "NoltInspector",
-                           "OpenNoltProvider", "AsyncProcessor", "UsersProvider"}));
+                           "OpenNoltProvider", "AsyncProcessor", "UsersProvider",
+                           "ThumbnailService", "NoltFileExtractor", "FeedbackFactory",
+                           "CreateNoltDataProvider"}));
     EXPECT_FALSE(registry.isCreated<ThemeService>());
     EXPECT_EQ(registry.get<StartPath>().path, QStringLiteral("/tmp/a.nolt"));
     EXPECT_FALSE(registry.get<ThemeService>().isDark());

@@ -63,6 +63,14 @@ TEST_P(FinalNameTest, NamesAreMadeUniqueInOrder) {
     ASSERT_EQ(files.size(), qsizetype(c.expected.size()));
     for (qsizetype i = 0; i < files.size(); ++i)
         EXPECT_EQ(files[i].name, QString::fromUtf8(c.expected[size_t(i)]));
+
+    // One batch through the name set gives the same names as the list scanned per name.
+    UniqueNames names;
+    for (size_t i = 0; i < c.added.size(); ++i) {
+        const QString name = QString::fromUtf8(c.added[i]);
+        EXPECT_EQ(names.take(name, FileEntryBuilder::extensionPiece(name)),
+                  QString::fromUtf8(c.expected[i]));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -135,6 +143,25 @@ TEST(FileEntryBuilderTest, MissingInputsFailWithoutAddingAnything) {
     EXPECT_THROW(FileEntryBuilder::addFolder(files, dir.filePath(QStringLiteral("none"))),
                  FileSystemError);
     EXPECT_TRUE(files.isEmpty());
+}
+
+TEST(FileEntryBuilderTest, PlainFileNamesHaveNoPathOrForbiddenCharacters) {
+    const struct {
+        const char *name;
+        const char *plain;
+    } cases[] = {{"../x", "x"},
+                 {"..\\..\\evil.exe", "evil.exe"},
+                 {"a<b>:c|d?.txt", "abcd.txt"},
+                 {"..", "file"},
+                 {"", "file"},
+                 {"dir/", "file"},
+                 {" name. ", "name"},
+                 {"tab\tname", "tabname"},
+                 {".profile", ".profile"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(FileEntryBuilder::plainFileName(QString::fromUtf8(c.name), "file"),
+                  QString::fromUtf8(c.plain))
+            << c.name;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/service_registry.h"
 #include "platform/preferences.h"
 #include "platform/settings_preference_store.h"
+#include "providers/create_nolt_provider.h"
 #include "providers/home_screen_provider.h"
 #include "providers/open_nolt_provider.h"
 #include "providers/users_provider.h"
@@ -12,11 +13,14 @@
 #include "services/challenge_helper.h"
 #include "services/crypto_service.h"
 #include "services/features_allowed_manager.h"
+#include "services/feedback_factory.h"
 #include "services/in_memory_session_storage.h"
 #include "services/language_service.h"
 #include "services/local_nolt_index.h"
+#include "services/nolt_file_extractor.h"
 #include "services/nolt_inspector.h"
 #include "services/theme_service.h"
+#include "services/thumbnail_service.h"
 #include "services/user_session_view.h"
 
 void registerAppServices(ServiceRegistry &registry, const QString &startPath,
@@ -80,4 +84,21 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
     registry.registerLazySingleton<UsersProvider>(QStringLiteral("UsersProvider"), [&registry] {
         return new UsersProvider(registry.get<ApiService>());
     });
+    // Creation: thumbnails of 128 x 128, the extractor the file cards view with, the feedback
+    // records and the creation state.
+    registry.registerLazySingleton<ThumbnailService>(QStringLiteral("ThumbnailService"),
+                                                     [] { return new ThumbnailService(128); });
+    registry.registerLazySingleton<NoltFileExtractor>(
+        QStringLiteral("NoltFileExtractor"), [&registry] {
+            return new NoltFileExtractor(registry.get<CryptoService>(), registry.get<ApiService>());
+        });
+    registry.registerLazySingleton<FeedbackFactory>(QStringLiteral("FeedbackFactory"), [&registry] {
+        return new FeedbackFactory(registry.get<ApiService>());
+    });
+    registry.registerLazySingleton<CreateNoltDataProvider>(
+        QStringLiteral("CreateNoltDataProvider"), [&registry] {
+            return new CreateNoltDataProvider(registry.get<ApiService>(),
+                                              registry.get<FeedbackFactory>(),
+                                              registry.get<ThumbnailService>());
+        });
 }

@@ -67,6 +67,27 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QStri
     co_return picked.first();
 }
 
+QCoro::Task<std::optional<QString>> WidgetDialogs::askSavePath(QString title, QString proposedName,
+                                                               QString filter,
+                                                               QString initialFolder) {
+    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    if (!filter.isEmpty()) {
+        dialog->setNameFilter(QStringLiteral("*.") + filter);
+        // The dialog adds the extension itself, so its own replace question names the real file.
+        dialog->setDefaultSuffix(filter);
+    }
+    if (!initialFolder.isEmpty()) {
+        dialog->setDirectory(initialFolder);
+    }
+    dialog->selectFile(proposedName);
+    const QStringList picked = co_await runFileDialog(dialog);
+    if (picked.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return picked.first();
+}
+
 QCoro::Task<bool> WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedName,
                                            QString mimeType) {
     auto *dialog = new QFileDialog(NavigatorKey::root());

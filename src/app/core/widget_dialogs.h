@@ -14,6 +14,8 @@ public:
     QCoro::Task<QStringList> pickFiles(QString title) override;
     QCoro::Task<std::optional<QString>> pickFolder(QString title) override;
     QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) override;
+    QCoro::Task<std::optional<QString>> askSavePath(QString title, QString proposedName,
+                                                    QString filter, QString initialFolder) override;
     QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) override;
 
     // Writes bytes atomically; throws FileSystemError when that fails.

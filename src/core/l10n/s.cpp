@@ -229,6 +229,18 @@ constexpr Message kMessages[] = {
      "The change was saved, but the list of users could not be reloaded."},
     {"labelRemoveOwnManageUsers", "You are removing your own permission to manage users. You will "
                                   "no longer be able to open this page. Continue?"},
+    {"labelFileNameEmpty", "Enter a file name"},
+    {"labelFileNameForbidden", "This name cannot be used as a file name"},
+    {"labelFileNameDuplicate", "Another file already has this name"},
+    {"labelSaveNoltFile", "Save NOLT File"},
+    {"labelReplaceFileTitle", "Replace file?"},
+    {"labelReplaceFileQuestion", "%1 already exists. Do you want to replace it?"},
+    {"labelAddingFiles", "Adding files: %1"},
+    {"labelSaveFileAs", "Save file as..."},
+    {"labelCannotSaveOverOpenNolt",
+     "A file cannot be saved over the NOLT it comes from. Choose another name."},
+    {"labelFileTooLargeToView", "This file is larger than %1 and cannot be viewed in the app."},
+    {"labelDelete", "Delete"},
 };
 
 } // namespace
@@ -1318,4 +1330,63 @@ QString S::labelRemoveOwnManageUsers() {
     return lookup("labelRemoveOwnManageUsers",
                   "You are removing your own permission to manage users. You will no longer be "
                   "able to open this page. Continue?");
+}
+
+QString S::labelFileNameEmpty() {
+    //% "Enter a file name"
+    return lookup("labelFileNameEmpty", "Enter a file name");
+}
+
+QString S::labelFileNameForbidden() {
+    //% "This name cannot be used as a file name"
+    return lookup("labelFileNameForbidden", "This name cannot be used as a file name");
+}
+
+QString S::labelFileNameDuplicate() {
+    //% "Another file already has this name"
+    return lookup("labelFileNameDuplicate", "Another file already has this name");
+}
+
+QString S::labelSaveNoltFile() {
+    //% "Save NOLT File"
+    return lookup("labelSaveNoltFile", "Save NOLT File");
+}
+
+QString S::labelReplaceFileTitle() {
+    //% "Replace file?"
+    return lookup("labelReplaceFileTitle", "Replace file?");
+}
+
+QString S::labelReplaceFileQuestion(const QString &argument) {
+    //% "%1 already exists. Do you want to replace it?"
+    return lookup("labelReplaceFileQuestion", "%1 already exists. Do you want to replace it?")
+        .arg(argument);
+}
+
+QString S::labelAddingFiles(const QString &argument) {
+    //% "Adding files: %1"
+    return lookup("labelAddingFiles", "Adding files: %1").arg(argument);
+}
+
+QString S::labelSaveFileAs() {
+    //% "Save file as..."
+    return lookup("labelSaveFileAs", "Save file as...");
+}
+
+QString S::labelCannotSaveOverOpenNolt() {
+    //% "A file cannot be saved over the NOLT it comes from. Choose another name."
+    return lookup("labelCannotSaveOverOpenNolt",
+                  "A file cannot be saved over the NOLT it comes from. Choose another name.");
+}
+
+QString S::labelFileTooLargeToView(const QString &argument) {
+    //% "This file is larger than %1 and cannot be viewed in the app."
+    return lookup("labelFileTooLargeToView",
+                  "This file is larger than %1 and cannot be viewed in the app.")
+        .arg(argument);
+}
+
+QString S::labelDelete() {
+    //% "Delete"
+    return lookup("labelDelete", "Delete");
 }

@@ -219,6 +219,19 @@ public:
     static QString labelLinkNotOpened();
     static QString labelToggleTheme();
 
+    // The creation state and file cards.
+    static QString labelFileNameEmpty();
+    static QString labelFileNameForbidden();
+    static QString labelFileNameDuplicate();
+    static QString labelSaveNoltFile();
+    static QString labelReplaceFileTitle();
+    static QString labelReplaceFileQuestion(const QString &argument);
+    static QString labelAddingFiles(const QString &argument);
+    static QString labelSaveFileAs();
+    static QString labelCannotSaveOverOpenNolt();
+    static QString labelFileTooLargeToView(const QString &argument);
+    static QString labelDelete();
+
     // Every message id, in catalogue order.
     static QStringList keys();
     // The English text of a message id (with "%1" where the argument goes); empty when unknown.

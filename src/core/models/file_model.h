@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <atomic>
+
 enum class ThumbnailStatus { none, pending, generated, failed };
 
 // One contained file of a Nolt: being added to a new Nolt, loaded for editing,
@@ -25,10 +27,18 @@ struct FileModel {
     // lowercase hexadecimal; empty when none is known. Extraction verifies against it.
     QString hash;
     ThumbnailStatus thumbnailStatus = ThumbnailStatus::none;
+    // This record's identity in memory: fresh for every new record, kept by its copies. Work that
+    // ends later (a thumbnail, a lookup) finds its record again by it, or sees that it is gone.
+    quint64 entryId = nextEntryId();
 
     bool thumbnailSupported() const {
         return mimeType.startsWith(QLatin1String("image")) ||
                mimeType == QLatin1String("application/pdf");
     }
     bool hasThumbnail() const { return !thumbnail.isNull(); }
+
+    static quint64 nextEntryId() {
+        static std::atomic<quint64> next{1};
+        return next.fetch_add(1, std::memory_order_relaxed);
+    }
 };

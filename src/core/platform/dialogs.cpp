@@ -11,3 +11,7 @@ Dialogs *Dialogs::instance() {
 void Dialogs::setInstance(Dialogs *dialogs) {
     g_dialogs = dialogs;
 }
+
+QCoro::Task<std::optional<QString>> Dialogs::askSavePath(QString, QString, QString, QString) {
+    co_return std::nullopt;
+}

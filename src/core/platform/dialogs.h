@@ -27,6 +27,13 @@ public:
         Q_UNUSED(extensions);
         co_return std::nullopt;
     }
+    // Asks where a file is to be saved: a save dialog titled `title` that proposes
+    // `proposedName` in `initialFolder` (the platform's choice when empty) and lists files of
+    // the extension `filter` ("nolt", without the dot; every file when empty). Answers the chosen
+    // path, absent when cancelled. Nothing is written. The default answers absent, for
+    // implementations that cannot ask.
+    virtual QCoro::Task<std::optional<QString>> askSavePath(QString title, QString proposedName,
+                                                            QString filter, QString initialFolder);
     // Asks where to save and writes the bytes there; false when cancelled.
     virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
                                         QString mimeType) = 0;

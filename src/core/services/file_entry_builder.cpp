@@ -123,17 +123,30 @@ QString FileEntryBuilder::_getMimeType(const QString &name) {
 
 QString FileEntryBuilder::getFinalName(const QString &name, const QString &extensionPiece,
                                        const QList<FileModel> &files) {
-    const auto taken = [&files](const QString &candidate) {
-        return std::any_of(files.cbegin(), files.cend(),
-                           [&candidate](const FileModel &file) { return file.name == candidate; });
-    };
-    const bool hasDot = name.contains(QLatin1Char('.'));
-    const QString stem = name.section(QLatin1Char('.'), 0, 0);
+    UniqueNames names(files);
+    return names.take(name, extensionPiece);
+}
+
+UniqueNames::UniqueNames(const QList<FileModel> &files) {
+    m_taken.reserve(files.size());
+    for (const FileModel &file : files)
+        m_taken.insert(file.name);
+}
+
+QString UniqueNames::take(const QString &name, const QString &extensionPiece) {
     QString candidate = name;
-    for (qint64 n = 1; taken(candidate); ++n) {
-        candidate = hasDot ? QStringLiteral("%1(%2).%3").arg(stem).arg(n).arg(extensionPiece)
-                           : QStringLiteral("%1(%2)").arg(name).arg(n);
+    if (m_taken.contains(candidate)) {
+        const bool hasDot = name.contains(QLatin1Char('.'));
+        const QString stem = name.section(QLatin1Char('.'), 0, 0);
+        const QString key = name + QChar(0) + extensionPiece;
+        qint64 &n = m_lastSuffix[key];
+        do {
+            ++n;
+            candidate = hasDot ? QStringLiteral("%1(%2).%3").arg(stem).arg(n).arg(extensionPiece)
+                               : QStringLiteral("%1(%2)").arg(name).arg(n);
+        } while (m_taken.contains(candidate));
     }
+    m_taken.insert(candidate);
     return candidate;
 }
 
@@ -156,15 +169,6 @@ FileModel FileEntryBuilder::_getFile(const QString &name, const QString &folderP
     return file;
 }
 
-void FileEntryBuilder::addFile(QList<FileModel> &files, const QString &path) {
-    const qint64 size = readableFileSize(path);
-    const QFileInfo info(path);
-    const QString fileName = info.fileName();
-    const QString name = getFinalName(fileName, extensionPiece(fileName), files);
-    files.append(_getFile(name, QStringLiteral("/"), info.absoluteFilePath(),
-                          info.completeBaseName(), size));
-}
-
 QStringList FileEntryBuilder::_listFilesRecursively(const QString &folder) {
     QStringList out;
     QSet<QString> visited;
@@ -173,30 +177,111 @@ QStringList FileEntryBuilder::_listFilesRecursively(const QString &folder) {
     return out;
 }
 
-void FileEntryBuilder::addFolder(QList<FileModel> &files, const QString &folder) {
+namespace {
+
+bool stopped(const AddProgress *progress) {
+    return progress && progress->cancelled.load(std::memory_order_relaxed);
+}
+
+void appendEntry(QList<FileModel> &out, UniqueNames &names, const QString &path,
+                 const QString &folderPath, qint64 size, AddProgress *progress) {
+    const QFileInfo info(path);
+    const QString fileName = info.fileName();
+    const QString name = names.take(fileName, FileEntryBuilder::extensionPiece(fileName));
+    out.append(FileEntryBuilder::_getFile(name, folderPath, info.absoluteFilePath(),
+                                          info.completeBaseName(), size));
+    if (progress)
+        progress->count.fetch_add(1, std::memory_order_relaxed);
+}
+
+void appendFile(QList<FileModel> &out, UniqueNames &names, const QString &path,
+                AddProgress *progress) {
+    appendEntry(out, names, path, QStringLiteral("/"), readableFileSize(path), progress);
+}
+
+void appendFolder(QList<FileModel> &out, UniqueNames &names, const QString &folder,
+                  AddProgress *progress) {
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir() || !folderInfo.isReadable())
         throw FileSystemError(QStringLiteral("Not a readable folder: %1").arg(folder));
     const QDir root(folderInfo.absoluteFilePath());
     // The whole listing is made before the first file is added.
-    const QStringList listed = _listFilesRecursively(root.path());
+    const QStringList listed = FileEntryBuilder::_listFilesRecursively(root.path());
     for (const QString &path : listed) {
+        if (stopped(progress))
+            return;
         const qint64 size = readableFileSize(path);
-        const QFileInfo info(path);
         const QString relativeFolder = QFileInfo(root.relativeFilePath(path)).path();
         const QString folderPath = relativeFolder == QLatin1String(".")
                                        ? QStringLiteral("/")
                                        : QLatin1Char('/') + relativeFolder;
-        const QString fileName = info.fileName();
-        const QString name = getFinalName(fileName, extensionPiece(fileName), files);
-        files.append(
-            _getFile(name, folderPath, info.absoluteFilePath(), info.completeBaseName(), size));
+        appendEntry(out, names, path, folderPath, size, progress);
     }
 }
 
+} // namespace
+
+FileModel FileEntryBuilder::fileFromObject(const ObjectInfoDto &object) {
+    FileModel file;
+    file.folderPath = object.path;
+    file.name = object.name;
+    file.description = object.description;
+    file.isPublic = object.isPublic;
+    file.allowExtraction = object.allowExtraction;
+    file.compressed = object.compressed;
+    file.objectId = object.objectId;
+    file.offset = object.offset;
+    file.mimeType = object.mimeType;
+    file.size = object.length;
+    file.extension = extensionOf(object.name);
+    file.hash = object.hash;
+    return file;
+}
+
+void FileEntryBuilder::addFile(QList<FileModel> &files, const QString &path) {
+    UniqueNames names(files);
+    QList<FileModel> added;
+    appendFile(added, names, path, nullptr);
+    files.append(added);
+}
+
+void FileEntryBuilder::addFolder(QList<FileModel> &files, const QString &folder) {
+    UniqueNames names(files);
+    QList<FileModel> added;
+    appendFolder(added, names, folder, nullptr);
+    files.append(added);
+}
+
 void FileEntryBuilder::addPath(QList<FileModel> &files, const QString &path) {
-    if (QFileInfo(path).isDir())
-        addFolder(files, path);
-    else
-        addFile(files, path);
+    UniqueNames names(files);
+    files.append(buildEntries({path}, names));
+}
+
+QList<FileModel> FileEntryBuilder::buildEntries(const QStringList &paths, UniqueNames &names,
+                                                AddProgress *progress) {
+    QList<FileModel> out;
+    for (const QString &path : paths) {
+        if (stopped(progress))
+            break;
+        if (QFileInfo(path).isDir())
+            appendFolder(out, names, path, progress);
+        else
+            appendFile(out, names, path, progress);
+    }
+    return out;
+}
+
+QString FileEntryBuilder::plainFileName(const QString &name, const QString &fallback) {
+    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
+    const qsizetype cut =
+        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
+    QString plain;
+    for (const QChar c : name.mid(cut + 1))
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && !forbidden.contains(c))
+            plain.append(c);
+    plain = plain.trimmed();
+    while (plain.endsWith(QLatin1Char('.')))
+        plain.chop(1);
+    plain = plain.trimmed();
+    return plain.isEmpty() ? fallback : plain;
 }

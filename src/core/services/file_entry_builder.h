@@ -1,10 +1,40 @@
 #pragma once
 
 #include "models/file_model.h"
+#include "models/object_info_dto.h"
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
+
+// Hands out the names getFinalName gives, without scanning the entries per candidate: the taken
+// names are a set, and every name remembers the last suffix it was given (names are only ever
+// added, so the candidates before it are still taken). One instance serves one batch of adds.
+class UniqueNames {
+public:
+    UniqueNames() = default;
+    explicit UniqueNames(const QList<FileModel> &files);
+
+    bool contains(const QString &name) const { return m_taken.contains(name); }
+    void insert(const QString &name) { m_taken.insert(name); }
+    // The name getFinalName answers for `name` and `extensionPiece`, now marked as taken.
+    QString take(const QString &name, const QString &extensionPiece);
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, qint64> m_lastSuffix; // by name and extension piece
+};
+
+// What a long add shares with the thread that watches it: a running count of the files made
+// into entries so far, and a request to stop.
+struct AddProgress {
+    std::atomic<qint64> count{0};
+    std::atomic<bool> cancelled{false};
+};
 
 // Turns files and folders on disk into the file entries of a new Nolt: the MIME type and the
 // compression choice follow the extension, every name is made unique among the entries already
@@ -33,6 +63,10 @@ public:
     static FileModel _getFile(const QString &name, const QString &folderPath,
                               const QString &localPath, const QString &description, qint64 size);
 
+    // The entry of a sealed object as the server lists it, with an empty local path (its
+    // content lies only in the Nolt) and the thumbnail status none.
+    static FileModel fileFromObject(const ObjectInfoDto &object);
+
     // Appends the file at `path` to `files` under the folder path "/". Throws FileSystemError
     // when it is not a readable regular file.
     static void addFile(QList<FileModel> &files, const QString &path);
@@ -42,6 +76,18 @@ public:
     static void addFolder(QList<FileModel> &files, const QString &folder);
     // Adds a file or a folder, whichever `path` names.
     static void addPath(QList<FileModel> &files, const QString &path);
+
+    // The entries for `paths` (files and folders, each as addPath adds it), named through
+    // `names`, without touching any list: blocking, meant for a pool thread. Counts the entries
+    // made in `progress` and stops early, answering what it has, once it is cancelled. Throws
+    // FileSystemError as addFile and addFolder do.
+    static QList<FileModel> buildEntries(const QStringList &paths, UniqueNames &names,
+                                         AddProgress *progress = nullptr);
+
+    // `name` reduced to a plain file name: its last path component without control characters,
+    // the characters < > : " / \ | ? * and surrounding blanks or trailing dots; `fallback` when
+    // nothing (or only "." or "..") is left.
+    static QString plainFileName(const QString &name, const QString &fallback);
 
     // Every regular file below `folder` (links followed, each real folder visited once), sorted
     // by path so that the same folder always gives the same order.

@@ -131,3 +131,27 @@ QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString
         onProgress(1.0);
     co_return written;
 }
+
+QCoro::Task<std::optional<QByteArray>> NoltFileExtractor::extractFileContentWithin(FileModel file,
+                                                                                   QString noltId,
+                                                                                   QString noltPath,
+                                                                                   qint64 limit) {
+    const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
+    const NoltObjectReader::Object object = objectFor(file, key);
+    // Past the limit the rest is still decrypted and verified, but not kept.
+    std::function<std::optional<QByteArray>()> work = [noltPath, object, limit]() {
+        QByteArray content;
+        bool tooLong = false;
+        decryptVerifiedBlocking(noltPath, object, [&](const QByteArray &plain) {
+            tooLong = tooLong || content.size() + plain.size() > limit;
+            if (tooLong)
+                content = QByteArray();
+            else
+                content.append(plain);
+        });
+        return tooLong ? std::nullopt : std::optional<QByteArray>(content);
+    };
+    std::optional<QByteArray> content =
+        co_await runInBackground<std::optional<QByteArray>>(std::move(work));
+    co_return content;
+}

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ApiService;
 class CryptoService;
@@ -23,6 +24,10 @@ public:
 
     // All plaintext in memory, for files that are shown inside the program.
     QCoro::Task<QByteArray> extractFileContent(FileModel file, QString noltId, QString noltPath);
+    // The same, holding at most `limit` bytes: absent when the plaintext is longer (compressed
+    // content can be much longer than its stored range).
+    QCoro::Task<std::optional<QByteArray>> extractFileContentWithin(FileModel file, QString noltId,
+                                                                    QString noltPath, qint64 limit);
 
     // Decrypts into a temporary file beside `targetPath`, renamed over it only when the content
     // is complete and verified; on failure the target stays as it was. Answers the bytes written.

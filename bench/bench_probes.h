@@ -1,0 +1,75 @@
+#pragma once
+
+// Small measuring aids shared by the creation benchmarks: the resident memory of this process
+// sampled on a thread of its own, and the longest stall of the event loop.
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+// Resident memory now, in bytes (Linux; 0 elsewhere).
+inline qint64 residentBytes() {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * 4096 : 0;
+}
+
+// The highest resident memory seen while it lives, sampled every millisecond.
+class ResidentPeak {
+public:
+    ResidentPeak()
+        : m_base(residentBytes())
+        , m_peak(m_base)
+        , m_thread([this] {
+            while (!m_stop) {
+                const qint64 now = residentBytes();
+                qint64 seen = m_peak.load();
+                while (now > seen && !m_peak.compare_exchange_weak(seen, now)) {
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }) {}
+    ~ResidentPeak() { stop(); }
+    void stop() {
+        if (!m_stop.exchange(true))
+            m_thread.join();
+    }
+    // How far the resident memory rose above where it was at the start, in MiB.
+    double riseMiB() const { return double(std::max<qint64>(0, m_peak - m_base)) / (1 << 20); }
+
+private:
+    qint64 m_base;
+    std::atomic<qint64> m_peak;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The longest gap between two ticks of a 1 ms timer of the event loop, beyond the interval.
+class StallProbe {
+public:
+    StallProbe() {
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.nsecsElapsed();
+            m_worst = std::max(m_worst, now - m_last);
+            m_last = now;
+        });
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    double worstMs() const { return std::max<qint64>(0, m_worst - 1000000) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_worst = 0;
+};
