@@ -4,6 +4,8 @@
 #include "platform/preferences.h"
 #include "platform/settings_preference_store.h"
 #include "providers/home_screen_provider.h"
+#include "providers/my_nolts_provider.h"
+#include "providers/nolts_shared_with_me_provider.h"
 #include "services/api_service.h"
 #include "services/api_session_view.h"
 #include "services/async_processor.h"
@@ -66,5 +68,14 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
     registry.registerLazySingleton<AsyncProcessor>(QStringLiteral("AsyncProcessor"), [&registry] {
         return new AsyncProcessor(registry.get<ApiService>(), registry.get<CryptoService>(),
                                   registry.get<LocalNoltIndex>());
+    });
+    registry.registerLazySingleton<NoltsSharedWithMeProvider>(
+        QStringLiteral("NoltsSharedWithMeProvider"), [&registry] {
+            return new NoltsSharedWithMeProvider(registry.get<ApiService>(),
+                                                 registry.get<AsyncProcessor>());
+        });
+    registry.registerLazySingleton<MyNoltsProvider>(QStringLiteral("MyNoltsProvider"), [&registry] {
+        return new MyNoltsProvider(registry.get<ApiService>(), registry.get<CryptoService>(),
+                                   registry.get<AsyncProcessor>());
     });
 }

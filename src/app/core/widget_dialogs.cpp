@@ -4,6 +4,7 @@
 #include "exceptions/halvora_exception.h"
 #include "platform/app_paths.h"
 #include "widgets/dialogs.h"
+#include "widgets/pdf_preview_modal.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -74,4 +75,23 @@ void WidgetDialogs::writeFileAtomically(const QString &path, const QByteArray &b
         throw FileSystemError(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
                               file.errorString());
     }
+}
+
+QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QString extension) {
+    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("*.") + extension);
+    const QStringList picked = co_await runFileDialog(dialog);
+    if (picked.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return picked.first();
+}
+
+QCoro::Task<> WidgetDialogs::showPdfPreview(QByteArray bytes, QString title, QString saveName) {
+    auto *preview = new PdfPreviewModal(NavigatorKey::root(), bytes, title, true);
+    preview->setSaveName(saveName);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->open();
+    co_return;
 }

@@ -14,6 +14,8 @@ public:
     QCoro::Task<QStringList> pickFiles(QString title) override;
     QCoro::Task<std::optional<QString>> pickFolder(QString title) override;
     QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) override;
+    QCoro::Task<std::optional<QString>> pickFile(QString title, QString extension) override;
+    QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName) override;
 
     // Writes bytes atomically; throws FileSystemError when that fails.
     static void writeFileAtomically(const QString &path, const QByteArray &bytes);

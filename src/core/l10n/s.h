@@ -204,6 +204,16 @@ public:
     static QString unknownDate();
     static QString zoomIn();
     static QString zoomOut();
+    static QString labelBack();
+    static QString labelCertificate();
+    static QString labelDeleteNolt();
+    static QString labelCopyId();
+    static QString labelCopyDigest();
+    static QString labelFilterNolts();
+    static QString labelSortBy();
+    static QString labelSortServerOrder();
+    static QString labelRefresh();
+    static QString labelShowingOf(const QString &count, const QString &total);
 
     // Every message id, in catalogue order.
     static QStringList keys();

@@ -25,6 +25,13 @@ public:
     virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
                                         QString mimeType) = 0;
 
+    // One existing file whose name ends in "." + extension, absent when cancelled. By default
+    // the first of pickFiles.
+    virtual QCoro::Task<std::optional<QString>> pickFile(QString title, QString extension);
+    // Shows a PDF over the current page with "Save" (under saveName) and "Close"; completes as
+    // soon as it is shown. By default nothing is shown.
+    virtual QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName);
+
     // The implementation in force; null when none is installed.
     static Dialogs *instance();
     // Installs an implementation (not owned); null removes it.

@@ -409,10 +409,15 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
             co_return;
         fail(id);
         logFailure(QStringLiteral("Failed upload NOLT in async processor"), error);
+        if (self)
+            emit self->uploadFinished(noltId, false);
         co_return;
     }
-    if (self)
+    if (self) {
         complete(id);
+        if (self)
+            emit self->uploadFinished(noltId, true);
+    }
 }
 
 // ---- download -----------------------------------------------------------------------------
@@ -490,10 +495,15 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
         fail(id);
         const QString text = errorText(error);
         logFailure(text, text, currentStackTrace());
+        if (self)
+            emit self->downloadFinished(noltId, false);
         co_return;
     }
-    if (self)
+    if (self) {
         complete(id, target);
+        if (self)
+            emit self->downloadFinished(noltId, true);
+    }
 }
 
 // ---- extraction ---------------------------------------------------------------------------

@@ -1,0 +1,70 @@
+#include "screens/my_nolts/my_nolts_content.h"
+
+#include "core/service_registry.h"
+#include "l10n/s.h"
+#include "platform/dialogs.h"
+#include "providers/my_nolts_provider.h"
+#include "widgets/nolt_library_view.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+MyNoltsContent::MyNoltsContent(AppRouter &router, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("myNoltsContent"));
+    auto &provider = ServiceRegistry::instance().get<MyNoltsProvider>();
+    MyNoltsProvider *holder = &provider;
+
+    NoltCardListConfig config;
+    config.showReports = true;
+    config.showEdit = true;
+    config.showUpload = true;
+    config.showDelete = true;
+    config.showCertificate = true;
+    config.onReload = [holder](QString noltId) {
+        return holder->reloadNolt(noltId);
+    };
+    config.onDelete = [holder](QString noltId) {
+        return holder->deleteNolt(noltId);
+    };
+    config.isUploading = [holder](QString noltId) {
+        return holder->isUploading(noltId);
+    };
+    config.onCertificate = [holder](GetNoltDto record) {
+        return holder->downloadCertificate(record);
+    };
+    config.onDownload = [holder](QString noltId, QString name) {
+        return NoltLibraryView::runDownload(holder, noltId, name);
+    };
+    config.onUpload = [holder](QString noltId, QString path, QString hash, QString name) {
+        return runUpload(holder, noltId, path, hash, name);
+    };
+    NoltLibraryView::routeThrough(config, router);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view =
+        new NoltLibraryView(provider, &S::listItemMyNolts,
+                            NoltLibraryView::BusyStyle::IndicatorOnly, std::move(config), this);
+    layout->addWidget(m_view);
+}
+
+QCoro::Task<> MyNoltsContent::runUpload(MyNoltsProvider *provider, QString noltId, QString path,
+                                        QString hash, QString name) {
+    QPointer<MyNoltsProvider> holder(provider);
+    std::exception_ptr failure;
+    try {
+        const QString label = S::labelUpload();
+        co_await holder->uploadNolt(label, noltId, name, path, hash);
+        if (Dialogs *dialogs = Dialogs::instance()) {
+            const QString title = S::labelSuccess();
+            const QString text = S::labelUploadProcessStarted();
+            const QString ok = S::labelOk();
+            co_await dialogs->showOk(title, text, ok);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        co_await NoltLibraryView::reportFailure(failure);
+}
