@@ -270,12 +270,10 @@ QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &o
     blocks << title << space(30);
     blocks << text(QStringLiteral("Noltcase\u2122 (NOLT\u2122) ID: "), 14)
            << text(record.noltId, 13) << space(10);
-    blocks << text(QStringLiteral("NOLT Name: ") + record.name, 14) << space(10);
-    const qsizetype descriptionIndex = blocks.size();
+    blocks << text(QStringLiteral("NOLT Name: ") + record.name, 14, true) << space(10);
     blocks << text(QStringLiteral("NOLT Description: ") + record.description, 14, true)
            << space(10);
-    blocks << text(QStringLiteral("NOLT Creator: ") + record.createdBy, 14) << space(10);
-    const qsizetype ownersIndex = blocks.size();
+    blocks << text(QStringLiteral("NOLT Creator: ") + record.createdBy, 14, true) << space(10);
     blocks << text(QStringLiteral("NOLT Content Owner(s): ") + owners.join(QStringLiteral(", ")),
                    14, true)
            << space(10);
@@ -296,34 +294,28 @@ QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &o
     statement.color = accent;
     blocks << statement << space(20);
 
-    // Everything but the two long texts and the badge takes what it needs; those two share the
-    // rest of the page, neither taking more than half unless the other leaves it room.
+    // The texts that come from the server may be long: while the column does not fit on the
+    // page, the longest of them loses a line (its last line then ends in "…").
     for (Block &block : blocks)
         layoutBlock(block, &writer, width);
     const QSizeF badgeSize =
         QSizeF(badge.size())
             .scaled(QSizeF(points(kBadgePoints), points(kBadgePoints)), Qt::KeepAspectRatio);
-    qreal fixed = badgeSize.height();
-    for (qsizetype i = 0; i < blocks.size(); ++i)
-        if (i != descriptionIndex && i != ownersIndex)
-            fixed += blocks[i].height();
-    const qreal room = std::max<qreal>(0, page.height() - fixed);
-    Block &description = blocks[descriptionIndex];
-    Block &ownerList = blocks[ownersIndex];
-    if (description.height() + ownerList.height() > room) {
-        qreal descriptionRoom = room / 2;
-        qreal ownersRoom = room / 2;
-        if (ownerList.height() < ownersRoom)
-            descriptionRoom = room - ownerList.height();
-        else if (description.height() < descriptionRoom)
-            ownersRoom = room - description.height();
-        const auto fit = [&writer, width](Block &block, qreal available) {
-            const int lines = std::max(1, int(available / block.lineHeight));
-            if (block.lines.size() > lines)
-                layoutBlock(block, &writer, width, lines);
-        };
-        fit(description, descriptionRoom);
-        fit(ownerList, ownersRoom);
+    const auto columnHeight = [&blocks, &badgeSize] {
+        qreal height = badgeSize.height();
+        for (const Block &block : blocks)
+            height += block.height();
+        return height;
+    };
+    while (columnHeight() > page.height()) {
+        qsizetype longest = -1;
+        for (qsizetype i = 0; i < blocks.size(); ++i)
+            if (blocks[i].shortenable && blocks[i].lines.size() > 1 &&
+                (longest < 0 || blocks[i].lines.size() > blocks[longest].lines.size()))
+                longest = i;
+        if (longest < 0)
+            break; // every long text is down to one line
+        layoutBlock(blocks[longest], &writer, width, int(blocks[longest].lines.size()) - 1);
     }
 
     qreal y = 0;
@@ -342,8 +334,11 @@ QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &o
             painter.drawText(origin, line);
             if (block.title) {
                 // Bold from the regular face: the letters' outline stroked over them.
+                // A path takes its font's size in pixels: one point is kUnitsPerPoint of them.
+                QFont pathFont = font;
+                pathFont.setPixelSize(qRound(block.pointSize * kUnitsPerPoint));
                 QPainterPath outline;
-                outline.addText(origin, font, line);
+                outline.addText(origin, pathFont, line);
                 painter.strokePath(outline, QPen(block.color, points(0.6)));
             }
             y += block.lineHeight;

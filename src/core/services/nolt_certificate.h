@@ -10,8 +10,8 @@
 
 // The one-page "Certificate of Title" of a Nolt: an A4 PDF with the Nolt's identity, owners
 // and dates, the issuer's statement, the badge and a QR code holding the Nolt id and its
-// SHA-256. All text is Roboto Regular, embedded. A long description or owners list is shortened
-// with "…" so that the page stays one page.
+// SHA-256. All text is Roboto Regular, embedded. Long server-given texts (name, description,
+// creator, owners) are shortened with "…" so that the page stays one page.
 class NoltCertificate {
 public:
     static constexpr QRgb kAccentColor = 0xFF2D567A;
