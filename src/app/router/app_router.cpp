@@ -13,6 +13,7 @@
 
 #include <QCoroSignal>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -143,7 +144,18 @@ QCoro::Task<> AppRouter::push(QWidget *page, std::function<QString()> title) {
         m_root->setCurrentWidget(pushed);
     }
     pushed->setFocus();
-    co_await qCoro(pushed, &QObject::destroyed);
+    // The page is gone when its waiter goes on, so the waiting is on an object of the router's.
+    QPointer<QTimer> token = new QTimer(this);
+    token->setSingleShot(true);
+    connect(pushed, &PushedPage::closed, token, [token] {
+        if (token) {
+            token->start(0);
+        }
+    });
+    co_await qCoro(token.data(), &QTimer::timeout);
+    if (token) {
+        token->deleteLater();
+    }
 }
 
 bool AppRouter::pop() {

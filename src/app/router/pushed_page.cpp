@@ -45,6 +45,10 @@ PushedPage::PushedPage(QWidget *content, std::function<QString()> title, QWidget
     retranslate();
 }
 
+PushedPage::~PushedPage() {
+    emit closed();
+}
+
 void PushedPage::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
         retranslate();

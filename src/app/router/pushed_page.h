@@ -12,11 +12,14 @@ class PushedPage : public QWidget {
     Q_OBJECT
 public:
     PushedPage(QWidget *content, std::function<QString()> title, QWidget *parent = nullptr);
+    ~PushedPage() override;
 
     QWidget *content() const { return m_content; }
 
 signals:
     void backRequested();
+    // The page is going away (closed, or its shell went).
+    void closed();
 
 protected:
     void changeEvent(QEvent *event) override;

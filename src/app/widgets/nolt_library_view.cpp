@@ -17,12 +17,12 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -75,9 +75,6 @@ NoltLibraryView::NoltLibraryView(NoltLibraryProvider &provider, std::function<QS
     m_refresh->setIconSize(QSize(22, 22));
     connect(m_refresh, &QToolButton::clicked, this, &NoltLibraryView::refresh);
     bar->addWidget(m_refresh);
-    auto *f5 = new QShortcut(QKeySequence(Qt::Key_F5), this);
-    f5->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(f5, &QShortcut::activated, this, &NoltLibraryView::refresh);
 
     auto *tools = new QHBoxLayout;
     tools->setContentsMargins(24, 12, 24, 4);
@@ -221,6 +218,15 @@ void NoltLibraryView::updateToolbar() {
 void NoltLibraryView::refresh() {
     QPointer<NoltLibraryProvider> holder(&m_provider);
     runGuarded(startAgain(holder));
+}
+
+void NoltLibraryView::keyPressEvent(QKeyEvent *event) {
+    // F5 anywhere on the page that does not take the key itself.
+    if (event->key() == Qt::Key_F5 || event->matches(QKeySequence::Refresh)) {
+        refresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void NoltLibraryView::changeEvent(QEvent *event) {
