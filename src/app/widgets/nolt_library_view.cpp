@@ -283,24 +283,27 @@ QCoro::Task<> NoltLibraryView::reportFailure(std::exception_ptr error) {
     }
 }
 
-QCoro::Task<> NoltLibraryView::runDownload(NoltLibraryProvider *provider, QString noltId,
-                                           QString name) {
-    QPointer<NoltLibraryProvider> holder(provider);
+QCoro::Task<> NoltLibraryView::reportHandOver(QCoro::Task<> handOver, QString startedText) {
     std::exception_ptr failure;
     try {
-        const QString label = S::labelNoltDownload();
-        co_await holder->downloadNolt(label, noltId, name);
+        co_await std::move(handOver);
         if (Dialogs *dialogs = Dialogs::instance()) {
             const QString title = S::labelSuccess();
-            const QString text = S::labelDownloadProcessStarted();
             const QString ok = S::labelOk();
-            co_await dialogs->showOk(title, text, ok);
+            co_await dialogs->showOk(title, startedText, ok);
         }
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
         co_await reportFailure(failure);
+}
+
+QCoro::Task<> NoltLibraryView::runDownload(NoltLibraryProvider *provider, QString noltId,
+                                           QString name) {
+    QCoro::Task<> handOver = provider->downloadNolt(S::labelNoltDownload(), noltId, name);
+    QCoro::Task<> reported = reportHandOver(std::move(handOver), S::labelDownloadProcessStarted());
+    co_await std::move(reported);
 }
 
 void NoltLibraryView::routeThrough(NoltCardListConfig &config, AppRouter &router) {

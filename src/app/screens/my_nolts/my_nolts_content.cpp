@@ -2,11 +2,9 @@
 
 #include "core/service_registry.h"
 #include "l10n/s.h"
-#include "platform/dialogs.h"
 #include "providers/my_nolts_provider.h"
 #include "widgets/nolt_library_view.h"
 
-#include <QPointer>
 #include <QVBoxLayout>
 
 MyNoltsContent::MyNoltsContent(AppRouter &router, QWidget *parent)
@@ -51,20 +49,8 @@ MyNoltsContent::MyNoltsContent(AppRouter &router, QWidget *parent)
 
 QCoro::Task<> MyNoltsContent::runUpload(MyNoltsProvider *provider, QString noltId, QString path,
                                         QString hash, QString name) {
-    QPointer<MyNoltsProvider> holder(provider);
-    std::exception_ptr failure;
-    try {
-        const QString label = S::labelUpload();
-        co_await holder->uploadNolt(label, noltId, name, path, hash);
-        if (Dialogs *dialogs = Dialogs::instance()) {
-            const QString title = S::labelSuccess();
-            const QString text = S::labelUploadProcessStarted();
-            const QString ok = S::labelOk();
-            co_await dialogs->showOk(title, text, ok);
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        co_await NoltLibraryView::reportFailure(failure);
+    QCoro::Task<> handOver = provider->uploadNolt(S::labelUpload(), noltId, name, path, hash);
+    QCoro::Task<> reported =
+        NoltLibraryView::reportHandOver(std::move(handOver), S::labelUploadProcessStarted());
+    co_await std::move(reported);
 }
