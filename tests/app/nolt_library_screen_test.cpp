@@ -328,8 +328,10 @@ TEST_F(LibraryScreenTest, SharedLoadMoreKeepsTheCardsAndSendsOneRequest) {
         registerNolt(api(), QStringLiteral("Shared %1").arg(i), {QString::fromLatin1(kReader)});
     signIn(kReader);
     m_server->takeLog();
+    // The holder comes into existence with the page; its own first request, still under way
+    // when the page clears the list, fills the cleared list: one request.
+    addFault(api(), delayRule(QStringLiteral("/api/v1/nolts/shared"), 400));
     open(QStringLiteral("/nolts-shared-with-me"), 10);
-    // The holder's own first request fills the list the page cleared: one request.
     const QString log = m_server->takeLog();
     EXPECT_EQ(log.count(QStringLiteral("GET /api/v1/nolts/shared ")), 1) << log.toStdString();
     auto *loadMore = find<QPushButton>(QStringLiteral("loadMoreButton"));

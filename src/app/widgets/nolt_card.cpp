@@ -158,7 +158,8 @@ NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> 
     m_description = new QLabel(this);
     m_description->setObjectName(QStringLiteral("noltCardDescription"));
     m_description->setTextFormat(Qt::PlainText);
-    m_description->setWordWrap(true);
+    // Broken into its lines here (shortDescription), so the label adds no breaks of its own.
+    m_description->setWordWrap(false);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description->setFont(pixelFont(base, kTextPixels, false));
     m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * kDescriptionLines);
@@ -220,8 +221,9 @@ QString NoltCard::shortDescription(const QString &text, const QFontMetrics &metr
 
 void NoltCard::resizeEvent(QResizeEvent *event) {
     CardFrame::resizeEvent(event);
+    // A little room to spare: shaped text can be a pixel or two wider than its letters' sum.
     m_description->setText(shortDescription(m_record.description, m_description->fontMetrics(),
-                                            m_description->width()));
+                                            m_description->width() - 4));
 }
 
 QColor NoltCard::iconColor() const {
