@@ -879,5 +879,45 @@
         <source>Delete</source>
         <translation>Delete</translation>
     </message>
+    <message id="labelBack">
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message id="labelCertificate">
+        <source>Certificate</source>
+        <translation>Certificate</translation>
+    </message>
+    <message id="labelDeleteNolt">
+        <source>Delete NOLT</source>
+        <translation>Delete NOLT</translation>
+    </message>
+    <message id="labelCopyId">
+        <source>Copy ID</source>
+        <translation>Copy ID</translation>
+    </message>
+    <message id="labelCopyDigest">
+        <source>Copy SHA-256</source>
+        <translation>Copy SHA-256</translation>
+    </message>
+    <message id="labelFilterNolts">
+        <source>Filter by name, description, author or ID</source>
+        <translation>Filter by name, description, author or ID</translation>
+    </message>
+    <message id="labelSortBy">
+        <source>Sort by</source>
+        <translation>Sort by</translation>
+    </message>
+    <message id="labelSortServerOrder">
+        <source>Server order</source>
+        <translation>Server order</translation>
+    </message>
+    <message id="labelRefresh">
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message id="labelShowingOf">
+        <source>Showing %1 of %2</source>
+        <translation>Showing %1 of %2</translation>
+    </message>
 </context>
 </TS>

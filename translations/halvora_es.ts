@@ -859,5 +859,45 @@
         <source>Delete</source>
         <translation>Eliminar</translation>
     </message>
+    <message id="labelBack">
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message id="labelCertificate">
+        <source>Certificate</source>
+        <translation>Certificado</translation>
+    </message>
+    <message id="labelDeleteNolt">
+        <source>Delete NOLT</source>
+        <translation>Eliminar NOLT</translation>
+    </message>
+    <message id="labelCopyId">
+        <source>Copy ID</source>
+        <translation>Copiar ID</translation>
+    </message>
+    <message id="labelCopyDigest">
+        <source>Copy SHA-256</source>
+        <translation>Copiar SHA-256</translation>
+    </message>
+    <message id="labelFilterNolts">
+        <source>Filter by name, description, author or ID</source>
+        <translation>Filtrar por nombre, descripción, autor o ID</translation>
+    </message>
+    <message id="labelSortBy">
+        <source>Sort by</source>
+        <translation>Ordenar por</translation>
+    </message>
+    <message id="labelSortServerOrder">
+        <source>Server order</source>
+        <translation>Orden del servidor</translation>
+    </message>
+    <message id="labelRefresh">
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message id="labelShowingOf">
+        <source>Showing %1 of %2</source>
+        <translation>Mostrando %1 de %2</translation>
+    </message>
 </context>
 </TS>

@@ -851,5 +851,45 @@
         <source>Delete</source>
         <translation>Törlés</translation>
     </message>
+    <message id="labelBack">
+        <source>Back</source>
+        <translation>Vissza</translation>
+    </message>
+    <message id="labelCertificate">
+        <source>Certificate</source>
+        <translation>Tanúsítvány</translation>
+    </message>
+    <message id="labelDeleteNolt">
+        <source>Delete NOLT</source>
+        <translation>NOLT törlése</translation>
+    </message>
+    <message id="labelCopyId">
+        <source>Copy ID</source>
+        <translation>Azonosító másolása</translation>
+    </message>
+    <message id="labelCopyDigest">
+        <source>Copy SHA-256</source>
+        <translation>SHA-256 másolása</translation>
+    </message>
+    <message id="labelFilterNolts">
+        <source>Filter by name, description, author or ID</source>
+        <translation>Szűrés név, leírás, szerző vagy azonosító szerint</translation>
+    </message>
+    <message id="labelSortBy">
+        <source>Sort by</source>
+        <translation>Rendezés</translation>
+    </message>
+    <message id="labelSortServerOrder">
+        <source>Server order</source>
+        <translation>Szerver szerinti sorrend</translation>
+    </message>
+    <message id="labelRefresh">
+        <source>Refresh</source>
+        <translation>Frissítés</translation>
+    </message>
+    <message id="labelShowingOf">
+        <source>Showing %1 of %2</source>
+        <translation>%1 / %2 látható</translation>
+    </message>
 </context>
 </TS>

@@ -81,7 +81,7 @@ TEST(AppServicesTest, RegistersTheShellServicesInOrder) {
                            "HomeScreenProvider", "LocalNoltIndex", "NoltInspector",
                            "OpenNoltProvider", "AsyncProcessor", "UsersProvider",
                            "ThumbnailService", "NoltFileExtractor", "FeedbackFactory",
-                           "CreateNoltDataProvider"}));
+                           "CreateNoltDataProvider", "NoltsSharedWithMeProvider", "MyNoltsProvider"}));
     EXPECT_FALSE(registry.isCreated<ThemeService>());
     EXPECT_EQ(registry.get<StartPath>().path, QStringLiteral("/tmp/a.nolt"));
     EXPECT_FALSE(registry.get<ThemeService>().isDark());

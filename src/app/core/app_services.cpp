@@ -7,6 +7,8 @@
 #include "providers/home_screen_provider.h"
 #include "providers/open_nolt_provider.h"
 #include "providers/users_provider.h"
+#include "providers/my_nolts_provider.h"
+#include "providers/nolts_shared_with_me_provider.h"
 #include "services/api_service.h"
 #include "services/api_session_view.h"
 #include "services/async_processor.h"
@@ -101,4 +103,13 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
                                               registry.get<FeedbackFactory>(),
                                               registry.get<ThumbnailService>());
         });
+    registry.registerLazySingleton<NoltsSharedWithMeProvider>(
+        QStringLiteral("NoltsSharedWithMeProvider"), [&registry] {
+            return new NoltsSharedWithMeProvider(registry.get<ApiService>(),
+                                                 registry.get<AsyncProcessor>());
+        });
+    registry.registerLazySingleton<MyNoltsProvider>(QStringLiteral("MyNoltsProvider"), [&registry] {
+        return new MyNoltsProvider(registry.get<ApiService>(), registry.get<CryptoService>(),
+                                   registry.get<AsyncProcessor>());
+    });
 }

@@ -4,6 +4,7 @@
 #include "exceptions/halvora_exception.h"
 #include "platform/app_paths.h"
 #include "widgets/dialogs.h"
+#include "widgets/pdf_preview_modal.h"
 
 #include <QCoroSignal>
 #include <QDir>
@@ -53,20 +54,6 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::pickFolder(QString title) {
     co_return picked.first();
 }
 
-QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QStringList extensions) {
-    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    QStringList patterns;
-    for (const QString &extension : extensions)
-        patterns.append(QStringLiteral("*.") + extension);
-    if (!patterns.isEmpty())
-        dialog->setNameFilter(patterns.join(QLatin1Char(' ')));
-    const QStringList picked = co_await runFileDialog(dialog);
-    if (picked.isEmpty())
-        co_return std::nullopt;
-    co_return picked.first();
-}
-
 QCoro::Task<std::optional<QString>> WidgetDialogs::askSavePath(QString title, QString proposedName,
                                                                QString filter,
                                                                QString initialFolder) {
@@ -109,4 +96,23 @@ void WidgetDialogs::writeFileAtomically(const QString &path, const QByteArray &b
         throw FileSystemError(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
                               file.errorString());
     }
+}
+
+QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QString extension) {
+    auto *dialog = new QFileDialog(NavigatorKey::root(), title);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("*.") + extension);
+    const QStringList picked = co_await runFileDialog(dialog);
+    if (picked.isEmpty()) {
+        co_return std::nullopt;
+    }
+    co_return picked.first();
+}
+
+QCoro::Task<> WidgetDialogs::showPdfPreview(QByteArray bytes, QString title, QString saveName) {
+    auto *preview = new PdfPreviewModal(NavigatorKey::root(), bytes, title, true);
+    preview->setSaveName(saveName);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->open();
+    co_return;
 }

@@ -13,10 +13,11 @@ public:
                               QString noText) override;
     QCoro::Task<QStringList> pickFiles(QString title) override;
     QCoro::Task<std::optional<QString>> pickFolder(QString title) override;
-    QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) override;
     QCoro::Task<std::optional<QString>> askSavePath(QString title, QString proposedName,
                                                     QString filter, QString initialFolder) override;
     QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) override;
+    QCoro::Task<std::optional<QString>> pickFile(QString title, QString extension) override;
+    QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName) override;
 
     // Writes bytes atomically; throws FileSystemError when that fails.
     static void writeFileAtomically(const QString &path, const QByteArray &bytes);

@@ -1,14 +1,20 @@
 #include "router/app_router.h"
 
+#include "router/pushed_page.h"
+
 #include "l10n/s.h"
 #include "screens/dashboard/dashboard_content.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
+#include "screens/my_nolts/my_nolts_content.h"
 #include "screens/placeholder/placeholder_page.h"
 #include "screens/users/users_page.h"
+#include "screens/shared_nolts/nolts_shared_with_me_content.h"
 #include "widgets/halvora_twin_ai_content.h"
 
+#include <QCoroSignal>
 #include <QStackedWidget>
+#include <QTimer>
 
 namespace {
 
@@ -33,13 +39,15 @@ QList<AppRouter::Route> AppRouter::routeTable() {
     routes.append({QStringLiteral("/dashboard"), true, [](AppRouter &) -> QWidget * {
                        return new DashboardContent;
                    }});
-    routes.append({QStringLiteral("/my-nolts"), true,
-                   placeholder(QStringLiteral("/my-nolts"), &S::listItemMyNolts)});
+    routes.append({QStringLiteral("/my-nolts"), true, [](AppRouter &router) -> QWidget * {
+                       return new MyNoltsContent(router);
+                   }});
     routes.append({QStringLiteral("/create-nolt"), true,
                    placeholder(QStringLiteral("/create-nolt"), &S::listItemCreateNOLT)});
     routes.append(
-        {QStringLiteral("/nolts-shared-with-me"), true,
-         placeholder(QStringLiteral("/nolts-shared-with-me"), &S::listItemNoltsSharedWithMe)});
+        {QStringLiteral("/nolts-shared-with-me"), true, [](AppRouter &router) -> QWidget * {
+             return new NoltsSharedWithMeContent(router);
+         }});
     routes.append({QStringLiteral("/open-nolt"), true,
                    placeholder(QStringLiteral("/open-nolt"), &S::listItemOpenNolt)});
     routes.append({QStringLiteral("/halvora-ai"), true, [](AppRouter &) -> QWidget * {
@@ -80,7 +88,11 @@ void AppRouter::showStandalone(QWidget *page) {
     m_root->setCurrentWidget(page);
 }
 
-void AppRouter::go(const QString &location) {
+void AppRouter::go(const QString &location, const QVariant &extra) {
+    m_extra = extra;
+    // Pushed pages belong to the page they were pushed over.
+    while (pop()) {
+    }
     const Route *match = nullptr;
     for (const auto &route : m_routes) {
         if (route.location == location) {
@@ -116,4 +128,62 @@ void AppRouter::refresh() {
     if (!m_location.isEmpty()) {
         go(m_location);
     }
+}
+
+QCoro::Task<> AppRouter::push(QWidget *page, std::function<QString()> title) {
+    auto *pushed = new PushedPage(page, std::move(title));
+    QPointer<PushedPage> guard(pushed);
+    connect(pushed, &PushedPage::backRequested, this, [this, guard] {
+        if (guard && !m_pushed.isEmpty() && m_pushed.last() == guard) {
+            pop();
+        }
+    });
+    m_pushed.append(pushed);
+    if (m_shell) {
+        m_shell->pushPage(pushed);
+    } else {
+        m_root->addWidget(pushed);
+        m_root->setCurrentWidget(pushed);
+    }
+    pushed->setFocus();
+    // The page is gone when its waiter goes on, so the waiting is on an object of the router's.
+    QPointer<QTimer> token = new QTimer(this);
+    token->setSingleShot(true);
+    connect(pushed, &PushedPage::closed, token, [token] {
+        if (token) {
+            token->start(0);
+        }
+    });
+    co_await qCoro(token.data(), &QTimer::timeout);
+    if (token) {
+        token->deleteLater();
+    }
+}
+
+bool AppRouter::pop() {
+    while (!m_pushed.isEmpty() && !m_pushed.last()) {
+        m_pushed.removeLast();
+    }
+    if (m_pushed.isEmpty()) {
+        return false;
+    }
+    QWidget *top = m_pushed.takeLast();
+    if (m_shell && m_shell->isAncestorOf(top)) {
+        m_shell->removePushedPage(top);
+    } else {
+        m_root->removeWidget(top);
+        top->hide();
+        top->deleteLater();
+    }
+    return true;
+}
+
+QList<QWidget *> AppRouter::pushedPages() const {
+    QList<QWidget *> pages;
+    for (const auto &page : m_pushed) {
+        if (page) {
+            pages.append(page);
+        }
+    }
+    return pages;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 
 #include "screens/home/home_screen.h"
 #include <QString>
@@ -35,8 +37,18 @@ public:
 
     AppRouter(QStackedWidget *rootNavigator, QList<Route> routes, QObject *parent = nullptr);
 
-    // Shows the page of a location (building it anew) or the error page.
-    void go(const QString &location);
+    // Shows the page of a location (building it anew) or the error page. `extra` travels with
+    // the move for the new page to read (currentExtra()), e.g. the path of a Nolt to open.
+    void go(const QString &location, const QVariant &extra = {});
+    QVariant currentExtra() const { return m_extra; }
+
+    // Shows `page` over the shell's page, under a bar with `title` and a way back. Completes when
+    // it is closed: by its back button, by pop(), or by a move to another location.
+    QCoro::Task<> push(QWidget *page, std::function<QString()> title);
+    // Closes the page pushed last; false when none is shown.
+    bool pop();
+    // The pushed pages now shown, oldest first.
+    QList<QWidget *> pushedPages() const;
     // Builds the current location again (the refresh signal).
     void refresh();
 
@@ -58,4 +70,6 @@ private:
     QPointer<HomeScreen> m_shell;
     QPointer<QWidget> m_page;
     QPointer<QWidget> m_standalone;
+    QVariant m_extra;
+    QList<QPointer<QWidget>> m_pushed;
 };

@@ -56,7 +56,7 @@ QCoro::Task<> PdfPreviewModal::save() {
         co_return;
     }
     QPointer<PdfPreviewModal> self(this);
-    const QString fileName = m_fileName;
+    const QString fileName = m_saveName.isEmpty() ? m_fileName : m_saveName;
     QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
     QPointer<QWidget> target(window);
     const bool saved =

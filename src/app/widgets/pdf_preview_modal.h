@@ -18,12 +18,15 @@ public:
     ~PdfPreviewModal() override;
 
     QPdfDocument *document() const { return m_document; }
+    // The name Save proposes; the file name shown by default.
+    void setSaveName(const QString &name) { m_saveName = name; }
 
 private:
     QCoro::Task<> save();
 
     QByteArray m_bytes;
     QString m_fileName;
+    QString m_saveName;
     QBuffer m_buffer;
     QPdfDocument *m_document = nullptr;
 };

@@ -241,6 +241,16 @@ constexpr Message kMessages[] = {
      "A file cannot be saved over the NOLT it comes from. Choose another name."},
     {"labelFileTooLargeToView", "This file is larger than %1 and cannot be viewed in the app."},
     {"labelDelete", "Delete"},
+    {"labelBack", "Back"},
+    {"labelCertificate", "Certificate"},
+    {"labelDeleteNolt", "Delete NOLT"},
+    {"labelCopyId", "Copy ID"},
+    {"labelCopyDigest", "Copy SHA-256"},
+    {"labelFilterNolts", "Filter by name, description, author or ID"},
+    {"labelSortBy", "Sort by"},
+    {"labelSortServerOrder", "Server order"},
+    {"labelRefresh", "Refresh"},
+    {"labelShowingOf", "Showing %1 of %2"},
 };
 
 } // namespace
@@ -1389,4 +1399,54 @@ QString S::labelFileTooLargeToView(const QString &argument) {
 QString S::labelDelete() {
     //% "Delete"
     return lookup("labelDelete", "Delete");
+}
+
+QString S::labelBack() {
+    //% "Back"
+    return lookup("labelBack", "Back");
+}
+
+QString S::labelCertificate() {
+    //% "Certificate"
+    return lookup("labelCertificate", "Certificate");
+}
+
+QString S::labelDeleteNolt() {
+    //% "Delete NOLT"
+    return lookup("labelDeleteNolt", "Delete NOLT");
+}
+
+QString S::labelCopyId() {
+    //% "Copy ID"
+    return lookup("labelCopyId", "Copy ID");
+}
+
+QString S::labelCopyDigest() {
+    //% "Copy SHA-256"
+    return lookup("labelCopyDigest", "Copy SHA-256");
+}
+
+QString S::labelFilterNolts() {
+    //% "Filter by name, description, author or ID"
+    return lookup("labelFilterNolts", "Filter by name, description, author or ID");
+}
+
+QString S::labelSortBy() {
+    //% "Sort by"
+    return lookup("labelSortBy", "Sort by");
+}
+
+QString S::labelSortServerOrder() {
+    //% "Server order"
+    return lookup("labelSortServerOrder", "Server order");
+}
+
+QString S::labelRefresh() {
+    //% "Refresh"
+    return lookup("labelRefresh", "Refresh");
+}
+
+QString S::labelShowingOf(const QString &count, const QString &total) {
+    //% "Showing %1 of %2"
+    return lookup("labelShowingOf", "Showing %1 of %2").arg(count, total);
 }

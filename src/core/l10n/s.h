@@ -232,6 +232,18 @@ public:
     static QString labelFileTooLargeToView(const QString &argument);
     static QString labelDelete();
 
+    // The libraries.
+    static QString labelBack();
+    static QString labelCertificate();
+    static QString labelDeleteNolt();
+    static QString labelCopyId();
+    static QString labelCopyDigest();
+    static QString labelFilterNolts();
+    static QString labelSortBy();
+    static QString labelSortServerOrder();
+    static QString labelRefresh();
+    static QString labelShowingOf(const QString &count, const QString &total);
+
     // Every message id, in catalogue order.
     static QStringList keys();
     // The English text of a message id (with "%1" where the argument goes); empty when unknown.

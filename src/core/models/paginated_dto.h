@@ -5,11 +5,12 @@
 #include <QCborMap>
 #include <QList>
 
-// One page of records of type T as the server lists them. The server also sends
-// "skip", "limit" and "total_count"; they must be integers but are not kept.
+// One page of records of type T as the server lists them. The server also sends "skip" and
+// "limit"; they must be integers but are not kept.
 template <class T> struct PaginatedDto {
     qint64 count = 0; // the number of records in this page, as the server states it
     QList<T> data;
+    qint64 totalCount = 0; // how many records the whole list holds
 
     static constexpr const char *kRecordName = "PaginatedDto";
     // Throws RecordFieldError on a missing or wrong key, or on any bad record in data.
@@ -18,7 +19,7 @@ template <class T> struct PaginatedDto {
             wire::checked<wire::Integer>("skip"),
             wire::checked<wire::Integer>("limit"),
             wire::field<wire::Integer>("count", &PaginatedDto::count),
-            wire::checked<wire::Integer>("total_count"),
+            wire::field<wire::Integer>("total_count", &PaginatedDto::totalCount),
             wire::field<wire::RecordList<T>>("data", &PaginatedDto::data),
         };
         return wire::readRecord<PaginatedDto>(map, kFields);

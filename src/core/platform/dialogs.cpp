@@ -15,3 +15,18 @@ void Dialogs::setInstance(Dialogs *dialogs) {
 QCoro::Task<std::optional<QString>> Dialogs::askSavePath(QString, QString, QString, QString) {
     co_return std::nullopt;
 }
+
+QCoro::Task<std::optional<QString>> Dialogs::pickFile(QString title, QString extension) {
+    Q_UNUSED(extension)
+    const QStringList picked = co_await pickFiles(title);
+    if (picked.isEmpty())
+        co_return std::nullopt;
+    co_return picked.first();
+}
+
+QCoro::Task<> Dialogs::showPdfPreview(QByteArray bytes, QString title, QString saveName) {
+    Q_UNUSED(bytes)
+    Q_UNUSED(title)
+    Q_UNUSED(saveName)
+    co_return;
+}

@@ -21,12 +21,6 @@ public:
     virtual QCoro::Task<QStringList> pickFiles(QString title) = 0;
     // The folder the user picked, absent when cancelled.
     virtual QCoro::Task<std::optional<QString>> pickFolder(QString title) = 0;
-    // One existing file whose name ends in "." and one of `extensions`; absent when cancelled.
-    virtual QCoro::Task<std::optional<QString>> pickFile(QString title, QStringList extensions) {
-        Q_UNUSED(title);
-        Q_UNUSED(extensions);
-        co_return std::nullopt;
-    }
     // Asks where a file is to be saved: a save dialog titled `title` that proposes
     // `proposedName` in `initialFolder` (the platform's choice when empty) and lists files of
     // the extension `filter` ("nolt", without the dot; every file when empty). Answers the chosen
@@ -37,6 +31,13 @@ public:
     // Asks where to save and writes the bytes there; false when cancelled.
     virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
                                         QString mimeType) = 0;
+
+    // One existing file whose name ends in "." + extension, absent when cancelled. By default
+    // the first of pickFiles.
+    virtual QCoro::Task<std::optional<QString>> pickFile(QString title, QString extension);
+    // Shows a PDF over the current page with "Save" (under saveName) and "Close"; completes as
+    // soon as it is shown. By default nothing is shown.
+    virtual QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName);
 
     // The implementation in force; null when none is installed.
     static Dialogs *instance();

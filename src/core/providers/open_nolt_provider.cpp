@@ -109,9 +109,9 @@ QCoro::Task<> OpenNoltProvider::pickNoltFile() {
     std::optional<QString> chosen;
     // Named locals: g++ 12 frees temporaries of a co_await expression twice when it throws.
     const QString title;
-    const QStringList extensions{QStringLiteral("nolt")};
+    const QString extension = QStringLiteral("nolt");
     if (Dialogs *dialogs = Dialogs::instance())
-        chosen = co_await dialogs->pickFile(title, extensions);
+        chosen = co_await dialogs->pickFile(title, extension);
     m_isPickerOpened = false;
     if (chosen) {
         co_await _openNoltFile(*chosen);

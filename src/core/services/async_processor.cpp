@@ -410,10 +410,15 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
             co_return;
         fail(id, errorText(error));
         logFailure(QStringLiteral("Failed upload NOLT in async processor"), error);
+        if (self)
+            emit self->uploadFinished(noltId, false);
         co_return;
     }
-    if (self)
+    if (self) {
         complete(id);
+        if (self)
+            emit self->uploadFinished(noltId, true);
+    }
 }
 
 // ---- download -----------------------------------------------------------------------------
@@ -491,10 +496,15 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
         fail(id, errorText(error));
         const QString text = errorText(error);
         logFailure(text, text, currentStackTrace());
+        if (self)
+            emit self->downloadFinished(noltId, false);
         co_return;
     }
-    if (self)
+    if (self) {
         complete(id, target);
+        if (self)
+            emit self->downloadFinished(noltId, true);
+    }
 }
 
 // ---- extraction ---------------------------------------------------------------------------

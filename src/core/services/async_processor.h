@@ -90,6 +90,9 @@ public:
 
 signals:
     void changed();
+    // An upload or download job of a Nolt has finished, well or not.
+    void uploadFinished(const QString &noltId, bool succeeded);
+    void downloadFinished(const QString &noltId, bool succeeded);
 
 private:
     struct SealingJob; // what the user-interface side keeps of a running sealing job

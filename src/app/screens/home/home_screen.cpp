@@ -140,6 +140,21 @@ QWidget *HomeScreen::page() const {
     return m_shellNavigator->currentWidget();
 }
 
+void HomeScreen::pushPage(QWidget *page) {
+    m_shellNavigator->addWidget(page);
+    m_shellNavigator->setCurrentWidget(page);
+}
+
+void HomeScreen::removePushedPage(QWidget *page) {
+    if (m_shellNavigator->indexOf(page) <= 0) {
+        return;
+    }
+    m_shellNavigator->removeWidget(page);
+    m_shellNavigator->setCurrentIndex(m_shellNavigator->count() - 1);
+    page->hide();
+    page->deleteLater();
+}
+
 int HomeScreen::drawerWidth() const {
     return m_drawer->width();
 }

@@ -34,6 +34,9 @@ public:
     // Shows a page in the shell's own navigator, replacing the previous one.
     void setPage(QWidget *page);
     QWidget *page() const;
+    // Shows a page over the current one; removePushedPage takes it away again (setPage too).
+    void pushPage(QWidget *page);
+    void removePushedPage(QWidget *page);
 
     int drawerWidth() const;
     void setDrawerWidth(int width);

@@ -1,0 +1,252 @@
+#include "widgets/nolt_card_list.h"
+
+#include "core/guarded_zone.h"
+#include "core/service_registry.h"
+#include "l10n/s.h"
+#include "services/features_allowed_manager.h"
+#include "services/local_nolt_index.h"
+#include "widgets/nolt_card.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+NoltCardList::NoltCardList(NoltCardListConfig config, QWidget *parent)
+    : QWidget(parent)
+    , m_config(std::make_shared<NoltCardListConfig>(std::move(config))) {
+    setObjectName(QStringLiteral("noltCardList"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_empty = new QLabel(this);
+    m_empty->setObjectName(QStringLiteral("noltCardListEmpty"));
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_empty->setTextFormat(Qt::PlainText);
+    QFont font = m_empty->font();
+    font.setPixelSize(16);
+    m_empty->setFont(font);
+    QPalette palette = m_empty->palette();
+    palette.setColor(QPalette::WindowText, Qt::gray);
+    m_empty->setPalette(palette);
+    setRecords({});
+}
+
+QList<NoltCard *> NoltCardList::cards() const {
+    return m_built.values();
+}
+
+void NoltCardList::setRecords(QList<GetNoltDto> records) {
+    ++m_generation;
+    // Cards whose record is unchanged at the same place are kept; the rest are made anew.
+    for (auto it = m_built.begin(); it != m_built.end();) {
+        const int index = it.key();
+        if (index < records.size() && records[index] == it.value()->record()) {
+            ++it;
+            continue;
+        }
+        it.value()->hide();
+        it.value()->deleteLater();
+        it = m_built.erase(it);
+    }
+    m_records = std::move(records);
+    m_empty->setText(S::labelNoDataAvailable());
+    m_empty->setVisible(m_records.isEmpty());
+    relayout();
+    runGuarded(loadContext(m_generation));
+}
+
+QCoro::Task<> NoltCardList::loadContext(int generation) {
+    QPointer<NoltCardList> self(this);
+    auto &registry = ServiceRegistry::instance();
+    NoltCardContext context;
+    try {
+        const QList<LocalNoltModel> local =
+            co_await registry.get<LocalNoltIndex>().loadLocalNolts();
+        for (const LocalNoltModel &entry : local)
+            if (!context.localPaths.contains(entry.noltId))
+                context.localPaths.insert(entry.noltId, entry.path);
+        context.index = NoltCardContext::State::Ready;
+    } catch (const std::exception &) {
+        context.index = NoltCardContext::State::Failed;
+    }
+    if (!self || generation != self->m_generation)
+        co_return; // a newer build asks for itself
+    try {
+        const QString feature = QStringLiteral("download_and_upload_nolt");
+        context.transfersAllowed =
+            co_await ServiceRegistry::instance().get<FeaturesAllowedManager>().isFeatureAllowed(
+                feature);
+        context.gate = NoltCardContext::State::Ready;
+    } catch (const std::exception &) {
+        context.gate = NoltCardContext::State::Failed;
+    }
+    if (!self || generation != self->m_generation)
+        co_return;
+    self->applyContext(context);
+    emit self->contextReady();
+}
+
+void NoltCardList::applyContext(const NoltCardContext &context) {
+    m_context = context;
+    for (NoltCard *card : std::as_const(m_built))
+        card->setContext(m_context);
+    chainTabOrder();
+}
+
+void NoltCardList::attachToScrollArea() {
+    if (m_scroll)
+        return;
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
+            m_scroll = area;
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
+                    &NoltCardList::updateVisible);
+            area->viewport()->installEventFilter(this);
+            return;
+        }
+    }
+}
+
+bool NoltCardList::eventFilter(QObject *watched, QEvent *event) {
+    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        updateVisible();
+    return QWidget::eventFilter(watched, event);
+}
+
+void NoltCardList::showEvent(QShowEvent *event) {
+    QWidget::showEvent(event);
+    attachToScrollArea();
+    relayout();
+}
+
+void NoltCardList::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    relayout();
+}
+
+void NoltCardList::changeEvent(QEvent *event) {
+    QWidget::changeEvent(event);
+    const auto type = event->type();
+    if (type == QEvent::LanguageChange || type == QEvent::FontChange ||
+        type == QEvent::PaletteChange) {
+        // Texts, sizes and icon colours change: the cards are made anew.
+        dropCards();
+        m_measuredWidth = -1;
+        m_empty->setText(S::labelNoDataAvailable());
+        relayout();
+    }
+}
+
+void NoltCardList::dropCards() {
+    for (NoltCard *card : std::as_const(m_built)) {
+        card->hide();
+        card->deleteLater();
+    }
+    m_built.clear();
+}
+
+int NoltCardList::measureCardHeight() {
+    if (m_measuredWidth == m_cardWidth && m_cardHeight > 0)
+        return m_cardHeight;
+    // Every card has the same height: its lines are fixed. One sample card tells it.
+    GetNoltDto sample;
+    sample.isHosted = true;
+    NoltCard probe(sample, m_config);
+    probe.setContext(m_context);
+    probe.setFixedWidth(m_cardWidth);
+    m_cardHeight = probe.sizeHint().height();
+    m_measuredWidth = m_cardWidth;
+    return m_cardHeight;
+}
+
+void NoltCardList::relayout() {
+    if (m_records.isEmpty()) {
+        dropCards();
+        const int height = std::max(120, m_empty->sizeHint().height() * 3);
+        setFixedHeight(height);
+        m_empty->setGeometry(0, 0, width(), height);
+        return;
+    }
+    const int available = std::max(kMinCardWidth, width());
+    m_columns = std::max(1, (available + kSpacing) / (kMinCardWidth + kSpacing));
+    m_cardWidth = std::min(kMaxCardWidth, (available - kSpacing * (m_columns - 1)) / m_columns);
+    if (m_measuredWidth != m_cardWidth)
+        dropCards(); // made for another width
+    const int cardHeight = measureCardHeight();
+    const int rows = int((m_records.size() + m_columns - 1) / m_columns);
+    setFixedHeight(rows * cardHeight + (rows - 1) * kSpacing);
+    updateVisible();
+}
+
+void NoltCardList::updateVisible() {
+    if (m_records.isEmpty() || m_cardHeight <= 0)
+        return;
+    QRect seen = rect();
+    if (m_scroll) {
+        const QWidget *viewport = m_scroll->viewport();
+        seen = QRect(mapFrom(viewport, QPoint(0, 0)), viewport->size()).intersected(rect());
+    }
+    const int rowStep = m_cardHeight + kSpacing;
+    const int rows = int((m_records.size() + m_columns - 1) / m_columns);
+    const int firstRow = std::max(0, seen.top() / rowStep - 1);
+    const int lastRow = std::min(rows - 1, seen.bottom() / rowStep + 1);
+    const int first = firstRow * m_columns;
+    const int last = std::min(int(m_records.size()) - 1, (lastRow + 1) * m_columns - 1);
+
+    for (auto it = m_built.begin(); it != m_built.end();) {
+        if (it.key() < first || it.key() > last) {
+            it.value()->hide();
+            it.value()->deleteLater();
+            it = m_built.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    bool made = false;
+    for (int index = first; index <= last; ++index) {
+        NoltCard *card = m_built.value(index);
+        if (!card) {
+            card = new NoltCard(m_records[index], m_config, this);
+            card->setContext(m_context);
+            m_built.insert(index, card);
+            made = true;
+        }
+        const int row = index / m_columns;
+        const int column = index % m_columns;
+        card->setGeometry(column * (m_cardWidth + kSpacing), row * rowStep, m_cardWidth,
+                          m_cardHeight);
+        card->show();
+    }
+    if (made)
+        chainTabOrder();
+}
+
+void NoltCardList::chainTabOrder() {
+    QWidget *previous = nullptr;
+    for (NoltCard *card : std::as_const(m_built)) {
+        QList<QWidget *> chain{card};
+        for (QToolButton *button : card->actions())
+            if (button->focusPolicy() != Qt::NoFocus)
+                chain << button;
+        for (QWidget *widget : chain) {
+            if (previous)
+                QWidget::setTabOrder(previous, widget);
+            previous = widget;
+        }
+    }
+}
+
+NoltCard *NoltCardList::showCard(int index) {
+    if (index < 0 || index >= m_records.size() || m_cardHeight <= 0)
+        return nullptr;
+    const int row = index / m_columns;
+    const int top = row * (m_cardHeight + kSpacing);
+    if (m_scroll) {
+        const QPoint inViewport = mapTo(m_scroll->viewport(), QPoint(0, top));
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        bar->setValue(bar->value() + inViewport.y());
+    }
+    updateVisible();
+    return m_built.value(index);
+}

@@ -1,0 +1,451 @@
+// The two library pages as the user sees them, against the reference server: cards and their
+// actions, "Load more", the busy rules, the error line, filtering; and pages pushed over the
+// shell's page.
+#include "shell_fixture.h"
+
+#include "common/nolt_library_support.h"
+#include "common/reference_server.h"
+#include "l10n/s.h"
+#include "models/local_nolt_model.h"
+#include "platform/dialogs.h"
+#include "providers/my_nolts_provider.h"
+#include "providers/nolts_shared_with_me_provider.h"
+#include "screens/placeholder/placeholder_page.h"
+#include "services/async_processor.h"
+#include "services/challenge_helper.h"
+#include "services/format_bytes.h"
+#include "services/local_nolt_index.h"
+#include "widgets/nolt_card.h"
+#include "widgets/nolt_card_list.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QToolButton>
+
+using namespace library_support;
+
+namespace {
+
+constexpr const char *kAdmin = "avery.admin@demo.halvora.test";
+constexpr const char *kReader = "blake.reader@demo.halvora.test";
+
+// Dialogs that answer as the test says and write down what they were asked.
+class ScriptedDialogs : public Dialogs {
+public:
+    QStringList shown; // "title: text" of each notice
+    QList<bool> answers;
+    int questions = 0;
+    std::optional<QString> pickedFile;
+    QStringList previews; // "title | save name"
+
+    QCoro::Task<> showOk(QString title, QString text, QString) override {
+        shown << title + QStringLiteral(": ") + text;
+        co_return;
+    }
+    QCoro::Task<bool> confirm(QString, QString, QString, QString) override {
+        ++questions;
+        co_return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    QCoro::Task<QStringList> pickFiles(QString) override { co_return QStringList(); }
+    QCoro::Task<std::optional<QString>> pickFolder(QString) override { co_return std::nullopt; }
+    QCoro::Task<bool> saveBytes(QByteArray, QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<QString>> pickFile(QString, QString extension) override {
+        lastExtension = extension;
+        co_return pickedFile;
+    }
+    QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName) override {
+        previews << title + QStringLiteral(" | ") + saveName;
+        previewBytes = bytes;
+        co_return;
+    }
+    QString lastExtension;
+    QByteArray previewBytes;
+};
+
+class LibraryScreenTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        m_server = std::make_unique<ReferenceServer>();
+        const QString failure = m_server->start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
+        auto &registry = ServiceRegistry::instance();
+        registry.clear();
+        registerAppServices(registry, QString());
+        api().setServerUrl(m_server->url());
+        Dialogs::setInstance(&m_dialogs);
+    }
+
+    void TearDown() override {
+        Dialogs::setInstance(nullptr);
+        ShellFixture::TearDown();
+        m_server.reset();
+        qunsetenv("HALVORA_CA_FILE");
+    }
+
+    ApiService &api() { return ServiceRegistry::instance().get<ApiService>(); }
+
+    void signIn(const char *email) {
+        QString password;
+        for (const auto &user : m_server->users())
+            if (user.email == QLatin1String(email))
+                password = user.password;
+        ChallengeHelper helper(api(), ServiceRegistry::instance().get<CryptoService>());
+        const QString solved = awaitTask(helper.requestAndResolveChallenge());
+        awaitTask(api().login(LoginRequest{QString::fromLatin1(email), password, solved}));
+    }
+
+    NoltCardList *cardList() { return find<NoltCardList>(QStringLiteral("noltCardList")); }
+
+    // Goes to a library page and waits until its list and the cards' actions are drawn.
+    void open(const QString &location, int cards) {
+        go(location);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                NoltCardList *list = cardList();
+                return list && list->records().size() == cards &&
+                       list->context().gate == NoltCardContext::State::Ready &&
+                       list->context().index == NoltCardContext::State::Ready &&
+                       !find<QWidget>(QStringLiteral("libraryBusy"))->isVisible();
+            },
+            15000));
+        settle();
+    }
+
+    NoltCard *cardOf(const QString &noltId) {
+        for (NoltCard *card : cardList()->cards())
+            if (card->record().noltId == noltId)
+                return card;
+        return nullptr;
+    }
+
+    static QStringList actionNames(NoltCard *card) {
+        QStringList names;
+        for (QToolButton *button : card->actions())
+            names << button->objectName();
+        return names;
+    }
+
+    QString writeFile(const QString &name, const QByteArray &content) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return path;
+    }
+
+    // A Nolt whose file is stored in the object store.
+    QString hostedNolt(const QString &name, const QStringList &sharedWith = {}) {
+        const QString path = writeFile(name + QStringLiteral(".nolt"), name.toUtf8().repeated(300));
+        const Digests digests = digestsOf(path);
+        const QString id = registerNolt(api(), name, sharedWith, digests);
+        const UploadUrlResponseDto link = awaitTask(api().getUploadLink());
+        awaitTask(api().uploadNolt(path, id, digests.sha1, link));
+        return id;
+    }
+
+    int requestsTo(const QString &path) {
+        return int(m_server->takeLog().count(QStringLiteral("GET ") + path + QLatin1Char(' ')));
+    }
+
+    std::unique_ptr<ReferenceServer> m_server;
+    ScriptedDialogs m_dialogs;
+};
+
+} // namespace
+
+TEST_F(LibraryScreenTest, OwnedCardsOfferWhatEachNoltAllows) {
+    signIn(kAdmin);
+    const QString hosted = hostedNolt(QStringLiteral("Hosted"));
+    const QString local = registerNolt(api(), QStringLiteral("Local"));
+    open(QStringLiteral("/my-nolts"), 2);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryTitle"))->text(),
+              QStringLiteral("My NOLT Vault"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryShowing"))->text(),
+              QStringLiteral("Showing 2 of 2"));
+    // Never opened here: an inert open button without an icon leads the row.
+    const QStringList common{
+        QStringLiteral("noltEditButton"), QStringLiteral("noltCertificateButton"),
+        QStringLiteral("noltReportsButton"), QStringLiteral("noltDeleteButton")};
+    const QStringList hostedActions =
+        QStringList{QStringLiteral("noltOpenButton"), QStringLiteral("noltDownloadButton")} +
+        common;
+    const QStringList localActions =
+        QStringList{QStringLiteral("noltOpenButton"), QStringLiteral("noltUploadButton")} + common;
+    EXPECT_EQ(actionNames(cardOf(hosted)), hostedActions);
+    EXPECT_EQ(actionNames(cardOf(local)), localActions);
+    QToolButton *openButton = cardOf(local)->actions().first();
+    EXPECT_FALSE(openButton->isEnabled());
+    EXPECT_TRUE(openButton->icon().isNull());
+    for (QToolButton *button : cardOf(hosted)->actions()) {
+        EXPECT_FALSE(button->accessibleName().isEmpty()) << button->objectName().toStdString();
+    }
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("loadMoreButton"))->isVisible());
+    EXPECT_EQ(cardOf(hosted)->findChild<QLabel *>(QStringLiteral("noltCardSize"))->text(),
+              formatBytes(cardOf(hosted)->record().objectSize));
+}
+
+TEST_F(LibraryScreenTest, UploadChecksTheFileAndFollowsItsJob) {
+    signIn(kAdmin);
+    const QString path = writeFile(QStringLiteral("mine.nolt"), QByteArray(4000, 'm'));
+    const QString id = registerNolt(api(), QStringLiteral("Mine"), {}, digestsOf(path));
+    open(QStringLiteral("/my-nolts"), 1);
+    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+    const auto press = [&](const char *name) {
+        QToolButton *button = cardOf(id)->findChild<QToolButton *>(QString::fromLatin1(name));
+        EXPECT_NE(button, nullptr) << name;
+        if (button)
+            QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+    };
+
+    // A changed file: the error dialog, no job, the upload action stays.
+    m_dialogs.pickedFile = writeFile(QStringLiteral("changed.nolt"), QByteArray(4000, 'x'));
+    press("noltUploadButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(m_dialogs.lastExtension, QStringLiteral("nolt"));
+    EXPECT_EQ(m_dialogs.shown,
+              QStringList{QStringLiteral("Error: NOLT File is incorrect file or corrupt")});
+    EXPECT_TRUE(processor.jobs().isEmpty());
+    EXPECT_NE(cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltUploadButton")), nullptr);
+
+    // The right file, but the server refuses the upload link: the job fails and the action
+    // comes back.
+    m_dialogs.shown.clear();
+    m_dialogs.pickedFile = path;
+    addFault(api(), QJsonObject{{"path", "/api/v1/nolts/upload_link"}, {"status", 500}});
+    press("noltUploadButton");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(
+        m_dialogs.shown.first(),
+        QStringLiteral("Success: Upload process started. We will notify you when it's uploaded"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !processor.jobs().isEmpty() && processor.jobs().last().isFinished(); },
+        15000));
+    EXPECT_EQ(processor.jobs().last().state, JobState::failed);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return cardOf(id) &&
+                   cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltUploadButton"));
+        },
+        5000));
+
+    // Cancelling the file dialog does nothing.
+    m_dialogs.shown.clear();
+    m_dialogs.pickedFile.reset();
+    press("noltUploadButton");
+    EXPECT_TRUE(m_dialogs.shown.isEmpty());
+    EXPECT_EQ(processor.jobs().size(), 1);
+}
+
+TEST_F(LibraryScreenTest, DeleteAsksFirstAndReloads) {
+    signIn(kAdmin);
+    const QString first = registerNolt(api(), QStringLiteral("First"));
+    const QString second = registerNolt(api(), QStringLiteral("Second"));
+    open(QStringLiteral("/my-nolts"), 2);
+    m_dialogs.answers = {false};
+    QTest::mouseClick(cardOf(first)->findChild<QToolButton *>(QStringLiteral("noltDeleteButton")),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(m_dialogs.questions, 1);
+    EXPECT_EQ(cardList()->records().size(), 2);
+
+    // The Delete key on a focused card asks too; yes deletes and the list is read again.
+    m_dialogs.answers = {true};
+    cardOf(first)->setFocus();
+    QTest::keyClick(cardOf(first), Qt::Key_Delete);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardList()->records().size() == 1; }, 10000));
+    EXPECT_EQ(m_dialogs.questions, 2);
+    EXPECT_EQ(cardList()->records().first().noltId, second);
+    EXPECT_THROW(awaitTask(api().getNoltDetails(first)), std::exception);
+}
+
+TEST_F(LibraryScreenTest, OpenGoesToTheRememberedFileAndEditReloadsAfterItsPage) {
+    signIn(kAdmin);
+    const QString id = registerNolt(api(), QStringLiteral("Remembered"));
+    const QString path = writeFile(QStringLiteral("remembered.nolt"), "x");
+    awaitTask(ServiceRegistry::instance().get<LocalNoltIndex>().addOrUpdateNolt(
+        LocalNoltModel{id, QStringLiteral("Remembered"), QDateTime::currentDateTime(), path}));
+    open(QStringLiteral("/my-nolts"), 1);
+
+    // Edit pushes a page over the vault; closing it reloads the record.
+    m_server->takeLog();
+    QTest::mouseClick(cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltEditButton")),
+                      Qt::LeftButton);
+    settle();
+    ASSERT_EQ(frame().router()->pushedPages().size(), 1);
+    QWidget *pushed = frame().router()->pushedPages().first();
+    EXPECT_TRUE(pushed->isVisible());
+    EXPECT_FALSE(cardList()->isVisible());
+    EXPECT_EQ(pushed->findChild<QLabel *>(QStringLiteral("pushedPageTitle"))->text(),
+              QStringLiteral("Edit NOLT"));
+    QTest::mouseClick(pushed->findChild<QToolButton *>(QStringLiteral("pushedPageBack")),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(frame().router()->pushedPages().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return m_server->takeLog().contains(QStringLiteral("GET /api/v1/nolts/") + id); },
+        5000));
+    EXPECT_TRUE(cardList()->isVisible());
+
+    // Enter on the card opens the remembered file.
+    NoltCard *card = cardOf(id);
+    ASSERT_NE(card, nullptr);
+    EXPECT_TRUE(card->actions().first()->isEnabled());
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+    EXPECT_EQ(frame().router()->currentExtra().toString(), path);
+}
+
+TEST_F(LibraryScreenTest, DownloadStartsAJobAndThenOffersOpen) {
+    signIn(kAdmin);
+    const QString id = hostedNolt(QStringLiteral("Fetched"), {QString::fromLatin1(kReader)});
+    signIn(kReader);
+    open(QStringLiteral("/nolts-shared-with-me"), 1);
+    EXPECT_EQ(actionNames(cardOf(id)), (QStringList{QStringLiteral("noltOpenButton"),
+                                                    QStringLiteral("noltDownloadButton")}));
+    QTest::mouseClick(cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltDownloadButton")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown.isEmpty(); }, 5000));
+    EXPECT_EQ(m_dialogs.shown.first(),
+              QStringLiteral(
+                  "Success: Download process started. We will notify you when it's downloaded"));
+    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+    EXPECT_EQ(processor.jobs().last().name, QStringLiteral("NOLT Download - Fetched"));
+    // Once downloaded, the card opens the file at once.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return cardOf(id) && cardOf(id)->actions().first()->isEnabled(); }, 15000));
+}
+
+TEST_F(LibraryScreenTest, SharedLoadMoreKeepsTheCardsAndSendsOneRequest) {
+    signIn(kAdmin);
+    for (int i = 0; i < 11; ++i)
+        registerNolt(api(), QStringLiteral("Shared %1").arg(i), {QString::fromLatin1(kReader)});
+    signIn(kReader);
+    m_server->takeLog();
+    // The holder comes into existence with the page; its own first request, still under way
+    // when the page clears the list, fills the cleared list: one request.
+    addFault(api(), delayRule(QStringLiteral("/api/v1/nolts/shared"), 400));
+    open(QStringLiteral("/nolts-shared-with-me"), 10);
+    const QString log = m_server->takeLog();
+    EXPECT_EQ(log.count(QStringLiteral("GET /api/v1/nolts/shared ")), 1) << log.toStdString();
+    auto *loadMore = find<QPushButton>(QStringLiteral("loadMoreButton"));
+    ASSERT_TRUE(loadMore->isVisible());
+    EXPECT_EQ(loadMore->text(), QStringLiteral("Load more"));
+
+    addFault(api(), delayRule(QStringLiteral("/api/v1/nolts/shared"), 800));
+    QTest::mouseClick(loadMore, Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(find<QWidget>(QStringLiteral("loadMoreBusy"))->isVisible());
+    EXPECT_TRUE(cardList()->isVisible());
+    QTest::mouseClick(loadMore, Qt::LeftButton); // pressed again while it runs
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardList()->records().size() == 11; }, 10000));
+    settle();
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/v1/nolts/shared")), 1);
+    EXPECT_FALSE(loadMore->isVisible());
+}
+
+TEST_F(LibraryScreenTest, OwnedPageShowsOnlyTheIndicatorWhileLoadingAndTheErrorWhenItFails) {
+    signIn(kAdmin);
+    registerNolt(api(), QStringLiteral("One"));
+    addFault(api(), delayRule(QStringLiteral("/api/v1/nolts/owned"), 600));
+    go(QStringLiteral("/my-nolts"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return find<QWidget>(QStringLiteral("libraryBusy"))->isVisible(); }, 3000));
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("libraryScroll"))->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cardList()->records().size() == 1; }, 5000));
+
+    // A failed first page reads as a failure, not as an empty library.
+    addFault(api(), QJsonObject{{"path", "/api/v1/nolts/owned"}, {"status", 500}});
+    go(QStringLiteral("/my-nolts"));
+    auto *error = find<QLabel>(QStringLiteral("libraryError"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return error->isVisible(); }, 5000));
+    EXPECT_EQ(error->text(), QStringLiteral("We are very sorry. There was a problem"));
+    EXPECT_FALSE(cardList()->isVisible());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("loadMoreButton"))->isVisible());
+}
+
+TEST_F(LibraryScreenTest, FilterSortAndRefresh) {
+    signIn(kAdmin);
+    const QString gamma = registerNolt(api(), QStringLiteral("Gamma"));
+    const QString alpha = registerNolt(api(), QStringLiteral("alpha"));
+    const QString beta = registerNolt(api(), QStringLiteral("Beta"));
+    open(QStringLiteral("/my-nolts"), 3);
+    const auto shownIds = [&] {
+        QStringList ids;
+        for (const GetNoltDto &record : cardList()->records())
+            ids << record.noltId;
+        return ids;
+    };
+    EXPECT_EQ(shownIds(), (QStringList{gamma, alpha, beta}));
+    auto *sort = find<QComboBox>(QStringLiteral("librarySort"));
+    sort->setCurrentIndex(1); // by name
+    EXPECT_EQ(shownIds(), (QStringList{alpha, beta, gamma}));
+    auto *filter = find<QLineEdit>(QStringLiteral("libraryFilter"));
+    QTest::keyClicks(filter, QStringLiteral("ET"));
+    EXPECT_EQ(shownIds(), QStringList{beta});
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryShowing"))->text(),
+              QStringLiteral("Showing 1 of 3"));
+    filter->setText(alpha.right(6)); // the id matches too
+    EXPECT_EQ(shownIds(), QStringList{alpha});
+
+    // A Nolt made meanwhile appears after F5, still filtered and sorted.
+    const QString alphabet = registerNolt(api(), QStringLiteral("Alphabet"));
+    filter->setText(QStringLiteral("alpha"));
+    QTest::keyClick(filter, Qt::Key_F5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownIds().size() == 2; }, 5000));
+    EXPECT_EQ(shownIds(), (QStringList{alpha, alphabet}));
+    EXPECT_EQ(filter->text(), QStringLiteral("alpha"));
+    EXPECT_EQ(sort->currentIndex(), 1);
+}
+
+TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {
+    signIn(kAdmin);
+    const QString id = registerNolt(api(), QStringLiteral("../Plans"));
+    open(QStringLiteral("/my-nolts"), 1);
+    QTest::mouseClick(cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltCertificateButton")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.previews.isEmpty(); }, 5000));
+    EXPECT_EQ(m_dialogs.previews.first(),
+              QStringLiteral("NOLT certificate for ../Plans | NOLT certificate for __Plans.pdf"));
+    EXPECT_TRUE(m_dialogs.previewBytes.startsWith("%PDF"));
+}
+
+TEST_F(ShellFixture, PushedPagesCoverTheShellPageAndCompleteWhenClosed) {
+    go(QStringLiteral("/dashboard"));
+    AppRouter *router = frame().router();
+    QWidget *below = router->currentPage();
+    bool closed = false;
+    auto pushAndWait = [](AppRouter *on, bool *flag) -> QCoro::Task<> {
+        co_await on->push(new PlaceholderPage(&S::labelEditNolt, QStringLiteral("/x")),
+                          &S::labelEditNolt);
+        *flag = true;
+    };
+    runGuarded(pushAndWait(router, &closed));
+    settle();
+    ASSERT_EQ(router->pushedPages().size(), 1);
+    EXPECT_TRUE(router->pushedPages().first()->isVisible());
+    EXPECT_FALSE(below->isVisible());
+    EXPECT_FALSE(closed);
+    // Escape goes back.
+    QTest::keyClick(router->pushedPages().first(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 2000));
+    EXPECT_TRUE(router->pushedPages().isEmpty());
+    EXPECT_TRUE(below->isVisible());
+
+    // A move to another location closes what was pushed, and its waiter goes on.
+    closed = false;
+    runGuarded(pushAndWait(router, &closed));
+    settle();
+    go(QStringLiteral("/halvora-ai"));
+    settle();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return closed; }, 2000));
+    EXPECT_TRUE(router->pushedPages().isEmpty());
+    EXPECT_FALSE(router->pop());
+}
