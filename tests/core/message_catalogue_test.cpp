@@ -66,8 +66,8 @@ protected:
 
 TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
     const QStringList keys = S::keys();
-    EXPECT_EQ(keys.size(), 196);
-    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 196);
+    EXPECT_EQ(keys.size(), 205);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 205);
     // Case matters: these are two different messages.
     EXPECT_NE(S::englishText("labelNOLTRegistered"), S::englishText("labelNoltRegistered"));
 }

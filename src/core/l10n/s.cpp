@@ -214,6 +214,15 @@ constexpr Message kMessages[] = {
     {"unknownDate", "Unknown Date"},
     {"zoomIn", "Zoom In"},
     {"zoomOut", "Zoom Out"},
+    {"labelBack", "Back"},
+    {"labelRetry", "Retry"},
+    {"labelEventsLoaded", "%1 events loaded"},
+    {"labelEventsNotOnMap", "%1 events are not on the map"},
+    {"labelOfflineMap", "Offline map"},
+    {"labelExport", "Export"},
+    {"labelExportCsv", "Export as CSV"},
+    {"labelExportGeoJson", "Export as GeoJSON"},
+    {"labelEventsExported", "Events exported."},
 };
 
 } // namespace
@@ -1236,4 +1245,49 @@ QString S::zoomIn() {
 QString S::zoomOut() {
     //% "Zoom Out"
     return lookup("zoomOut", "Zoom Out");
+}
+
+QString S::labelBack() {
+    //% "Back"
+    return lookup("labelBack", "Back");
+}
+
+QString S::labelRetry() {
+    //% "Retry"
+    return lookup("labelRetry", "Retry");
+}
+
+QString S::labelEventsLoaded(const QString &argument) {
+    //% "%1 events loaded"
+    return lookup("labelEventsLoaded", "%1 events loaded").arg(argument);
+}
+
+QString S::labelEventsNotOnMap(const QString &argument) {
+    //% "%1 events are not on the map"
+    return lookup("labelEventsNotOnMap", "%1 events are not on the map").arg(argument);
+}
+
+QString S::labelOfflineMap() {
+    //% "Offline map"
+    return lookup("labelOfflineMap", "Offline map");
+}
+
+QString S::labelExport() {
+    //% "Export"
+    return lookup("labelExport", "Export");
+}
+
+QString S::labelExportCsv() {
+    //% "Export as CSV"
+    return lookup("labelExportCsv", "Export as CSV");
+}
+
+QString S::labelExportGeoJson() {
+    //% "Export as GeoJSON"
+    return lookup("labelExportGeoJson", "Export as GeoJSON");
+}
+
+QString S::labelEventsExported() {
+    //% "Events exported."
+    return lookup("labelEventsExported", "Events exported.");
 }

@@ -14,23 +14,32 @@ QPointF toUnitUnwrapped(qint32 x, qint32 y) {
     return {(x / 1000.0 + 180.0) / 360.0, WebMercator::toUnit(y / 1000.0, 0).y()};
 }
 
+// A jump of more than half the world between two points is a ring crossing the
+// 180th meridian: the ring is continued beyond the edge instead (the drawing adds
+// the copies shifted by one world).
 bool readRing(QDataStream &in, quint32 count, QList<QPointF> &ring) {
     qint32 x = 0;
     qint32 y = 0;
     in >> x >> y;
     ring.reserve(count);
     ring.append(toUnitUnwrapped(x, y));
+    qint32 shift = 0;
     for (quint32 i = 1; i < count; ++i) {
         qint16 dx = 0;
         qint16 dy = 0;
         in >> dx >> dy;
+        const qint32 previous = x;
         if (dx == -32768 && dy == 0) {
             in >> x >> y;
         } else {
             x += dx;
             y += dy;
         }
-        ring.append(toUnitUnwrapped(x, y));
+        if (x - previous > 180000)
+            shift -= 360000;
+        else if (x - previous < -180000)
+            shift += 360000;
+        ring.append(toUnitUnwrapped(x + shift, y));
     }
     return in.status() == QDataStream::Ok;
 }
@@ -83,12 +92,14 @@ QPainterPath FallbackBasemap::landPath(double zoom, QPointF offset) const {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
     for (const auto &ring : m_rings) {
-        QPolygonF polygon;
-        polygon.reserve(ring.size());
-        for (const QPointF &p : ring)
-            polygon.append(p * world - offset);
-        path.addPolygon(polygon);
-        path.closeSubpath();
+        for (double copy : {-1.0, 0.0, 1.0}) {
+            QPolygonF polygon;
+            polygon.reserve(ring.size());
+            for (const QPointF &p : ring)
+                polygon.append((p + QPointF(copy, 0)) * world - offset);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
     }
     return path;
 }
@@ -98,14 +109,16 @@ QPainterPath FallbackBasemap::tilePath(const QRectF &unitArea, double size) cons
     path.setFillRule(Qt::WindingFill);
     const double scale = size / unitArea.width();
     for (qsizetype r = 0; r < m_rings.size(); ++r) {
-        if (!m_bounds[r].intersects(unitArea))
-            continue;
-        QPolygonF polygon;
-        polygon.reserve(m_rings[r].size());
-        for (const QPointF &p : m_rings[r])
-            polygon.append((p - unitArea.topLeft()) * scale);
-        path.addPolygon(polygon);
-        path.closeSubpath();
+        for (double copy : {-1.0, 0.0, 1.0}) {
+            if (!m_bounds[r].translated(copy, 0).intersects(unitArea))
+                continue;
+            QPolygonF polygon;
+            polygon.reserve(m_rings[r].size());
+            for (const QPointF &p : m_rings[r])
+                polygon.append((p + QPointF(copy, 0) - unitArea.topLeft()) * scale);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
     }
     return path;
 }

@@ -3,6 +3,7 @@
 #include "models/nolt_event_severity.h"
 
 #include <QColor>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -33,3 +34,4 @@ struct SeverityColors {
 
 // The timelapse button: the mode's colour, at 80 % opacity while stopped.
 QColor timelapseButtonColor(ColorBlindMode mode, bool isRunning);
+Q_DECLARE_METATYPE(SeverityColors)
