@@ -919,5 +919,37 @@
         <source>Showing %1 of %2</source>
         <translation>Showing %1 of %2</translation>
     </message>
+    <message id="labelRetry">
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message id="labelEventsLoaded">
+        <source>%1 events loaded</source>
+        <translation>%1 events loaded</translation>
+    </message>
+    <message id="labelEventsNotOnMap">
+        <source>%1 events are not on the map</source>
+        <translation>%1 events are not on the map</translation>
+    </message>
+    <message id="labelOfflineMap">
+        <source>Offline map</source>
+        <translation>Offline map</translation>
+    </message>
+    <message id="labelExport">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="labelExportCsv">
+        <source>Export as CSV</source>
+        <translation>Export as CSV</translation>
+    </message>
+    <message id="labelExportGeoJson">
+        <source>Export as GeoJSON</source>
+        <translation>Export as GeoJSON</translation>
+    </message>
+    <message id="labelEventsExported">
+        <source>Events exported.</source>
+        <translation>Events exported.</translation>
+    </message>
 </context>
 </TS>

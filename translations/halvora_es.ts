@@ -899,5 +899,37 @@
         <source>Showing %1 of %2</source>
         <translation>Mostrando %1 de %2</translation>
     </message>
+    <message id="labelRetry">
+        <source>Retry</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message id="labelEventsLoaded">
+        <source>%1 events loaded</source>
+        <translation>%1 eventos cargados</translation>
+    </message>
+    <message id="labelEventsNotOnMap">
+        <source>%1 events are not on the map</source>
+        <translation>%1 eventos no están en el mapa</translation>
+    </message>
+    <message id="labelOfflineMap">
+        <source>Offline map</source>
+        <translation>Mapa sin conexión</translation>
+    </message>
+    <message id="labelExport">
+        <source>Export</source>
+        <translation>Exportar</translation>
+    </message>
+    <message id="labelExportCsv">
+        <source>Export as CSV</source>
+        <translation>Exportar como CSV</translation>
+    </message>
+    <message id="labelExportGeoJson">
+        <source>Export as GeoJSON</source>
+        <translation>Exportar como GeoJSON</translation>
+    </message>
+    <message id="labelEventsExported">
+        <source>Events exported.</source>
+        <translation>Eventos exportados.</translation>
+    </message>
 </context>
 </TS>

@@ -891,5 +891,37 @@
         <source>Showing %1 of %2</source>
         <translation>%1 / %2 látható</translation>
     </message>
+    <message id="labelRetry">
+        <source>Retry</source>
+        <translation>Újra</translation>
+    </message>
+    <message id="labelEventsLoaded">
+        <source>%1 events loaded</source>
+        <translation>%1 esemény betöltve</translation>
+    </message>
+    <message id="labelEventsNotOnMap">
+        <source>%1 events are not on the map</source>
+        <translation>%1 esemény nincs a térképen</translation>
+    </message>
+    <message id="labelOfflineMap">
+        <source>Offline map</source>
+        <translation>Offline térkép</translation>
+    </message>
+    <message id="labelExport">
+        <source>Export</source>
+        <translation>Exportálás</translation>
+    </message>
+    <message id="labelExportCsv">
+        <source>Export as CSV</source>
+        <translation>Exportálás CSV-ként</translation>
+    </message>
+    <message id="labelExportGeoJson">
+        <source>Export as GeoJSON</source>
+        <translation>Exportálás GeoJSON-ként</translation>
+    </message>
+    <message id="labelEventsExported">
+        <source>Events exported.</source>
+        <translation>Események exportálva.</translation>
+    </message>
 </context>
 </TS>

@@ -543,6 +543,11 @@ void HalvoraServer::route(Call &call, const httplib::ContentReader *reader) {
         }
         return;
     }
+    if (s.size() == 1 && s[0] == "__events" && m_options.testFaults && method == "POST") {
+        readBody(call, reader);
+        handleBulkEvents(call);
+        return;
+    }
     if (s.size() < 3 || s[0] != "api" || s[1] != "v1") {
         throw HttpError(404, "not found");
     }

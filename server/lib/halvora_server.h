@@ -156,6 +156,8 @@ private:
     void handlePeople(Call &call, const std::string &noltId, bool owners);
     void handleUpdateShared(Call &call, const std::string &noltId);
     void handleEvents(Call &call, const std::string &noltId);
+    // POST /__events, only with --test-faults: adds many events at once.
+    void handleBulkEvents(Call &call);
 
     // Object store
     class PendingUpload;

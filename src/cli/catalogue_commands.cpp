@@ -8,7 +8,7 @@
 #include "models/ordered_json.h"
 #include "progress_bar.h"
 #include "services/async_processor.h"
-#include "services/event_display_mapper.h"
+#include "services/event_exporter.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>
@@ -33,19 +33,6 @@ QJsonArray stringArray(const QStringList &list) {
     for (const QString &item : list)
         array.append(item);
     return array;
-}
-
-QString text(const std::optional<QString> &value) {
-    return value.value_or(QString());
-}
-
-QString csvField(const QString &value) {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
-        !value.contains(QLatin1Char('\n')) && !value.contains(QLatin1Char('\r')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 QByteArray noltJson(const GetNoltDto &nolt) {
@@ -342,65 +329,14 @@ QCoro::Task<> runEvents(CommandContext context) {
     const QString noltId = context.args.value(0);
     const PaginatedDto<EventModel> events = co_await context.session->api().getNoltEvents(noltId);
     Console &console = *context.console;
-    if (format == QLatin1String("json")) {
-        QList<QByteArray> items;
-        for (const EventModel &event : events.data)
-            items.append(event.toJson());
-        console.outJson(jsonArrayText(items));
-    } else if (format == QLatin1String("geojson")) {
-        QList<QByteArray> features;
-        for (const EventModel &event : events.data) {
-            OrderedJsonObject geometry;
-            geometry.add(QStringLiteral("type"), QStringLiteral("Point"))
-                .add(QStringLiteral("coordinates"),
-                     QJsonArray{event.location.longitude, event.location.latitude});
-            OrderedJsonObject properties;
-            properties.add(QStringLiteral("type"), noltEventTypeName(event.eventType))
-                .add(QStringLiteral("outcome"),
-                     EventDisplayMapper::getDisplaySeverity(event.severity))
-                .add(QStringLiteral("user"),
-                     event.userId ? QJsonValue(*event.userId) : QJsonValue())
-                .add(QStringLiteral("time"),
-                     event.timestamp ? QJsonValue(*event.timestamp) : QJsonValue())
-                .add(QStringLiteral("message"),
-                     event.message ? QJsonValue(*event.message) : QJsonValue());
-            OrderedJsonObject feature;
-            feature.add(QStringLiteral("type"), QStringLiteral("Feature"))
-                .addRaw(QStringLiteral("geometry"), geometry.toJson())
-                .addRaw(QStringLiteral("properties"), properties.toJson());
-            features.append(feature.toJson());
-        }
-        OrderedJsonObject collection;
-        collection.add(QStringLiteral("type"), QStringLiteral("FeatureCollection"))
-            .addRaw(QStringLiteral("features"), jsonArrayText(features));
-        console.outJson(collection.toJson());
-    } else if (format == QLatin1String("csv")) {
-        console.out(QStringLiteral("time,type,outcome,user,object_id,latitude,longitude,message"));
-        for (const EventModel &event : events.data) {
-            const QStringList fields = {text(event.timestamp),
-                                        noltEventTypeName(event.eventType),
-                                        EventDisplayMapper::getDisplaySeverity(event.severity),
-                                        text(event.userId),
-                                        text(event.objectId),
-                                        QString::number(event.location.latitude, 'g', 10),
-                                        QString::number(event.location.longitude, 'g', 10),
-                                        text(event.message)};
-            QStringList quoted;
-            for (const QString &field : fields)
-                quoted.append(csvField(field));
-            console.out(quoted.join(QLatin1Char(',')));
-        }
-    } else {
-        QList<QStringList> rows;
-        for (const EventModel &event : events.data)
-            rows.append({text(event.timestamp), noltEventTypeName(event.eventType),
-                         EventDisplayMapper::getDisplaySeverity(event.severity), text(event.userId),
-                         text(event.message).simplified()});
-        printTable(console,
-                   {QStringLiteral("TIME"), QStringLiteral("TYPE"), QStringLiteral("OUTCOME"),
-                    QStringLiteral("USER"), QStringLiteral("MESSAGE")},
-                   rows);
-    }
+    if (format == QLatin1String("json"))
+        console.outRaw(EventExporter::toJson(events.data));
+    else if (format == QLatin1String("geojson"))
+        console.outRaw(EventExporter::toGeoJson(events.data));
+    else if (format == QLatin1String("csv"))
+        console.outRaw(EventExporter::toCsv(events.data, false));
+    else
+        printTable(console, EventExporter::tableHeader(), EventExporter::tableRows(events.data));
 }
 
 QCoro::Task<> runUsers(CommandContext context) {

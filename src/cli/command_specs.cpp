@@ -151,7 +151,9 @@ const QList<CommandSpec> &commandSpecs() {
         {QStringLiteral("events"),
          QStringLiteral("events NOLT_ID [--format table|json|csv|geojson]"),
          QStringLiteral("The whole event history of a Nolt. GeoJSON points carry type, outcome, "
-                        "user, time and message."),
+                        "user, time and message. CSV cells are written exactly as the server "
+                        "sent them, for scripts (the map's export guards cells that a "
+                        "spreadsheet would run as formulas)."),
          {valued({QStringLiteral("format")},
                  "table (default; json with --json), json, csv or "
                  "geojson.",

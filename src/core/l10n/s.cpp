@@ -251,6 +251,14 @@ constexpr Message kMessages[] = {
     {"labelSortServerOrder", "Server order"},
     {"labelRefresh", "Refresh"},
     {"labelShowingOf", "Showing %1 of %2"},
+    {"labelRetry", "Retry"},
+    {"labelEventsLoaded", "%1 events loaded"},
+    {"labelEventsNotOnMap", "%1 events are not on the map"},
+    {"labelOfflineMap", "Offline map"},
+    {"labelExport", "Export"},
+    {"labelExportCsv", "Export as CSV"},
+    {"labelExportGeoJson", "Export as GeoJSON"},
+    {"labelEventsExported", "Events exported."},
 };
 
 } // namespace
@@ -1449,4 +1457,44 @@ QString S::labelRefresh() {
 QString S::labelShowingOf(const QString &count, const QString &total) {
     //% "Showing %1 of %2"
     return lookup("labelShowingOf", "Showing %1 of %2").arg(count, total);
+}
+
+QString S::labelRetry() {
+    //% "Retry"
+    return lookup("labelRetry", "Retry");
+}
+
+QString S::labelEventsLoaded(const QString &argument) {
+    //% "%1 events loaded"
+    return lookup("labelEventsLoaded", "%1 events loaded").arg(argument);
+}
+
+QString S::labelEventsNotOnMap(const QString &argument) {
+    //% "%1 events are not on the map"
+    return lookup("labelEventsNotOnMap", "%1 events are not on the map").arg(argument);
+}
+
+QString S::labelOfflineMap() {
+    //% "Offline map"
+    return lookup("labelOfflineMap", "Offline map");
+}
+
+QString S::labelExport() {
+    //% "Export"
+    return lookup("labelExport", "Export");
+}
+
+QString S::labelExportCsv() {
+    //% "Export as CSV"
+    return lookup("labelExportCsv", "Export as CSV");
+}
+
+QString S::labelExportGeoJson() {
+    //% "Export as GeoJSON"
+    return lookup("labelExportGeoJson", "Export as GeoJSON");
+}
+
+QString S::labelEventsExported() {
+    //% "Events exported."
+    return lookup("labelEventsExported", "Events exported.");
 }

@@ -247,6 +247,16 @@ public:
     // Every message id, in catalogue order.
     static QStringList keys();
     // The English text of a message id (with "%1" where the argument goes); empty when unknown.
+    // Activity map.
+    static QString labelRetry();
+    static QString labelEventsLoaded(const QString &argument);
+    static QString labelEventsNotOnMap(const QString &argument);
+    static QString labelOfflineMap();
+    static QString labelExport();
+    static QString labelExportCsv();
+    static QString labelExportGeoJson();
+    static QString labelEventsExported();
+
     static QString englishText(const QString &key);
 
     // Looks an id up; the English default is returned when no translator has the id.

@@ -123,6 +123,9 @@ public:
     QCoro::Task<> updateSharedWith(UpdateSharedWithDto update, QString noltId);
     // Every event of the Nolt, read in pages of 50 until an empty page.
     QCoro::Task<PaginatedDto<EventModel>> getNoltEvents(QString noltId);
+    // One page of a Nolt's events (the report page reads page by page to show progress).
+    QCoro::Task<PaginatedDto<EventModel>> getNoltEventsPage(QString noltId, qint64 skip,
+                                                            qint64 limit);
     QCoro::Task<> submitFeedback(FeedbackModel feedback);
 
     // Object transfer.

@@ -279,17 +279,7 @@ QCoro::Task<PaginatedDto<EventModel>> ApiService::getNoltEvents(QString noltId) 
     PaginatedDto<EventModel> result;
     qint64 skip = 0;
     for (;;) {
-        printLine(QStringLiteral("Fetching events: skip=%1, limit=%2").arg(skip).arg(kLimit));
-        const ApiResponse response = co_await _sendRequest(
-            QStringLiteral("GET"),
-            QUrl(m_baseUrl + QStringLiteral("/api/v1/nolts/") + pathSegment(noltId) +
-                 QStringLiteral("/events?skip=%1&limit=%2").arg(skip).arg(kLimit)));
-        if (response.statusCode != 200) {
-            printLine(QStringLiteral("API Error: %1").arg(response.statusCode));
-            throw ApiServiceException(response.statusCode, response.text(),
-                                      QStringLiteral("Failed to fetch events"));
-        }
-        const auto page = readRecord<PaginatedDto<EventModel>>(response);
+        const auto page = co_await getNoltEventsPage(noltId, skip, kLimit);
         printLine(QStringLiteral("Fetched %1 events").arg(page.data.size()));
         if (page.data.isEmpty()) {
             printLine(QStringLiteral("No more events found. Stopping fetch."));
@@ -300,6 +290,21 @@ QCoro::Task<PaginatedDto<EventModel>> ApiService::getNoltEvents(QString noltId) 
         result.count = page.count;
         skip += kLimit;
     }
+}
+
+QCoro::Task<PaginatedDto<EventModel>> ApiService::getNoltEventsPage(QString noltId, qint64 skip,
+                                                                    qint64 limit) {
+    printLine(QStringLiteral("Fetching events: skip=%1, limit=%2").arg(skip).arg(limit));
+    const ApiResponse response = co_await _sendRequest(
+        QStringLiteral("GET"),
+        QUrl(m_baseUrl + QStringLiteral("/api/v1/nolts/") + pathSegment(noltId) +
+             QStringLiteral("/events?skip=%1&limit=%2").arg(skip).arg(limit)));
+    if (response.statusCode != 200) {
+        printLine(QStringLiteral("API Error: %1").arg(response.statusCode));
+        throw ApiServiceException(response.statusCode, response.text(),
+                                  QStringLiteral("Failed to fetch events"));
+    }
+    co_return readRecord<PaginatedDto<EventModel>>(response);
 }
 
 QCoro::Task<> ApiService::submitFeedback(FeedbackModel feedback) {

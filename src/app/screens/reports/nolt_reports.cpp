@@ -1,0 +1,215 @@
+#include "screens/reports/nolt_reports.h"
+
+#include "core/guarded_zone.h"
+#include "l10n/s.h"
+#include "map/tile_loader.h"
+#include "screens/reports/event_detail_screen.h"
+#include "screens/reports/map_screen.h"
+#include "services/api_service.h"
+#include "widgets/halvora_progress_indicator.h"
+#include "widgets/map/event_symbols.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qint64 kPageSize = 50;
+
+} // namespace
+
+NoltReports::NoltReports(QString noltId, ApiService &api, QWidget *parent)
+    : QWidget(parent)
+    , m_noltId(std::move(noltId))
+    , m_api(api)
+    , m_tiles(new TileLoader(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/map-tiles"),
+                             api._getUserAgent(), this)) {
+    setObjectName(QStringLiteral("noltReports"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QStackedWidget(this);
+    outer->addWidget(m_pages);
+
+    auto *main = new QWidget(m_pages);
+    auto *column = new QVBoxLayout(main);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QHBoxLayout;
+    bar->setContentsMargins(8, 8, 8, 0);
+    m_back = new QToolButton(main);
+    m_back->setObjectName(QStringLiteral("buttonReportsBack"));
+    m_back->setAutoRaise(true);
+    m_back->setIcon(QIcon(EventSymbols::controlPixmap(
+        QStringLiteral("back"), 22, palette().color(QPalette::WindowText), devicePixelRatioF())));
+    connect(m_back, &QToolButton::clicked, this, &NoltReports::closeRequested);
+    m_title = new QLabel(main);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(20);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    bar->addWidget(m_back);
+    bar->addWidget(m_title, 1);
+    column->addLayout(bar);
+
+    // The body: centred, at most 1200 wide.
+    auto *centre = new QHBoxLayout;
+    m_tabs = new QTabWidget(main);
+    m_tabs->setObjectName(QStringLiteral("reportTabs"));
+    m_tabs->setMaximumWidth(1200);
+    centre->addStretch(0);
+    centre->addWidget(m_tabs, 1);
+    centre->addStretch(0);
+    column->addLayout(centre, 1);
+    m_tabView = new QStackedWidget(m_tabs);
+    m_tabs->addTab(m_tabView, QString());
+
+    m_status = new QWidget(m_tabView);
+    auto *statusColumn = new QVBoxLayout(m_status);
+    statusColumn->addStretch(1);
+    m_busy = new HalvoraProgressIndicator(50, m_status);
+    statusColumn->addWidget(m_busy, 0, Qt::AlignHCenter);
+    m_statusText = new QLabel(m_status);
+    m_statusText->setObjectName(QStringLiteral("labelReportStatus"));
+    m_statusText->setTextFormat(Qt::PlainText);
+    m_statusText->setWordWrap(true);
+    m_statusText->setAlignment(Qt::AlignCenter);
+    statusColumn->addWidget(m_statusText);
+    m_retry = new QPushButton(m_status);
+    m_retry->setObjectName(QStringLiteral("buttonRetryReport"));
+    connect(m_retry, &QPushButton::clicked, this, &NoltReports::reload);
+    statusColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
+    statusColumn->addStretch(1);
+    m_tabView->addWidget(m_status);
+    m_pages->addWidget(main);
+
+    retranslate();
+    reload();
+}
+
+NoltReports::~NoltReports() {
+    ++m_generation;
+    m_tiles->cancelAll();
+}
+
+void NoltReports::reload() {
+    const int generation = ++m_generation;
+    m_loaded = 0;
+    runGuarded(load(generation));
+}
+
+QCoro::Task<> NoltReports::load(int generation) {
+    QPointer<NoltReports> self(this);
+    m_state = Status::Loading;
+    showStatus(S::labelEventsLoaded(QStringLiteral("0")), true, false);
+    QList<EventModel> events;
+    QList<ObjectInfoDto> objects;
+    try {
+        const QString noltId = m_noltId;
+        qint64 skip = 0;
+        for (;;) {
+            const PaginatedDto<EventModel> page =
+                co_await m_api.getNoltEventsPage(noltId, skip, kPageSize);
+            if (!self || generation != m_generation)
+                co_return;
+            if (page.data.isEmpty())
+                break;
+            events.append(page.data);
+            skip += kPageSize;
+            m_loaded = int(events.size());
+            showStatus(S::labelEventsLoaded(QString::number(m_loaded)), true, false);
+        }
+        if (events.isEmpty()) {
+            m_state = Status::Empty;
+            showStatus(S::labelNoEventsAvailable(), false, false);
+            co_return;
+        }
+        objects = co_await m_api.getNoltObjects(noltId);
+        if (!self || generation != m_generation)
+            co_return;
+    } catch (const std::exception &error) {
+        if (!self || generation != m_generation)
+            co_return;
+        m_state = Status::Failed;
+        m_failure = QString::fromUtf8(error.what());
+        showStatus(S::labelError() + QLatin1Char(' ') + m_failure, false, true);
+        co_return;
+    }
+    m_state = Status::Map;
+    delete m_map;
+    m_map = new MapScreen(std::move(events), std::move(objects), m_tiles, m_tabView);
+    connect(m_map, &MapScreen::eventDetailsRequested, this, &NoltReports::showEventDetails);
+    m_tabView->addWidget(m_map);
+    m_tabView->setCurrentWidget(m_map);
+}
+
+void NoltReports::showStatus(const QString &text, bool busy, bool retry) {
+    m_busy->setVisible(busy);
+    m_statusText->setText(text);
+    m_retry->setVisible(retry);
+    m_tabView->setCurrentWidget(m_status);
+}
+
+QString NoltReports::statusText() const {
+    return m_statusText->text();
+}
+
+void NoltReports::showEventDetails(const EventModel &event, const SeverityColors &colors) {
+    closeEventDetails();
+    const bool dark = palette().color(QPalette::Window).lightnessF() < 0.5;
+    m_details = new EventDetailScreen(event, colors, dark, m_pages);
+    connect(m_details, &EventDetailScreen::backRequested, this, &NoltReports::closeEventDetails);
+    m_pages->addWidget(m_details);
+    m_pages->setCurrentWidget(m_details);
+}
+
+void NoltReports::closeEventDetails() {
+    if (!m_details)
+        return;
+    m_pages->setCurrentIndex(0);
+    m_details->deleteLater();
+    m_details = nullptr;
+}
+
+void NoltReports::retranslate() {
+    m_title->setText(S::labelNoltReports());
+    m_back->setToolTip(S::labelBack());
+    m_tabs->setTabText(0, S::labelMapTitle());
+    m_retry->setText(S::labelRetry());
+    switch (m_state) {
+    case Status::Loading:
+        m_statusText->setText(S::labelEventsLoaded(QString::number(m_loaded)));
+        break;
+    case Status::Failed:
+        m_statusText->setText(S::labelError() + QLatin1Char(' ') + m_failure);
+        break;
+    case Status::Empty:
+        m_statusText->setText(S::labelNoEventsAvailable());
+        break;
+    case Status::Map:
+        break;
+    }
+}
+
+void NoltReports::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QWidget::changeEvent(event);
+}
+
+void NoltReports::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape && m_details) {
+        closeEventDetails();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape && m_map && m_map->closeTopOverlay())
+        return;
+    QWidget::keyPressEvent(event);
+}

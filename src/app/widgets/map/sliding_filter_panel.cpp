@@ -1,0 +1,215 @@
+#include "widgets/map/sliding_filter_panel.h"
+
+#include "l10n/s.h"
+#include "reports/map_screen_state.h"
+#include "widgets/map/event_symbols.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString categoryTitle(FilterCategory category) {
+    switch (category) {
+    case FilterCategory::EventTypes:
+        return S::labelEventTypes();
+    case FilterCategory::Severities:
+        return S::labelAccessOutcome();
+    case FilterCategory::Users:
+        return S::labelUsers();
+    case FilterCategory::FileTypes:
+        break;
+    }
+    return S::labelFileType();
+}
+
+const char *categoryName(FilterCategory category) {
+    switch (category) {
+    case FilterCategory::EventTypes:
+        return "EventTypes";
+    case FilterCategory::Severities:
+        return "Severities";
+    case FilterCategory::Users:
+        return "Users";
+    case FilterCategory::FileTypes:
+        break;
+    }
+    return "FileTypes";
+}
+
+} // namespace
+
+SlidingFilterPanel::SlidingFilterPanel(MapScreenState &state, QWidget *parent)
+    : QFrame(parent)
+    , m_state(state) {
+    setObjectName(QStringLiteral("slidingFilterPanel"));
+    setFixedWidth(kPanelWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(12, 12, 12, 12);
+    auto *header = new QHBoxLayout;
+    m_title = new QLabel(this);
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPixelSize(18);
+    m_title->setFont(titleFont);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("buttonCloseFilters"));
+    m_close->setAutoRaise(true);
+    connect(m_close, &QToolButton::clicked, this, &SlidingFilterPanel::closeRequested);
+    header->addWidget(m_title, 1);
+    header->addWidget(m_close);
+    column->addLayout(header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *body = new QWidget(scroll);
+    m_categories = new QVBoxLayout(body);
+    m_categories->setContentsMargins(0, 0, 0, 0);
+    const FilterCategory order[] = {FilterCategory::EventTypes, FilterCategory::Severities,
+                                    FilterCategory::Users, FilterCategory::FileTypes};
+    for (int i = 0; i < 4; ++i) {
+        m_items[i].category = order[i];
+        build(m_items[i]);
+    }
+    m_categories->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    m_reset = new QPushButton(this);
+    m_reset->setObjectName(QStringLiteral("buttonResetFilters"));
+    connect(m_reset, &QPushButton::clicked, this, &SlidingFilterPanel::resetRequested);
+    column->addWidget(m_reset);
+    setDarkMode(false);
+    retranslate();
+}
+
+void SlidingFilterPanel::build(Category &category) {
+    category.header = new QToolButton(this);
+    category.header->setObjectName(QStringLiteral("filterCategory") +
+                                   QLatin1String(categoryName(category.category)));
+    category.header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    category.header->setLayoutDirection(Qt::RightToLeft);
+    category.header->setAutoRaise(true);
+    category.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    QFont bold = category.header->font();
+    bold.setBold(true);
+    category.header->setFont(bold);
+    Category *self = &category;
+    connect(category.header, &QToolButton::clicked, this,
+            [this, self] { setExpanded(self->category, !self->expanded); });
+    m_categories->addWidget(category.header);
+}
+
+QListWidget *SlidingFilterPanel::optionList(FilterCategory category) const {
+    for (const Category &c : m_items) {
+        if (c.category == category)
+            return c.list;
+    }
+    return nullptr;
+}
+
+void SlidingFilterPanel::setExpanded(FilterCategory which, bool expanded) {
+    for (Category &category : m_items) {
+        if (category.category != which)
+            continue;
+        category.expanded = expanded;
+        if (expanded && !category.list) {
+            category.list = new QListWidget(this);
+            category.list->setObjectName(QStringLiteral("filterOptions") +
+                                         QLatin1String(categoryName(which)));
+            category.list->setFrameShape(QFrame::NoFrame);
+            category.list->setUniformItemSizes(true);
+            category.list->setTextElideMode(Qt::ElideRight);
+            category.options = m_state.filterIndex().options(which);
+            const int index = m_categories->indexOf(category.header);
+            m_categories->insertWidget(index + 1, category.list);
+            Category *self = &category;
+            connect(category.list, &QListWidget::itemChanged, this,
+                    [this, self](QListWidgetItem *item) { itemChanged(*self, item); });
+            fill(category);
+        }
+        if (category.list) {
+            const int rows = int(std::min<qsizetype>(category.options.size(), 10));
+            category.list->setFixedHeight(rows * category.list->sizeHintForRow(0) + 4);
+            category.list->setVisible(expanded);
+        }
+        category.header->setIcon(QIcon(EventSymbols::controlPixmap(
+            expanded ? QStringLiteral("caret_up") : QStringLiteral("caret_down"), 16,
+            palette().color(QPalette::WindowText), devicePixelRatioF())));
+    }
+}
+
+void SlidingFilterPanel::fill(Category &category) {
+    if (!category.list)
+        return;
+    m_filling = true;
+    const FilterSelection &selection = m_state.selection(category.category);
+    if (category.list->count() != category.options.size()) {
+        category.list->clear();
+        for (qsizetype i = 0; i < category.options.size(); ++i) {
+            auto *item = new QListWidgetItem(category.list);
+            item->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
+        }
+    }
+    for (int i = 0; i < category.list->count(); ++i) {
+        QListWidgetItem *item = category.list->item(i);
+        const FilterOption &option = category.options[i];
+        item->setText(filterOptionText(category.category, option));
+        item->setCheckState(selection.contains(option) ? Qt::Checked : Qt::Unchecked);
+    }
+    m_filling = false;
+}
+
+void SlidingFilterPanel::itemChanged(Category &category, QListWidgetItem *item) {
+    if (m_filling)
+        return;
+    const int row = category.list->row(item);
+    const FilterSelection next =
+        m_state.selection(category.category)
+            .toggled(category.category, category.options[row], item->checkState() == Qt::Checked);
+    emit selectionChanged(category.category, next);
+}
+
+void SlidingFilterPanel::refresh() {
+    for (Category &category : m_items)
+        fill(category);
+}
+
+void SlidingFilterPanel::setDarkMode(bool dark) {
+    m_dark = dark;
+    setStyleSheet(QStringLiteral("#slidingFilterPanel { background: %1; border-top-left-radius: "
+                                 "12px; border-bottom-left-radius: 12px; }")
+                      .arg(dark ? QStringLiteral("#212121") : QStringLiteral("#FFFFFF")));
+    m_close->setIcon(QIcon(EventSymbols::controlPixmap(
+        QStringLiteral("close"), 18, dark ? Qt::white : Qt::black, devicePixelRatioF())));
+    for (Category &category : m_items)
+        setExpanded(category.category, category.expanded);
+}
+
+void SlidingFilterPanel::retranslate() {
+    m_title->setText(S::labelFilters());
+    m_close->setToolTip(S::labelClose());
+    m_reset->setText(S::labelResetFilters());
+    for (Category &category : m_items) {
+        category.header->setText(categoryTitle(category.category));
+        fill(category);
+    }
+}
+
+void SlidingFilterPanel::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+    QFrame::changeEvent(event);
+}
+
+void SlidingFilterPanel::mousePressEvent(QMouseEvent *event) {
+    // A tap on an empty part of the panel closes it.
+    QFrame::mousePressEvent(event);
+    emit closeRequested();
+}

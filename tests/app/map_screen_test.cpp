@@ -1,0 +1,265 @@
+#include "map/web_mercator.h"
+#include "reports/map_screen_state.h"
+#include "screens/reports/event_detail_screen.h"
+#include "screens/reports/map_screen.h"
+#include "services/event_exporter.h"
+#include "widgets/map/cluster_event_sheets.h"
+#include "widgets/map/legend_panel.h"
+#include "widgets/map/nolt_timelapse_slider.h"
+#include "widgets/map/sliding_filter_panel.h"
+#include "widgets/map/slippy_map_view.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct City {
+    const char *name;
+    double latitude;
+    double longitude;
+};
+const City kCities[] = {{"Budapest", 47.4979, 19.0402},
+                        {"Madrid", 40.4168, -3.7038},
+                        {"New York", 40.7128, -74.0060},
+                        {"Tokyo", 35.6762, 139.6503},
+                        {"Sydney", -33.8688, 151.2093}};
+
+EventModel event(const QString &id, int city, const QString &time,
+                 NoltEventType type = NoltEventType::NoltAccess,
+                 NoltEventSeverity severity = NoltEventSeverity::Information) {
+    EventModel e;
+    e.eventId = id;
+    e.timestamp = time;
+    e.userId = QStringLiteral("ann.lee@example.org");
+    e.message = QStringLiteral("<b>opened</b> // application/pdf");
+    e.eventType = type;
+    e.severity = severity;
+    e.location.cityName = QString::fromLatin1(kCities[city].name);
+    e.location.countryName = QStringLiteral("Somewhere");
+    e.location.latitude = kCities[city].latitude;
+    e.location.longitude = kCities[city].longitude;
+    return e;
+}
+
+// Three events in Budapest (one refused), one in each other city, one off the map.
+QList<EventModel> fiveCities() {
+    QList<EventModel> events = {event("b1", 0, "2024-01-01T10:00:00Z"),
+                                event("b2", 0, "2024-01-02T10:00:00Z", NoltEventType::KeyAccess,
+                                      NoltEventSeverity::Warning),
+                                event("b3", 0, "2024-01-03T10:00:00Z"),
+                                event("m1", 1, "2024-01-04T10:00:00Z", NoltEventType::NoltDownload),
+                                event("n1", 2, "2024-01-05T10:00:00Z", NoltEventType::LicenseSigned,
+                                      NoltEventSeverity::Error),
+                                event("t1", 3, "2024-01-06T10:00:00Z"),
+                                event("s1", 4, "2024-01-07T10:00:00Z")};
+    EventModel lost = event("x1", 0, "2024-01-08T10:00:00Z");
+    lost.location.latitude = 95;
+    events.append(lost);
+    return events;
+}
+
+class MapScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        screen = std::make_unique<MapScreen>(fiveCities(), QList<ObjectInfoDto>{}, nullptr);
+        screen->resize(1000, 800);
+        screen->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    }
+    void waitForFirstFiltering() { QTest::qWait(MapScreen::kFirstFilteringMilliseconds + 100); }
+    // The screen point of the cluster holding an event.
+    QPoint pointOf(const QString &id) {
+        SlippyMapView *view = screen->mapView();
+        const ClusterLevel &level = view->currentClusters();
+        for (const MapCluster &cluster : level.clusters) {
+            for (quint32 i = 0; i < cluster.memberCount; ++i) {
+                const int e = int(level.members[qsizetype(cluster.firstMember + i)]);
+                if (screen->state().events()[e].eventId == id)
+                    return view->screenPointOf(cluster).toPoint();
+            }
+        }
+        return {-1, -1};
+    }
+    std::unique_ptr<MapScreen> screen;
+};
+
+TEST_F(MapScreenTest, ShowsNothingForHalfASecondThenClustersAndCountsTheLostEvent) {
+    EXPECT_TRUE(screen->mapView()->currentClusters().clusters.isEmpty());
+    waitForFirstFiltering();
+    const ClusterLevel &level = screen->mapView()->currentClusters();
+    // At zoom 2, Budapest and Madrid merge; the other three stand alone.
+    EXPECT_EQ(level.clusters.size(), 4);
+    auto *lost = screen->findChild<QLabel *>(QStringLiteral("labelNotOnMap"));
+    ASSERT_NE(lost, nullptr);
+    EXPECT_TRUE(lost->isVisible());
+    EXPECT_EQ(lost->text(), QStringLiteral("1 events are not on the map"));
+}
+
+TEST_F(MapScreenTest, ClusterOpensSheetsThenDetailsWithDefaultColoursAndLiteralMarkup) {
+    waitForFirstFiltering();
+    screen->chooseMode(ColorBlindMode::Tritanopia);
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
+    ClusterEventListSheet *sheet = screen->clusterSheet();
+    ASSERT_NE(sheet, nullptr);
+    // Types in the order of the cluster's list (newest first): download, opened, unlocked.
+    ASSERT_EQ(sheet->rows()->count(), 3);
+    EXPECT_EQ(sheet->rows()->item(1)->data(Qt::UserRole).toInt(), int(NoltEventType::NoltAccess));
+    EXPECT_EQ(sheet->rows()->item(1)->data(Qt::UserRole + 1).toInt(), 2);
+    EXPECT_EQ(sheet->events().size(), 4);
+
+    sheet->rows()->itemClicked(sheet->rows()->item(1));
+    ClusterEventTypeSheet *typeSheet = screen->typeSheet();
+    ASSERT_NE(typeSheet, nullptr);
+    ASSERT_EQ(typeSheet->events().size(), 2);
+    EXPECT_EQ(screen->state().events()[typeSheet->events().first()].eventId, QStringLiteral("b3"));
+
+    QSignalSpy details(screen.get(), &MapScreen::eventDetailsRequested);
+    auto *title = typeSheet->findChild<QLabel *>(QStringLiteral("eventRowTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(title->text(), QStringLiteral("<b>opened</b> // application/pdf"));
+    QTest::mouseClick(title, Qt::LeftButton);
+    ASSERT_EQ(details.count(), 1);
+    const auto colors = details.first().at(1).value<SeverityColors>();
+    EXPECT_EQ(colors.information, SeverityColors::forMode(ColorBlindMode::Default).information);
+
+    // Esc closes the top sheet, then the cluster sheet.
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    EXPECT_EQ(screen->typeSheet(), nullptr);
+    EXPECT_NE(screen->clusterSheet(), nullptr);
+    QTest::keyClick(screen.get(), Qt::Key_Escape);
+    EXPECT_EQ(screen->clusterSheet(), nullptr);
+}
+
+TEST_F(MapScreenTest, DetailsOfAnErrorAreNeitherGrantedNorRefused) {
+    EventModel error = fiveCities()[4];
+    EventDetailScreen details(error, SeverityColors::forMode(ColorBlindMode::Default), false);
+    EXPECT_EQ(details.titleBarColor(), QColor(0x60, 0x7D, 0x8B));
+    const QStringList values = details.itemValues();
+    EXPECT_TRUE(values.contains(QStringLiteral("License Signed - Unclassified Event")));
+    EXPECT_TRUE(values.contains(QStringLiteral("Ann Lee")));
+    EXPECT_TRUE(values.contains(QStringLiteral("application/pdf")));
+    for (QLabel *label : details.findChildren<QLabel *>(QStringLiteral("detailValue")))
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
+TEST_F(MapScreenTest, MarkerPixelsFollowTheMode) {
+    waitForFirstFiltering();
+    const QPoint tokyo = pointOf(QStringLiteral("t1"));
+    for (ColorBlindMode mode : {ColorBlindMode::Default, ColorBlindMode::Deuteranopia,
+                                ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
+        screen->chooseMode(mode);
+        QTest::qWait(SlippyMapView::kEntranceMilliseconds + 50);
+        const QImage image = screen->mapView()->grab().toImage();
+        const SeverityColors colors = SeverityColors::forMode(mode);
+        // The filled symbol covers some pixels near the marker's centre in the granted colour.
+        bool found = false;
+        for (int dy = -8; dy <= 8 && !found; ++dy) {
+            for (int dx = -8; dx <= 8 && !found; ++dx)
+                found = image.pixelColor(tokyo + QPoint(dx, dy)) == colors.information;
+        }
+        EXPECT_TRUE(found) << qPrintable(colorBlindModeName(mode));
+    }
+}
+
+TEST_F(MapScreenTest, ExportWritesTheShownEventsInOrderWithGuardedCells) {
+    waitForFirstFiltering();
+    QList<EventModel> shown;
+    for (int i : screen->state().filteredEvents())
+        shown.append(screen->state().events()[i]);
+    EXPECT_EQ(shown.first().eventId, QStringLiteral("x1")); // newest first
+    EXPECT_EQ(screen->exportBytes(false), EventExporter::toCsv(shown, true));
+    EXPECT_EQ(screen->exportBytes(true), EventExporter::toGeoJson(shown));
+
+    screen->timelapse()->button()->click();
+    const QByteArray one = screen->exportBytes(false);
+    EXPECT_EQ(one.count('\n'), 2); // header and the first event of the replay
+    EXPECT_TRUE(one.contains("2024-01-01T10:00:00Z"));
+}
+
+TEST_F(MapScreenTest, TimelapseShowsTheFirstEventThenAllAtTheEnd) {
+    waitForFirstFiltering();
+    NoltTimelapseSlider *timelapse = screen->timelapse();
+    timelapse->button()->click();
+    EXPECT_EQ(screen->state().shownEvents().size(), 1);
+    EXPECT_TRUE(timelapse->slider()->isVisible());
+    timelapse->slider()->setValue(timelapse->slider()->maximum());
+    EXPECT_EQ(screen->state().shownEvents().size(), 8);
+    // A filter change while it runs waits.
+    screen->changeSelection(FilterCategory::Severities, FilterSelection::none());
+    EXPECT_EQ(screen->state().shownEvents().size(), 8);
+    timelapse->button()->click();
+    EXPECT_TRUE(screen->state().shownEvents().isEmpty());
+}
+
+TEST_F(MapScreenTest, PanelTicksChangeTheMapAndThePanelOpensQuickly) {
+    waitForFirstFiltering();
+    screen->openFilterPanel(true);
+    SlidingFilterPanel *panel = screen->filterPanel();
+    panel->setExpanded(FilterCategory::EventTypes, true);
+    QListWidget *types = panel->optionList(FilterCategory::EventTypes);
+    ASSERT_NE(types, nullptr);
+    ASSERT_GE(types->count(), 2);
+    EXPECT_EQ(types->item(0)->text(), QStringLiteral("All"));
+    types->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_TRUE(screen->state().shownEvents().isEmpty());
+    screen->resetMapView();
+    EXPECT_EQ(screen->state().shownEvents().size(), 8);
+    EXPECT_EQ(types->item(0)->checkState(), Qt::Checked);
+}
+
+TEST_F(MapScreenTest, CameraMovesByWheelDragAndButtonsWithinBounds) {
+    SlippyMapView *view = screen->mapView();
+    const QPoint centre = view->rect().center();
+    QTest::mouseDClick(view, Qt::LeftButton, {}, centre);
+    EXPECT_DOUBLE_EQ(screen->state().camera().zoom, 3);
+    for (int i = 0; i < 30; ++i)
+        screen->findChild<QToolButton *>(QStringLiteral("buttonZoomIn"))->click();
+    EXPECT_DOUBLE_EQ(screen->state().camera().zoom, WebMercator::kMaxZoom);
+    QTest::mousePress(view, Qt::LeftButton, {}, centre);
+    QTest::mouseMove(view, centre + QPoint(0, 400));
+    QTest::mouseMove(view, centre + QPoint(0, 790));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, centre + QPoint(0, 790));
+    EXPECT_LE(screen->state().camera().latitude, WebMercator::kMaxLatitude);
+}
+
+// With HALVORA_MAP_SCREENSHOTS set to a folder, saves the map in light and dark
+// mode and in each colour mode, for looking at.
+TEST_F(MapScreenTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("HALVORA_MAP_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "HALVORA_MAP_SCREENSHOTS not set";
+    waitForFirstFiltering();
+    screen->legend()->setExpanded(true);
+    for (ColorBlindMode mode : {ColorBlindMode::Default, ColorBlindMode::Deuteranopia,
+                                ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
+        screen->chooseMode(mode);
+        QTest::qWait(400);
+        screen->grab().save(
+            QDir(folder).filePath(colorBlindModeName(mode) + QStringLiteral(".png")));
+    }
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
+    screen->clusterSheet()->rows()->itemClicked(screen->clusterSheet()->rows()->item(1));
+    QTest::qWait(100);
+    screen->grab().save(QDir(folder).filePath(QStringLiteral("sheets.png")));
+    screen->closeTopOverlay();
+    screen->closeTopOverlay();
+    screen->openFilterPanel(true);
+    screen->timelapse()->button()->click();
+    QTest::qWait(400);
+    screen->grab().save(QDir(folder).filePath(QStringLiteral("panel_timelapse.png")));
+    EventDetailScreen details(fiveCities()[1], SeverityColors::forMode(ColorBlindMode::Default),
+                              false);
+    details.resize(800, 600);
+    details.grab().save(QDir(folder).filePath(QStringLiteral("details.png")));
+}
+
+} // namespace
