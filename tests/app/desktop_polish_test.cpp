@@ -194,8 +194,10 @@ QString notFromCatalogue(QString text, const QStringList &names) {
     for (const QString &key : S::keys()) {
         const QByteArray id = key.toLatin1();
         const QString message = S::lookup(id.constData(), "");
-        pieces.append(message.split(QStringLiteral("%1")));
+        pieces.append(message.split(QRegularExpression(QStringLiteral("%\\d"))));
     }
+    // Key names of shortcuts ("(F5)") are the same in every language.
+    text.remove(QRegularExpression(QStringLiteral("\\(F\\d+\\)")));
     std::sort(pieces.begin(), pieces.end(),
               [](const QString &a, const QString &b) { return a.size() > b.size(); });
     for (const QString &piece : pieces) {
@@ -518,6 +520,13 @@ TEST_F(DesktopPolishTest, EveryVisibleTextComesFromTheCurrentLanguage) {
             for (const QString &text : visibleTexts(&frame())) {
                 EXPECT_EQ(notFromCatalogue(text, names).toStdString(), "") << text.toStdString();
             }
+            // A notice a page showed (no server answers here) is closed with its page.
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<QDialog *>(top); dialog && dialog->isVisible())
+                    dialog->reject();
+            for (QDialog *dialog : frame().findChildren<QDialog *>())
+                if (dialog->isVisible())
+                    dialog->reject();
         }
     }
 }

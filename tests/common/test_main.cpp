@@ -21,6 +21,10 @@ int main(int argc, char **argv) {
 #endif
     // Keep every folder and settings file the code under test asks for away from the user's own.
     QStandardPaths::setTestModeEnabled(true);
+    // No test may reach a public host: code that falls back to the built-in server address is
+    // pointed at a closed port of this machine instead. Tests that need a server set their own.
+    if (qEnvironmentVariableIsEmpty("HALVORA_SERVER_URL"))
+        qputenv("HALVORA_SERVER_URL", "https://127.0.0.1:9");
     TestApplication app(argc, argv);
     TestApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlusTests"));
     TestApplication::setOrganizationName(QStringLiteral("HalvoraTests"));

@@ -1,5 +1,11 @@
 #include "widgets/nolt_library_view.h"
 
+#include "core/service_registry.h"
+#include "screens/reports/event_detail_screen.h"
+#include "screens/reports/map_screen.h"
+#include "screens/reports/nolt_reports.h"
+#include "services/api_service.h"
+
 #include "core/guarded_zone.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "l10n/s.h"
@@ -318,7 +324,12 @@ void NoltLibraryView::routeThrough(NoltCardListConfig &config, AppRouter &router
     config.makeEditPage = [](QString) -> QWidget * {
         return new PlaceholderPage(&S::labelEditNolt, QStringLiteral("/create-nolt"));
     };
-    config.makeReportsPage = [](QString) -> QWidget * {
-        return new PlaceholderPage(&S::labelNoltReports, QStringLiteral("/reports"));
+    config.makeReportsPage = [guard](QString noltId) -> QWidget * {
+        auto *page = new NoltReports(noltId, ServiceRegistry::instance().get<ApiService>());
+        QObject::connect(page, &NoltReports::closeRequested, page, [guard] {
+            if (guard)
+                guard->pop();
+        });
+        return page;
     };
 }
