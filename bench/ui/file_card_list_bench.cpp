@@ -1,6 +1,6 @@
 // The content step's card list with 10,000 files, offscreen at 800 x 800.
 //
-//   QT_QPA_PLATFORM=offscreen build/bench/halvora_ui_bench
+//   QT_QPA_PLATFORM=offscreen build/bench/halvora_file_cards_bench
 //
 // FirstPaint: from building the list to its first painted frame. ScrollThroughAll: the list
 // scrolled from top to bottom half a screen at a time, each step laid out and painted; it
