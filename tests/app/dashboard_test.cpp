@@ -78,6 +78,19 @@ TEST_F(DashboardTest, GreetsTheUserAndShowsTheFiveNewestNolts) {
     EXPECT_EQ(find<QLabel>(QStringLiteral("noRecentActivity")), nullptr);
 }
 
+TEST_F(DashboardTest, ANoltNameThatLooksLikeMarkupIsShownAsWritten) {
+    const QString name = QStringLiteral("<i>Q3</i> <a href='x'>report</a>");
+    awaitTask(ServiceRegistry::instance().get<LocalNoltIndex>().saveNolts(
+        {LocalNoltModel{QStringLiteral("demo.1"), name, QDateTime::currentDateTime(),
+                        QStringLiteral("/nolts/1.nolt")}}));
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    auto *label = find<QLabel>(QStringLiteral("recentNoltName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), name);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+}
+
 TEST_F(DashboardTest, EmptyIndexSaysSoAndTheRecommendedLinkOpensTheWebApplication) {
     QList<QUrl> opened;
     UrlLauncher::setHandler([&](const QUrl &url) { opened.append(url); });

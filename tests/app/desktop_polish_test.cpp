@@ -490,16 +490,20 @@ TEST_F(DesktopPolishTest, ScreensDrawTheirRedsAndGreysFromTheTheme) {
             settle();
         }
         const ColorScheme scheme = ColorScheme::fromSeed(themeSeed(), dark);
+        // The new theme reaches every label through the event loop: a busy machine may take
+        // a moment, so each colour is awaited before it is compared.
+        const auto colourOf = [](QLabel *label) {
+            label->ensurePolished();
+            return label->palette().color(QPalette::WindowText).name();
+        };
         for (const char *name : {"loginError", "emailError"}) {
             auto *label = find<QLabel>(QString::fromLatin1(name));
-            label->ensurePolished();
-            EXPECT_EQ(label->palette().color(QPalette::WindowText).name(), scheme.error.name())
-                << name;
+            QTest::qWaitFor([&] { return colourOf(label) == scheme.error.name(); }, 5000);
+            EXPECT_EQ(colourOf(label), scheme.error.name()) << name;
         }
         auto *version = find<QLabel>(QStringLiteral("loginVersion"));
-        version->ensurePolished();
-        EXPECT_EQ(version->palette().color(QPalette::WindowText).name(),
-                  scheme.onSurfaceVariant.name());
+        QTest::qWaitFor([&] { return colourOf(version) == scheme.onSurfaceVariant.name(); }, 5000);
+        EXPECT_EQ(colourOf(version), scheme.onSurfaceVariant.name());
     }
 }
 

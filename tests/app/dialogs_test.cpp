@@ -227,6 +227,10 @@ TEST(EndEllipsisTextTest, KeepsTheEndOfLongValues) {
         EXPECT_EQ(label.text(), c.shown) << c.text.toStdString();
         EXPECT_FALSE(label.wordWrap());
     }
+    // A name that looks like markup is shown as written, in the label and its tooltip.
+    EndEllipsisText markup(QStringLiteral("<b>x</b> & y"), 40);
+    EXPECT_EQ(markup.textFormat(), Qt::PlainText);
+    EXPECT_EQ(markup.toolTip(), QStringLiteral("&lt;b&gt;x&lt;/b&gt; &amp; y"));
 }
 
 TEST(ProgressIndicatorTest, AnimatedLogoLoadsAndPlays) {

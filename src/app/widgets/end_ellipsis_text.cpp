@@ -3,7 +3,9 @@
 EndEllipsisText::EndEllipsisText(const QString &text, int limit, QWidget *parent)
     : QLabel(shortened(text, limit), parent) {
     setWordWrap(false);
-    setToolTip(text);
+    // Names from the server or the disk are shown as they are, never as markup.
+    setTextFormat(Qt::PlainText);
+    setToolTip(text.toHtmlEscaped());
 }
 
 QString EndEllipsisText::shortened(const QString &text, int limit) {

@@ -95,6 +95,7 @@ void DashboardContent::redraw() {
                                                        : S::labelNoDataAvailable(),
                        body);
         message->setObjectName(QStringLiteral("dashboardUserDataMessage"));
+        message->setTextFormat(Qt::PlainText);
         message->setWordWrap(true);
         m_column->addWidget(message);
         m_column->addStretch();
@@ -163,6 +164,7 @@ QCoro::Task<> DashboardContent::loadRecent(int generation) {
     if (failed) {
         auto *error = new QLabel(QStringLiteral("Error: ") + failure, self->m_recent);
         error->setObjectName(QStringLiteral("recentNoltsError"));
+        error->setTextFormat(Qt::PlainText);
         error->setWordWrap(true);
         self->showRecentMessage(error);
     } else if (nolts.isEmpty()) {
@@ -202,6 +204,7 @@ QWidget *DashboardContent::recentCard(const LocalNoltModel &nolt) {
     layout->setSpacing(8);
     auto *name = boldLabel(nolt.noltName, 0, card);
     name->setObjectName(QStringLiteral("recentNoltName"));
+    name->setTextFormat(Qt::PlainText); // the Nolt's name as the server gave it
     layout->addWidget(name);
     auto *accessed = new QLabel(card);
     accessed->setObjectName(QStringLiteral("recentNoltLastAccessed"));

@@ -263,6 +263,7 @@ void HomeScreen::buildUserBlock() {
         auto *texts = new QVBoxLayout;
         auto *name = new QLabel(data.value->displayName, row);
         name->setObjectName(QStringLiteral("userDisplayName"));
+        name->setTextFormat(Qt::PlainText); // names come from the server
         QFont nameFont = name->font();
         nameFont.setPointSize(16);
         name->setFont(nameFont);
@@ -271,6 +272,7 @@ void HomeScreen::buildUserBlock() {
         if (data.value->orgName && !data.value->orgName->isEmpty()) {
             auto *org = new QLabel(*data.value->orgName, row);
             org->setObjectName(QStringLiteral("userOrgName"));
+            org->setTextFormat(Qt::PlainText);
             QFont orgFont = org->font();
             orgFont.setPointSize(14);
             org->setFont(orgFont);
