@@ -498,11 +498,12 @@ TEST_F(DesktopPolishTest, ScreensDrawTheirRedsAndGreysFromTheTheme) {
         };
         for (const char *name : {"loginError", "emailError"}) {
             auto *label = find<QLabel>(QString::fromLatin1(name));
-            QTest::qWaitFor([&] { return colourOf(label) == scheme.error.name(); }, 5000);
+            (void)QTest::qWaitFor([&] { return colourOf(label) == scheme.error.name(); }, 5000);
             EXPECT_EQ(colourOf(label), scheme.error.name()) << name;
         }
         auto *version = find<QLabel>(QStringLiteral("loginVersion"));
-        QTest::qWaitFor([&] { return colourOf(version) == scheme.onSurfaceVariant.name(); }, 5000);
+        (void)QTest::qWaitFor([&] { return colourOf(version) == scheme.onSurfaceVariant.name(); },
+                              5000);
         EXPECT_EQ(colourOf(version), scheme.onSurfaceVariant.name());
     }
 }
