@@ -8,8 +8,8 @@
 #include "screens/login/login_screen.h"
 #include "screens/my_nolts/my_nolts_content.h"
 #include "screens/placeholder/placeholder_page.h"
-#include "screens/users/users_page.h"
 #include "screens/shared_nolts/nolts_shared_with_me_content.h"
+#include "screens/users/users_page.h"
 #include "widgets/halvora_twin_ai_content.h"
 
 #include <QCoroSignal>
