@@ -8,6 +8,7 @@
 #include "services/api_service.h"
 #include "services/async_processor.h"
 #include "services/challenge_helper.h"
+#include "services/file_entry_builder.h"
 #include "services/in_memory_session_storage.h"
 #include "services/local_nolt_index.h"
 #include "services/platform_non_web.h"
@@ -105,14 +106,7 @@ protected:
 
     // A contained file as the server lists it, as a file record for the extractor.
     static FileModel fileFrom(const ObjectInfoDto &object) {
-        FileModel file;
-        file.name = object.name;
-        file.objectId = object.objectId;
-        file.offset = object.offset;
-        file.size = object.length;
-        file.compressed = object.compressed;
-        file.hash = object.hash;
-        return file;
+        return FileEntryBuilder::fileFromObject(object);
     }
 
     QString log() const { return QString::fromUtf8(readFile(logFilePath())); }

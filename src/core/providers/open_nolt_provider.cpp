@@ -7,11 +7,11 @@
 #include "platform/dialogs.h"
 #include "services/api_service.h"
 #include "services/crypto_service.h"
+#include "services/file_entry_builder.h"
 #include "services/local_nolt_index.h"
 #include "services/nolt_inspector.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <exception>
 
@@ -208,21 +208,9 @@ QCoro::Task<> OpenNoltProvider::fetchObjects(Opening opening, QString noltId) {
         QList<FileModel> files;
         files.reserve(objects.size());
         for (const ObjectInfoDto &object : objects) {
-            FileModel file;
-            file.folderPath = object.path;
+            FileModel file = FileEntryBuilder::fileFromObject(object);
+            // An opened file has no local content: its local path is its folder in the Nolt.
             file.localPath = object.path;
-            file.name = object.name;
-            file.description = object.description;
-            file.isPublic = object.isPublic;
-            file.allowExtraction = object.allowExtraction;
-            file.compressed = object.compressed;
-            file.objectId = object.objectId;
-            file.offset = object.offset;
-            file.mimeType = object.mimeType;
-            file.size = object.length;
-            file.hash = object.hash;
-            file.extension = QFileInfo(object.name).suffix().toLower();
-            file.thumbnailStatus = ThumbnailStatus::none;
             files.append(file);
         }
         m_files = files;
