@@ -12,6 +12,8 @@
 #include <chrono>
 #include <thread>
 
+#include <time.h>
+
 // Resident memory now, in bytes (Linux; 0 elsewhere).
 inline qint64 residentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
@@ -51,25 +53,41 @@ private:
     std::thread m_thread;
 };
 
-// The longest gap between two ticks of a 1 ms timer of the event loop, beyond the interval.
+// CPU time the calling thread has used, in nanoseconds.
+inline qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// The longest gap between two ticks of a 1 ms timer of the event loop, beyond the interval;
+// and the most CPU time the loop's thread spent within one gap. On a loaded machine the first
+// also holds the time the thread waited for a core; the second is what our code costs.
 class StallProbe {
 public:
     StallProbe() {
         m_timer.setInterval(1);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
+            const qint64 cpu = threadCpuNs();
             m_worst = std::max(m_worst, now - m_last);
+            m_worstCpu = std::max(m_worstCpu, cpu - m_lastCpu);
             m_last = now;
+            m_lastCpu = cpu;
         });
         m_clock.start();
         m_last = 0;
+        m_lastCpu = threadCpuNs();
         m_timer.start();
     }
     double worstMs() const { return std::max<qint64>(0, m_worst - 1000000) / 1e6; }
+    double worstCpuMs() const { return double(m_worstCpu) / 1e6; }
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastCpu = 0;
     qint64 m_worst = 0;
+    qint64 m_worstCpu = 0;
 };

@@ -81,6 +81,7 @@ void AddTenThousandFiles(benchmark::State &state) {
     const QString root = tenThousandFiles();
     warmCache(root);
     double worstStall = 0;
+    double worstStallCpu = 0;
     qsizetype added = 0;
     for (auto _ : state) {
         Creation creation;
@@ -90,10 +91,12 @@ void AddTenThousandFiles(benchmark::State &state) {
         while (creation.provider.isLoading())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worstStall = std::max(worstStall, probe.worstMs());
+        worstStallCpu = std::max(worstStallCpu, probe.worstCpuMs());
         added = creation.provider.files().size();
     }
     state.counters["files"] = double(added);
     state.counters["worst_stall_ms"] = worstStall;
+    state.counters["worst_stall_cpu_ms"] = worstStallCpu;
 }
 BENCHMARK(AddTenThousandFiles)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -141,6 +144,7 @@ void thumbnailOf(benchmark::State &state, const char *format, const char *mimeTy
         rise = std::max(rise, peak.riseMiB());
         size = image.size();
         state.counters["worst_stall_ms"] = probe.worstMs();
+        state.counters["worst_stall_cpu_ms"] = probe.worstCpuMs();
     }
     state.counters["rss_rise_mib"] = rise;
     state.counters["width"] = size.width();

@@ -16,7 +16,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
 #include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,26 @@ TEST_F(CreateNoltProviderTest, AddEndingAfterResetOrClearIsDropped) {
     awaitTask(std::move(second));
     EXPECT_TRUE(m_provider.files().isEmpty());
     EXPECT_FALSE(m_provider.isLoading());
+}
+
+TEST_F(CreateNoltProviderTest, ANameGivenWhileFilesAreAddedIsNotGivenTwice) {
+    m_dialogs.files = {write("keep.txt")};
+    awaitTask(m_provider.pickFiles());
+
+    // The pool is held busy so that the add is still running when the card of "keep.txt" is
+    // renamed to the name the file being added will have.
+    QThreadPool *pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore release;
+    pool->start([&release] { release.acquire(); });
+    QCoro::Task<> adding = m_provider.addPaths({write("later/new.txt")});
+    m_provider.files()[0].name = QStringLiteral("new.txt");
+    m_provider.notifyUpdates();
+    release.release();
+    awaitTask(std::move(adding));
+    pool->setMaxThreadCount(threads);
+    EXPECT_EQ(names(), (QStringList{"new.txt", "new(1).txt"}));
 }
 
 TEST_F(CreateNoltProviderTest, NamesThatCannotBeUsedKeepTheContentStepInvalid) {

@@ -253,6 +253,9 @@ QCoro::Task<> CreateNoltDataProvider::_addInBackground(QStringList paths) {
     if (pickerRun != m_pickerRun)
         co_return; // cancelled at once
 
+    // A shallow copy of the list as it is now: any change made to m_files meanwhile detaches
+    // it from this copy, which tells below whether the names still hold.
+    const QList<FileModel> listAtStart = m_files;
     QList<FileModel> added;
     try {
         const UniqueNames taken(m_files);
@@ -267,19 +270,29 @@ QCoro::Task<> CreateNoltDataProvider::_addInBackground(QStringList paths) {
     if (!self || pickerRun != m_pickerRun || progress->cancelled)
         co_return;
 
-    // The names were made against the list as it was when the work started; a name that the
-    // list gained since (edited meanwhile) is made unique again against the list as it is now.
-    UniqueNames names(m_files);
-    for (FileModel &file : added) {
-        if (names.contains(file.name)) {
-            const QString original = QFileInfo(file.localPath).fileName();
-            file.name = names.take(original, FileEntryBuilder::extensionPiece(original));
-        } else {
-            names.insert(file.name);
+    // The names were made against the list as it was when the work started; when the list has
+    // changed since (a name edited meanwhile), a name it gained is made unique again against the
+    // list as it is now. For an unchanged list the pass is skipped, and an empty list takes the
+    // new records whole: with 10,000 new files either step held the event loop for tens of
+    // milliseconds.
+    const bool listUnchanged =
+        m_files.constData() == listAtStart.constData() && m_files.size() == listAtStart.size();
+    if (!listUnchanged) {
+        UniqueNames names(m_files);
+        for (FileModel &file : added) {
+            if (names.contains(file.name)) {
+                const QString original = QFileInfo(file.localPath).fileName();
+                file.name = names.take(original, FileEntryBuilder::extensionPiece(original));
+            } else {
+                names.insert(file.name);
+            }
         }
     }
     const qsizetype addedCount = added.size();
-    m_files.append(std::move(added));
+    if (m_files.isEmpty())
+        m_files = std::move(added);
+    else
+        m_files.append(std::move(added));
     m_loadingCount = addedCount;
     emit loadingCountChanged();
     finishLoading(pickerRun);
