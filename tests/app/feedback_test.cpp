@@ -474,7 +474,10 @@ TEST_F(FeedbackTest, TheDialogHoldsEscapeWhileSendingAndOutlivesItsScreen) {
     EXPECT_FALSE(page->skipButton()->isEnabled());
     // Escape and the close button count as Skip, which waits for the sending to end.
     QTest::keyClick(page->findChild<QPlainTextEdit *>(), Qt::Key_Escape);
-    shownDialog(QStringLiteral("feedbackDialog"))->close();
+    settle();
+    QDialog *dialog = shownDialog(QStringLiteral("feedbackDialog"));
+    ASSERT_NE(dialog, nullptr) << "Escape closed the dialog while sending";
+    dialog->close();
     settle();
     EXPECT_NE(shownDialog(QStringLiteral("feedbackDialog")), nullptr);
     EXPECT_FALSE(done);

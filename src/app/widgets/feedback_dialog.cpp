@@ -19,6 +19,11 @@ FeedbackDialog::FeedbackDialog(QWidget *context, FeedbackPage *page)
     }
     layout()->setContentsMargins(0, 0, 0, 0);
     layout()->setSpacing(0);
+    for (int index = 0; index < layout()->count(); ++index) {
+        if (QSpacerItem *gap = layout()->itemAt(index)->spacerItem()) {
+            gap->changeSize(0, 0);
+        }
+    }
     fitToWindow(context);
 }
 

@@ -47,7 +47,6 @@ FeedbackContent::FeedbackContent(PendingFeedback &pending, AppRouter &router, QW
     m_stack = new QStackedWidget(this);
     layout->addWidget(m_stack);
     auto *busy = new HalvoraProgressIndicator(50);
-    busy->setObjectName(QStringLiteral("feedbackProgress"));
     m_stack->addWidget(busy);
     connect(&pending, &PendingFeedback::settled, this, &FeedbackContent::showState);
     showState();
