@@ -1,22 +1,14 @@
 // The feedback form against the reference server: the general feedback page, the dialog after a
 // creation, failures and repeated presses, and leaving while a submission runs. What was sent is
 // read back from the server's own database.
-#include "shell_fixture.h"
+#include "server_shell_fixture.h"
 
-#include "common/await_task.h"
-#include "common/reference_server.h"
-#include "models/login_request.h"
 #include "providers/create_nolt_provider.h"
-#include "providers/home_screen_provider.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
 #include "services/feedback_factory.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
 
 #include <QDialog>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -33,21 +25,8 @@ struct StoredFeedback {
     QJsonObject record;
 };
 
-class FeedbackTest : public ShellFixture {
+class FeedbackTest : public ServerShellFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        m_server = std::make_unique<ReferenceServer>();
-        const QString failure = m_server->start();
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
-        // The real session store and API client.
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registerAppServices(registry, QString());
-        api().setServerUrl(m_server->url());
-    }
-
     void TearDown() override {
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (qobject_cast<QDialog *>(widget)) {
@@ -55,33 +34,11 @@ protected:
             }
         }
         settle();
-        ShellFixture::TearDown();
-        m_server.reset();
-        qunsetenv("HALVORA_CA_FILE");
+        ServerShellFixture::TearDown();
     }
 
-    ApiService &api() { return ServiceRegistry::instance().get<ApiService>(); }
     CreateNoltDataProvider &state() {
         return ServiceRegistry::instance().get<CreateNoltDataProvider>();
-    }
-
-    void signIn(const char *email) {
-        QString password;
-        for (const auto &user : m_server->users())
-            if (user.email == QLatin1String(email))
-                password = user.password;
-        auto &registry = ServiceRegistry::instance();
-        const QString challenge =
-            awaitTask(registry.get<ChallengeHelper>().requestAndResolveChallenge());
-        awaitTask(api().login(LoginRequest{QString::fromLatin1(email), password, challenge}));
-        registry.get<HomeScreenProvider>().refreshUserData();
-    }
-
-    void injectFault(const QJsonObject &rule) {
-        const ApiResponse response = awaitTask(api()._sendRequest(
-            QStringLiteral("POST"), QUrl(m_server->url() + QStringLiteral("/__faults")),
-            QJsonDocument(rule).toJson(QJsonDocument::Compact)));
-        ASSERT_EQ(response.statusCode, 200) << response.text().toStdString();
     }
 
     // The feedback records the server stored, oldest first.
@@ -167,8 +124,6 @@ protected:
         return state().title().isEmpty() && !state().namePublic() && !state().sendInvite() &&
                state().currentStep() == 0;
     }
-
-    std::unique_ptr<ReferenceServer> m_server;
 };
 
 // Runs showFeedbackDialog and tells when it has completed.
