@@ -7,8 +7,11 @@
 // BM_JobsProgressUpdates: 1,000 jobs listed in the shown dialog while 10 of them report progress
 // 30 times a second each, every report announced on its own as the processor does (300
 // announcements a second), for 3 seconds of the event loop. `ui_thread_cpu_percent` is the
-// user-interface thread's CPU time over the wall time (painting included); `rows_per_repaint`
-// is the repainted height of the list per update in tile heights.
+// user-interface thread's CPU time over the wall time (painting included), the reporting timer's
+// own work included; `harness_cpu_percent` is that of the same 3 seconds of reports that are
+// made but not announced to the page; `page_cpu_percent` is the difference, the page's share.
+// `rows_per_repaint` is the repainted area of the list per paint in tile areas (1 when one
+// whole tile is drawn).
 //
 //   build/bench/halvora_ui_bench --benchmark_filter=Jobs
 #include "app_frame.h"
@@ -104,13 +107,49 @@ public:
     bool eventFilter(QObject *watched, QEvent *event) override {
         if (event->type() == QEvent::Paint) {
             ++paints;
-            paintedHeight += static_cast<QPaintEvent *>(event)->region().boundingRect().height();
+            for (const QRect &rect : static_cast<QPaintEvent *>(event)->region()) {
+                paintedArea += qint64(rect.width()) * rect.height();
+            }
         }
         return QObject::eventFilter(watched, event);
     }
     qint64 paints = 0;
-    qint64 paintedHeight = 0;
+    qint64 paintedArea = 0;
 };
+
+struct ReportRun {
+    double cpuPercent = 0;
+    double updatesPerSecond = 0;
+    double seconds = 0;
+};
+
+// Runs the event loop for 3 seconds while the first 10 jobs report progress about 30 times a
+// second each; each report is announced to `page` unless it is null.
+ReportRun runReports(QList<AsyncJob> &jobs, AsyncJobsPage *page) {
+    int updates = 0;
+    QTimer reports;
+    reports.setTimerType(Qt::PreciseTimer);
+    reports.setInterval(3); // about 10 jobs x 30 reports a second
+    QObject::connect(&reports, &QTimer::timeout, [&] {
+        AsyncJob &job = jobs[updates % 10];
+        job.progress = std::fmod(job.progress + 0.001, 1.0);
+        if (page) {
+            page->applyJobs(jobs);
+        }
+        ++updates;
+    });
+    QEventLoop loop;
+    QTimer::singleShot(3000, &loop, &QEventLoop::quit);
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 cpuStart = threadCpuNs();
+    reports.start();
+    loop.exec();
+    reports.stop();
+    const double cpu = double(threadCpuNs() - cpuStart);
+    const double elapsed = double(wall.nsecsElapsed());
+    return {100.0 * cpu / elapsed, updates / (elapsed / 1e9), elapsed / 1e9};
+}
 
 void BM_JobsProgressUpdates(benchmark::State &state) {
     hostWindow();
@@ -129,37 +168,23 @@ void BM_JobsProgressUpdates(benchmark::State &state) {
         page->applyJobs(jobs);
         HalvoraDialog *dialog = openDialog(page);
         QCoreApplication::processEvents();
+
+        const ReportRun harness = runReports(jobs, nullptr);
         PaintCounter counter;
         page->list()->viewport()->installEventFilter(&counter);
-
-        int updates = 0;
-        QTimer reports;
-        reports.setTimerType(Qt::PreciseTimer);
-        reports.setInterval(3); // about 10 jobs x 30 reports a second
-        QObject::connect(&reports, &QTimer::timeout, [&] {
-            AsyncJob &job = jobs[updates % 10];
-            job.progress = std::fmod(job.progress + 0.001, 1.0);
-            page->applyJobs(jobs);
-            ++updates;
-        });
-        QEventLoop loop;
-        QTimer::singleShot(3000, &loop, &QEventLoop::quit);
-        QElapsedTimer wall;
-        wall.start();
-        const qint64 cpuStart = threadCpuNs();
-        reports.start();
-        loop.exec();
-        reports.stop();
-        const double cpu = double(threadCpuNs() - cpuStart);
-        const double elapsed = double(wall.nsecsElapsed());
+        const ReportRun shown = runReports(jobs, page);
         page->list()->viewport()->removeEventFilter(&counter);
-        state.SetIterationTime(elapsed / 1e9);
+
+        state.SetIterationTime(shown.seconds);
         const int tileHeight = JobTile(jobs.first()).height(page->list()->font());
-        state.counters["ui_thread_cpu_percent"] = 100.0 * cpu / elapsed;
-        state.counters["updates_per_s"] = updates / (elapsed / 1e9);
+        const double tileArea = double(tileHeight) * page->list()->viewport()->width();
+        state.counters["ui_thread_cpu_percent"] = shown.cpuPercent;
+        state.counters["harness_cpu_percent"] = harness.cpuPercent;
+        state.counters["page_cpu_percent"] = shown.cpuPercent - harness.cpuPercent;
+        state.counters["updates_per_s"] = shown.updatesPerSecond;
         state.counters["paints"] = double(counter.paints);
         state.counters["rows_per_repaint"] =
-            counter.paints ? double(counter.paintedHeight) / counter.paints / tileHeight : 0.0;
+            counter.paints ? double(counter.paintedArea) / counter.paints / tileArea : 0.0;
         delete dialog;
     }
 }

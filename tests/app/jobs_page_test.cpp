@@ -4,6 +4,7 @@
 
 #include "common/await_task.h"
 #include "common/reference_server.h"
+#include "l10n/s.h"
 #include "models/login_request.h"
 #include "screens/home/header_actions.h"
 #include "screens/jobs/async_jobs_page.h"
@@ -12,6 +13,7 @@
 #include "services/async_processor.h"
 #include "services/challenge_helper.h"
 #include "services/crypto_service.h"
+#include "services/theme_service.h"
 #include "widgets/dialogs.h"
 #include "widgets/snack_bar.h"
 
@@ -20,6 +22,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -337,4 +342,102 @@ TEST_F(ShellFixture, NoticesAndDialogTextsShowMarkupAsTyped) {
     ASSERT_NE(content, nullptr);
     EXPECT_EQ(content->textFormat(), Qt::PlainText);
     EXPECT_EQ(content->text(), QStringLiteral("<i>id</i>@example.org"));
+}
+
+namespace {
+
+// The regions a widget is asked to repaint.
+class PaintedRegions : public QObject {
+public:
+    explicit PaintedRegions(QWidget *widget)
+        : m_widget(widget) {
+        widget->installEventFilter(this);
+    }
+    ~PaintedRegions() override {
+        if (m_widget)
+            m_widget->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+    QRegion painted;
+
+private:
+    QPointer<QWidget> m_widget;
+};
+
+QImage drawingOf(QWidget *widget) {
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image);
+    return image;
+}
+
+} // namespace
+
+// A progress report repaints the bar and the percentage of its row alone, and what the window
+// then shows is what a whole drawing shows, in either theme and every language; the state label
+// and "Dismiss" follow the language.
+TEST_F(JobsPageTest, AProgressReportRedrawsItsBarAloneAndLooksAsAWholeDrawing) {
+    go(QStringLiteral("/dashboard"));
+    AsyncJobsPage *page = openJobs();
+    ASSERT_NE(page, nullptr);
+    QList<AsyncJob> jobs{job(1, JobState::inProgress, 0.25), job(2, JobState::completed, 1),
+                         job(3, JobState::failed, 0.4, QStringLiteral("Request failed: refused")),
+                         job(4, JobState::scheduled, 0)};
+    show(page, jobs);
+    JobListView *list = page->list();
+    QWidget *dialog = page->window();
+    auto &theme = ServiceRegistry::instance().get<ThemeService>();
+    for (const bool dark : {false, true}) {
+        for (const QString language : {"en", "es", "hu"}) {
+            SCOPED_TRACE((dark ? "dark " : "light ") + language.toStdString());
+            if (theme.isDark() != dark)
+                theme.toggleTheme();
+            AppLocalizationDelegate::load(language);
+            QTest::qWait(400); // the new look reaches the dialog through the event loop
+            settle();
+
+            const QImage before = drawingOf(dialog);
+            jobs[0].progress += 0.0625;
+            PaintedRegions paints(list->viewport());
+            show(page, jobs);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.painted.isEmpty(); }));
+            QTest::qWait(50);
+            const QRect progress = list->progressRect(0);
+            EXPECT_EQ(paints.painted, QRegion(progress));
+
+            // The earlier picture with that part drawn again is the new one.
+            QImage partly = before;
+            const QPoint offset = list->viewport()->mapTo(dialog, QPoint());
+            const QRect redrawn = progress.translated(offset);
+            dialog->render(&partly, redrawn.topLeft(), QRegion(redrawn));
+            const QImage whole = drawingOf(dialog);
+            EXPECT_TRUE(partly == whole);
+
+            // The percentage and the state read as plain text drawn on the card.
+            const QFontMetrics metrics(list->font());
+            const QRect line(progress.left(), progress.bottom() + 1 - metrics.height(),
+                             progress.width(), metrics.height());
+            QImage expected(line.size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(list->palette().color(QPalette::Base));
+            {
+                QPainter painter(&expected);
+                painter.setRenderHint(QPainter::Antialiasing);
+                painter.setFont(list->font());
+                painter.setPen(list->palette().color(QPalette::Text));
+                const QRect at(QPoint(), line.size());
+                const int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+                painter.drawText(at, Qt::AlignLeft | flags, JobTile::percentText(jobs[0].progress));
+                painter.drawText(at, Qt::AlignRight | flags, S::labelJobInProgress());
+            }
+            EXPECT_TRUE(whole.copy(line.translated(offset)) == expected);
+
+            // "Dismiss" is as wide as its text in this language.
+            EXPECT_EQ(list->dismissRect(1).width(),
+                      metrics.horizontalAdvance(S::labelDismiss()) + 32);
+        }
+    }
 }

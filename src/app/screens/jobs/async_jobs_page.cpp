@@ -6,6 +6,7 @@
 #include "screens/jobs/job_tile.h"
 #include "services/async_processor.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -13,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QSet>
@@ -37,6 +39,19 @@ bool sameShown(const AsyncJob &a, const AsyncJob &b) {
            a.name == b.name && a.error == b.error;
 }
 
+bool assistiveToolsActive() {
+#if QT_CONFIG(accessibility)
+    return QAccessible::isActive();
+#else
+    return false;
+#endif
+}
+
+AsyncJob withProgress(AsyncJob job, double progress) {
+    job.progress = progress;
+    return job;
+}
+
 bool sameHeight(const AsyncJob &a, const AsyncJob &b) {
     return a.isFinished() == b.isFinished() &&
            JobTile(a).reason().isEmpty() == JobTile(b).reason().isEmpty();
@@ -53,7 +68,7 @@ public:
                const QModelIndex &index) const override {
         const JobTile tile(m_view->jobModel()->job(index.row()));
         tile.paint(painter, option.rect, option.palette, option.font,
-                   m_view->isDismissHovered(index.row()));
+                   m_view->isDismissHovered(index.row()), m_view->exposedRegion());
         if ((option.state & QStyle::State_HasFocus) && m_view->showsFocusRing()) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
@@ -116,12 +131,13 @@ QVariant JobListModel::data(const QModelIndex &index, int role) const {
         return job.name + QStringLiteral(", ") + tile.percent() + QStringLiteral(", ") +
                tile.state();
     }
+    if (role == ProgressRole) {
+        return job.progress;
+    }
     return {};
 }
 
-void JobListModel::applyJobs(const QList<AsyncJob> &jobs) {
-    // Jobs leave the list only by dismissal and join it only at its end: drop the rows whose
-    // jobs are gone, then add the new ones.
+void JobListModel::removeGoneRows(const QList<AsyncJob> &jobs) {
     QSet<quint64> listed;
     listed.reserve(jobs.size());
     for (const AsyncJob &job : jobs) {
@@ -141,11 +157,23 @@ void JobListModel::applyJobs(const QList<AsyncJob> &jobs) {
         endRemoveRows();
         row = first - 1;
     }
+}
+
+void JobListModel::applyJobs(const QList<AsyncJob> &jobs) {
+    // Jobs leave the list only by dismissal and join it only at its end: drop the rows whose
+    // jobs are gone, then add the new ones.
+    const auto sameIds = [](const AsyncJob &a, const AsyncJob &b) {
+        return a.id == b.id;
+    };
+    const bool noneGone = m_jobs.size() <= jobs.size() &&
+                          std::equal(m_jobs.cbegin(), m_jobs.cend(), jobs.cbegin(), sameIds);
+    if (!noneGone) {
+        removeGoneRows(jobs);
+    }
     const qsizetype kept = m_jobs.size();
     const bool sameOrder =
-        kept <= jobs.size() &&
-        std::equal(m_jobs.cbegin(), m_jobs.cend(), jobs.cbegin(),
-                   [](const AsyncJob &a, const AsyncJob &b) { return a.id == b.id; });
+        noneGone ||
+        (kept <= jobs.size() && std::equal(m_jobs.cbegin(), m_jobs.cend(), jobs.cbegin(), sameIds));
     if (!sameOrder) {
         beginResetModel();
         m_jobs = jobs;
@@ -157,9 +185,11 @@ void JobListModel::applyJobs(const QList<AsyncJob> &jobs) {
         const AsyncJob &next = jobs.at(row);
         if (!sameShown(m_jobs.at(row), next)) {
             heightsChanged = heightsChanged || !sameHeight(m_jobs.at(row), next);
+            const bool progressOnly = sameShown(withProgress(m_jobs.at(row), next.progress), next);
             m_jobs[row] = next;
             const QModelIndex changed = index(row);
-            emit dataChanged(changed, changed);
+            emit dataChanged(changed, changed,
+                             progressOnly ? QList<int>{ProgressRole} : QList<int>{});
         } else if (m_jobs.at(row).seen != next.seen) {
             m_jobs[row].seen = next.seen; // not shown: nothing to repaint
         }
@@ -197,11 +227,39 @@ QRect JobListView::tileRect(int row) const {
     return visualRect(m_model->index(row));
 }
 
+void JobListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                              const QList<int> &roles) {
+    // The list view lays all rows out again on any change, measuring a thousand tiles for a
+    // progress report. A tile's height changes only with its state or reason, and the model
+    // then asks for a new layout itself (rowHeightsChanged), so a change repaints its row only:
+    // a new progress just the bar and the percentage.
+    // With assistive tools running, the base also announces the row's new text to them.
+    if (topLeft == bottomRight && roles == QList<int>{JobListModel::ProgressRole} &&
+        !assistiveToolsActive()) {
+        viewport()->update(progressRect(topLeft.row()));
+        return;
+    }
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void JobListView::paintEvent(QPaintEvent *event) {
+    m_exposed = event->region();
+    QListView::paintEvent(event);
+    m_exposed = QRegion();
+}
+
 QRect JobListView::dismissRect(int row) const {
     if (row < 0 || row >= m_model->rowCount()) {
         return {};
     }
     return JobTile(m_model->job(row)).dismissRect(tileRect(row), font());
+}
+
+QRect JobListView::progressRect(int row) const {
+    if (row < 0 || row >= m_model->rowCount()) {
+        return {};
+    }
+    return JobTile(m_model->job(row)).progressRect(tileRect(row), font());
 }
 
 int JobListView::dismissRowAt(const QPoint &position) const {

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QListView>
 #include <QPointer>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,6 +23,9 @@ class JobListModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
 
+    // A row's progress, announced alone when nothing else shown on its tile changed.
+    static constexpr int ProgressRole = Qt::UserRole + 1;
+
     void applyJobs(const QList<AsyncJob> &jobs);
     const QList<AsyncJob> &jobs() const { return m_jobs; }
     const AsyncJob &job(int row) const { return m_jobs.at(row); }
@@ -34,6 +38,8 @@ signals:
     void rowHeightsChanged();
 
 private:
+    void removeGoneRows(const QList<AsyncJob> &jobs);
+
     QList<AsyncJob> m_jobs;
 };
 
@@ -48,16 +54,23 @@ public:
     // Where the tile of a row and its "Dismiss" are, in viewport coordinates.
     QRect tileRect(int row) const;
     QRect dismissRect(int row) const;
+    // What a change of a row's progress alone repaints.
+    QRect progressRect(int row) const;
     bool isDismissHovered(int row) const { return row == m_hoveredDismiss; }
     // Whether the current row is marked: only while the keyboard moves through the list.
     bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }
     // Lays the rows out again after their heights changed.
     void relayout() { scheduleDelayedItemsLayout(); }
+    // The part of the viewport being painted, while it is; empty otherwise.
+    const QRegion &exposedRegion() const { return m_exposed; }
 
 signals:
     void dismissRequested(quint64 jobId);
 
 protected:
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -72,6 +85,7 @@ private:
     JobListModel *m_model;
     int m_hoveredDismiss = -1;
     bool m_keyboardFocus = false;
+    QRegion m_exposed;
 };
 
 // The content of the header's jobs dialog: "No tasks are currently in progress", or one tile per

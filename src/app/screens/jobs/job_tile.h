@@ -9,6 +9,7 @@
 
 class QPainter;
 class QPalette;
+class QRegion;
 
 // One job of the jobs page on a card with rounded corners: its name in bold (elided, never read
 // as markup), a progress bar, the percentage with one decimal and the state label, the reason of
@@ -39,8 +40,13 @@ public:
 
     // The tile's height, the gap below the card included.
     int height(const QFont &font) const;
+    // Draws the tile at `rect`. With an `exposed` region that lies inside the card, only the
+    // pieces it reaches are drawn (a progress report redraws the bar and the percentage alone);
+    // otherwise, and with an empty region, the whole tile is.
     void paint(QPainter *painter, const QRect &rect, const QPalette &palette, const QFont &font,
-               bool dismissHovered) const;
+               bool dismissHovered, const QRegion &exposed) const;
+    // What a change of the progress alone redraws: the bar and the line of the percentage.
+    QRect progressRect(const QRect &rect, const QFont &font) const;
     // Where "Dismiss" is drawn in a tile at `rect`; empty when the job has none.
     QRect dismissRect(const QRect &rect, const QFont &font) const;
     // Where the name and the reason are drawn, and whether they had to be shortened.
