@@ -15,6 +15,7 @@
 #include "services/challenge_helper.h"
 #include "services/file_entry_builder.h"
 #include "services/instance_communication_helper.h"
+#include "services/language_service.h"
 #include "services/local_nolt_index.h"
 #include "services/nolt_header.h"
 #include "widgets/file_card.h"
@@ -233,6 +234,21 @@ TEST_F(OpenNoltScreenTest, OpeningsAndWhatTheScreenShows) {
         10000));
     EXPECT_FALSE(openState().files().first().thumbnail.isNull());
     EXPECT_TRUE(indexed(good));
+    // Another language: the cards are drawn again in it.
+    const auto cardTexts = [&] {
+        QStringList texts;
+        for (FileCard *card : cards->cards())
+            for (QLabel *label : card->findChildren<QLabel *>())
+                texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    ASSERT_TRUE(cardTexts().contains(S::labelName()));
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("es"));
+    settle();
+    EXPECT_TRUE(cardTexts().contains(S::labelName())) << cardTexts().toStdString();
+    EXPECT_EQ(S::labelName(), QStringLiteral("Nombre"));
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
+    settle();
 
     QFile original(good);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
