@@ -955,5 +955,21 @@
         <source>Events exported.</source>
         <translation>Events exported.</translation>
     </message>
+    <message id="labelNoltFileLocation">
+        <source>File location</source>
+        <translation>File location</translation>
+    </message>
+    <message id="labelDigestVerified">
+        <source>SHA-256 verified</source>
+        <translation>SHA-256 verified</translation>
+    </message>
+    <message id="labelCheckingNolt">
+        <source>Checking the NOLT: %1 %</source>
+        <translation>Checking the NOLT: %1 %</translation>
+    </message>
+    <message id="labelNoltServerOf">
+        <source>Server of this NOLT: %1</source>
+        <translation>Server of this NOLT: %1</translation>
+    </message>
 </context>
 </TS>

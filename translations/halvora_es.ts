@@ -935,5 +935,21 @@
         <source>Events exported.</source>
         <translation>Eventos exportados.</translation>
     </message>
+    <message id="labelNoltFileLocation">
+        <source>File location</source>
+        <translation>Ubicación del archivo</translation>
+    </message>
+    <message id="labelDigestVerified">
+        <source>SHA-256 verified</source>
+        <translation>SHA-256 verificado</translation>
+    </message>
+    <message id="labelCheckingNolt">
+        <source>Checking the NOLT: %1 %</source>
+        <translation>Comprobando el NOLT: %1 %</translation>
+    </message>
+    <message id="labelNoltServerOf">
+        <source>Server of this NOLT: %1</source>
+        <translation>Servidor de este NOLT: %1</translation>
+    </message>
 </context>
 </TS>

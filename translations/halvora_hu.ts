@@ -927,5 +927,21 @@
         <source>Events exported.</source>
         <translation>Események exportálva.</translation>
     </message>
+    <message id="labelNoltFileLocation">
+        <source>File location</source>
+        <translation>Fájl helye</translation>
+    </message>
+    <message id="labelDigestVerified">
+        <source>SHA-256 verified</source>
+        <translation>SHA-256 ellenőrizve</translation>
+    </message>
+    <message id="labelCheckingNolt">
+        <source>Checking the NOLT: %1 %</source>
+        <translation>A NOLT ellenőrzése: %1 %</translation>
+    </message>
+    <message id="labelNoltServerOf">
+        <source>Server of this NOLT: %1</source>
+        <translation>A NOLT szervere: %1</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "services/platform_non_web.h"
 
 #include "providers/open_nolt_provider.h"
+#include "screens/open_nolt/open_nolt_content.h"
 #include "services/instance_communication_helper.h"
 
 #include <QCoroTask>
@@ -36,11 +37,6 @@ template <typename T> T awaitBlocking(QCoro::Task<T> task) {
 }
 void awaitBlocking(QCoro::Task<> task) {
     QCoro::waitFor(std::move(task));
-}
-
-// Opens a handed-over Nolt on the open screen that is already shown.
-QCoro::Task<> loadHandedOver(OpenNoltProvider *openState) {
-    co_await openState->loadNoltFile();
 }
 
 } // namespace
@@ -89,7 +85,7 @@ int main(int argc, char *argv[]) {
             {[openState](const QString &path) { openState->setNoltFilePath(path); },
              [openState] { return openState->isPickerOpened(); },
              [openState] {
-                 return loadHandedOver(openState);
+                 return OpenNoltContent::loadHandedOver(openState);
              }});
         AppFrame *window = frame.get();
         handOver.setRaiseWindow([window] {

@@ -3,10 +3,13 @@
 #include "jobs_server_fixture.h"
 
 #include "exceptions/file_corrupted_exception.h"
+#include "exceptions/operation_cancelled.h"
 #include "exceptions/server_mismatch_exception.h"
 #include "providers/open_nolt_provider.h"
+#include "services/file_digest.h"
 #include "services/nolt_header.h"
 #include "services/nolt_inspector.h"
+#include "services/thumbnail_service.h"
 
 namespace {
 
@@ -58,12 +61,13 @@ protected:
 
     CryptoService m_crypto;
     NoltInspector m_inspector;
+    ThumbnailService m_thumbnails;
 };
 
 TEST_F(OpenNoltProviderTest, OpeningsAndTheirOutcomes) {
     signIn(kAdmin);
     const QString good = seal(QStringLiteral("good"));
-    OpenNoltProvider owner(*m_api, m_crypto, m_inspector, *m_index);
+    OpenNoltProvider owner(*m_api, m_crypto, m_inspector, *m_index, m_thumbnails);
 
     // The creator goes straight to the contained files; the Nolt is recorded.
     ASSERT_FALSE(open(owner, good));
@@ -119,7 +123,7 @@ TEST_F(OpenNoltProviderTest, ARecipientSignsTheLicencesFirst) {
     const QString sealed = seal(QStringLiteral("shared"));
     awaitTask(m_api->logout());
     signIn(kReader);
-    OpenNoltProvider reader(*m_api, m_crypto, m_inspector, *m_index);
+    OpenNoltProvider reader(*m_api, m_crypto, m_inspector, *m_index, m_thumbnails);
     ASSERT_FALSE(open(reader, sealed));
     EXPECT_EQ(reader.currentStep(), 1);
     EXPECT_FALSE(reader.isAuthorOrOwner());
@@ -145,7 +149,7 @@ TEST_F(OpenNoltProviderTest, AnOpeningSupersededByANewerOneChangesNothing) {
     signIn(kAdmin);
     const QString first = seal(QStringLiteral("first"));
     const QString second = seal(QStringLiteral("second"));
-    OpenNoltProvider provider(*m_api, m_crypto, m_inspector, *m_index);
+    OpenNoltProvider provider(*m_api, m_crypto, m_inspector, *m_index, m_thumbnails);
     provider.setNoltFilePath(first);
     // The first opening is under way (waiting on the server) when the second one starts.
     QCoro::Task<bool> older = provider.loadNoltFile();
@@ -155,6 +159,38 @@ TEST_F(OpenNoltProviderTest, AnOpeningSupersededByANewerOneChangesNothing) {
     ASSERT_EQ(provider.files().size(), 1);
     EXPECT_EQ(provider.files().first().name, QStringLiteral("second.txt"));
     EXPECT_FALSE(provider.isLoading());
+}
+
+TEST_F(OpenNoltProviderTest, ACancelledCheckRecordsNothing) {
+    signIn(kAdmin);
+    const QString sealed = seal(QStringLiteral("big"));
+    // Grown with a hole to 2 GiB: the digest takes a while and reads no disk.
+    const QString big = m_dir.filePath(QStringLiteral("grown.nolt"));
+    ASSERT_TRUE(QFile::copy(sealed, big));
+    ASSERT_TRUE(QFile(big).resize(qint64(2) << 30));
+    OpenNoltProvider provider(*m_api, m_crypto, m_inspector, *m_index, m_thumbnails);
+    EXPECT_FALSE(provider.checkProgress());
+    provider.setNoltFilePath(big);
+    QCoro::Task<bool> opening = provider.loadNoltFile();
+    QDeadlineTimer deadline(20000);
+    while (!(provider.checkProgress() && *provider.checkProgress() > 0) && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_TRUE(provider.checkProgress());
+    EXPECT_LT(*provider.checkProgress(), 1.0);
+    provider.resetForm();
+    // A cancelled opening ends quietly: no error, nothing recorded, nothing forgotten.
+    EXPECT_FALSE(awaitTask(std::move(opening)));
+    EXPECT_FALSE(provider.isLoading());
+    EXPECT_FALSE(provider.noltFilePath());
+    EXPECT_FALSE(indexed(big));
+    EXPECT_EQ(provider.currentStep(), 0);
+
+    // A cancelled digest on its own fails with OperationCancelled.
+    auto progress = std::make_shared<HashProgress>();
+    progress->cancelled = true;
+    EXPECT_THROW(awaitTask(FileDigest::sha256(big, progress)), OperationCancelled);
+    EXPECT_EQ(awaitTask(FileDigest::sha256(sealed, std::make_shared<HashProgress>())),
+              awaitTask(m_crypto.hashFileSha256(sealed)));
 }
 
 } // namespace

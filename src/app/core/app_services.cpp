@@ -77,6 +77,7 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
             return new OpenNoltProvider(
                 registry.get<ApiService>(), registry.get<CryptoService>(),
                 registry.get<NoltInspector>(), registry.get<LocalNoltIndex>(),
+                registry.get<ThumbnailService>(),
                 startPath.isEmpty() ? std::nullopt : std::optional<QString>(startPath));
         });
     registry.registerLazySingleton<AsyncProcessor>(QStringLiteral("AsyncProcessor"), [&registry] {

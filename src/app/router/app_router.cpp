@@ -9,6 +9,7 @@
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/my_nolts/my_nolts_content.h"
+#include "screens/open_nolt/open_nolt_content.h"
 #include "screens/placeholder/placeholder_page.h"
 #include "screens/shared_nolts/nolts_shared_with_me_content.h"
 #include "screens/users/users_page.h"
@@ -51,8 +52,9 @@ QList<AppRouter::Route> AppRouter::routeTable() {
         {QStringLiteral("/nolts-shared-with-me"), true, [](AppRouter &router) -> QWidget * {
              return new NoltsSharedWithMeContent(router);
          }});
-    routes.append({QStringLiteral("/open-nolt"), true,
-                   placeholder(QStringLiteral("/open-nolt"), &S::listItemOpenNolt)});
+    routes.append({QStringLiteral("/open-nolt"), true, [](AppRouter &router) -> QWidget * {
+                       return new OpenNoltContent(router);
+                   }});
     routes.append({QStringLiteral("/halvora-ai"), true, [](AppRouter &) -> QWidget * {
                        return new HalvoraTwinAIContent;
                    }});

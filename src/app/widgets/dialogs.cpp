@@ -75,6 +75,7 @@ HalvoraDialog::HalvoraDialog(QWidget *parent, const QString &title, QWidget *con
     layout->setSpacing(0);
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setObjectName(QStringLiteral("dialogTitle"));
+    titleLabel->setTextFormat(Qt::PlainText); // a licence's title comes from the server
     QFont font = titleLabel->font();
     font.setBold(true);
     font.setPointSize(16);

@@ -11,6 +11,7 @@
 #include "widgets/file_viewers.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
@@ -76,7 +77,11 @@ void FileCardList::setOptions(const FileCardOptions &options) {
     if (options == m_options)
         return;
     m_options = options;
-    // Cards are built for one set of options: start afresh.
+    rebuildCards();
+}
+
+void FileCardList::rebuildCards() {
+    // Cards are built for one set of options and one language: start afresh.
     for (FileCard *card : std::as_const(m_bound))
         delete card;
     qDeleteAll(m_spare);
@@ -84,6 +89,14 @@ void FileCardList::setOptions(const FileCardOptions &options) {
     m_spare.clear();
     m_cardHeight = 0;
     refresh();
+}
+
+void FileCardList::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        m_empty->setText(S::labelNoFilesAdded());
+        rebuildCards();
+    }
+    QAbstractScrollArea::changeEvent(event);
 }
 
 void FileCardList::refresh() {

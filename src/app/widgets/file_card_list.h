@@ -78,6 +78,8 @@ public:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // A new language: the cards are built again with its texts.
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Geometry {
@@ -89,6 +91,7 @@ private:
     Geometry geometry() const;
     void layoutCards(bool rebindAll);
     void placeCards(bool rebindAll);
+    void rebuildCards();
     FileCard *takeCard();
     void releaseCard(FileCard *card);
     void requestThumbnails();

@@ -28,8 +28,10 @@ QWidget *LicenseViewer::buildContent(const QString &revision, std::optional<QDat
     auto *layout = new QVBoxLayout(inner);
     auto *revisionLabel = new QLabel(S::labelRevision() + QStringLiteral(": ") + revision);
     revisionLabel->setObjectName(QStringLiteral("licenseRevision"));
+    revisionLabel->setTextFormat(Qt::PlainText);
     auto *bodyLabel = new QLabel(body);
     bodyLabel->setObjectName(QStringLiteral("licenseBody"));
+    bodyLabel->setTextFormat(Qt::PlainText); // the server's text, never markup
     bodyLabel->setWordWrap(true);
     bodyLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(revisionLabel);

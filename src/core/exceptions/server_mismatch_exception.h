@@ -2,10 +2,17 @@
 
 #include "exceptions/halvora_exception.h"
 
-// A Nolt whose header names a server other than the configured one.
+// A Nolt whose header names a server other than the configured one; noltServer() is the server
+// the header names (empty when unknown).
 class ServerMismatchException : public HalvoraException {
 public:
-    ServerMismatchException()
-        : HalvoraException(QStringLiteral("ServerMismatchException")) {}
+    explicit ServerMismatchException(const QString &noltServer = {})
+        : HalvoraException(QStringLiteral("ServerMismatchException"))
+        , m_noltServer(noltServer) {}
+
+    QString noltServer() const { return m_noltServer; }
     HALVORA_EXCEPTION_BOILERPLATE(ServerMismatchException)
+
+private:
+    QString m_noltServer;
 };

@@ -260,6 +260,10 @@ constexpr Message kMessages[] = {
     {"labelExportCsv", "Export as CSV"},
     {"labelExportGeoJson", "Export as GeoJSON"},
     {"labelEventsExported", "Events exported."},
+    {"labelNoltFileLocation", "File location"},
+    {"labelDigestVerified", "SHA-256 verified"},
+    {"labelCheckingNolt", "Checking the NOLT: %1 %"},
+    {"labelNoltServerOf", "Server of this NOLT: %1"},
 };
 
 } // namespace
@@ -1503,4 +1507,24 @@ QString S::labelExportGeoJson() {
 QString S::labelEventsExported() {
     //% "Events exported."
     return lookup("labelEventsExported", "Events exported.");
+}
+
+QString S::labelNoltFileLocation() {
+    //% "File location"
+    return lookup("labelNoltFileLocation", "File location");
+}
+
+QString S::labelDigestVerified() {
+    //% "SHA-256 verified"
+    return lookup("labelDigestVerified", "SHA-256 verified");
+}
+
+QString S::labelCheckingNolt(const QString &argument) {
+    //% "Checking the NOLT: %1 %"
+    return lookup("labelCheckingNolt", "Checking the NOLT: %1 %").arg(argument);
+}
+
+QString S::labelNoltServerOf(const QString &argument) {
+    //% "Server of this NOLT: %1"
+    return lookup("labelNoltServerOf", "Server of this NOLT: %1").arg(argument);
 }

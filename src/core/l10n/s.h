@@ -258,6 +258,11 @@ public:
     static QString labelExportCsv();
     static QString labelExportGeoJson();
     static QString labelEventsExported();
+    // Opening a Nolt.
+    static QString labelNoltFileLocation();
+    static QString labelDigestVerified();
+    static QString labelCheckingNolt(const QString &argument);
+    static QString labelNoltServerOf(const QString &argument);
 
     static QString englishText(const QString &key);
 

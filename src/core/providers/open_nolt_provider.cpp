@@ -7,12 +7,17 @@
 #include "platform/dialogs.h"
 #include "services/api_service.h"
 #include "services/crypto_service.h"
+#include "services/file_digest.h"
 #include "services/file_entry_builder.h"
 #include "services/local_nolt_index.h"
 #include "services/nolt_inspector.h"
+#include "services/thumbnail_service.h"
 
 #include <QDateTime>
+#include <QPointer>
+#include <QTimer>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -38,16 +43,33 @@ bool fileIsAtFault(std::exception_ptr error) {
 } // namespace
 
 OpenNoltProvider::OpenNoltProvider(ApiService &api, CryptoService &crypto, NoltInspector &inspector,
-                                   LocalNoltIndex &index, std::optional<QString> initialPath,
-                                   QObject *parent)
+                                   LocalNoltIndex &index, ThumbnailService &thumbnails,
+                                   std::optional<QString> initialPath, QObject *parent)
     : QObject(parent)
     , m_api(api)
     , m_crypto(crypto)
     , m_inspector(inspector)
     , m_index(index)
+    , m_thumbnails(thumbnails)
     , m_noltFilePath(std::move(initialPath)) {
     if (m_noltFilePath && m_noltFilePath->isEmpty())
         m_noltFilePath.reset();
+}
+
+OpenNoltProvider::~OpenNoltProvider() {
+    cancelCheck();
+}
+
+std::optional<double> OpenNoltProvider::checkProgress() const {
+    if (!m_hashProgress)
+        return std::nullopt;
+    const qint64 total = m_hashProgress->total;
+    return total > 0 ? std::min(1.0, double(m_hashProgress->done) / double(total)) : 0.0;
+}
+
+void OpenNoltProvider::cancelCheck() {
+    if (m_hashProgress)
+        m_hashProgress->cancelled = true;
 }
 
 bool OpenNoltProvider::allLicensesSigned() const {
@@ -91,10 +113,12 @@ QCoro::Task<bool> OpenNoltProvider::loadNoltFile() {
             } catch (...) {
             }
         }
-        if (m_generation == generation) {
-            m_isLoading = false;
-            emit changed();
-        }
+        // An opening that a newer one or a reset superseded (its digest cancelled, say) ends
+        // quietly: its outcome no longer concerns anyone.
+        if (m_generation != generation)
+            co_return m_noltFilePath.has_value();
+        m_isLoading = false;
+        emit changed();
         std::rethrow_exception(failure);
     }
     if (m_generation == generation) {
@@ -120,6 +144,7 @@ QCoro::Task<> OpenNoltProvider::pickNoltFile() {
 }
 
 QCoro::Task<> OpenNoltProvider::_openNoltFile(QString path) {
+    cancelCheck(); // an older opening's digest is of no use any more
     const Opening opening{++m_generation, path};
     m_noltFilePath = path;
     m_isLoading = true;
@@ -154,10 +179,21 @@ QCoro::Task<> OpenNoltProvider::_openNoltFile(QString path) {
 QCoro::Task<GetNoltDto> OpenNoltProvider::_getNoltInfo(Opening opening, NoltFileHeader header) {
     const QString configured = co_await m_api.getServerName();
     if (header.serverUrl.trimmed() != configured)
-        throw ServerMismatchException();
+        throw ServerMismatchException(header.serverUrl.trimmed());
     const GetNoltDto details = co_await m_api.getNoltDetails(header.noltId);
     // The file this opening checked, whatever path a newer opening has set since.
-    const QString digest = co_await m_crypto.hashFileSha256(opening.path);
+    const auto progress = std::make_shared<HashProgress>();
+    m_hashProgress = progress;
+    QString digest;
+    try {
+        digest = co_await FileDigest::sha256(opening.path, progress);
+    } catch (...) {
+        if (m_hashProgress == progress)
+            m_hashProgress.reset();
+        throw;
+    }
+    if (m_hashProgress == progress)
+        m_hashProgress.reset();
     if (digest != details.hash)
         throw FileCorruptedException(QStringLiteral("File corrupted"));
     if (superseded(opening))
@@ -268,8 +304,53 @@ QCoro::Task<> OpenNoltProvider::signAllLicenses() {
         std::rethrow_exception(failure);
 }
 
+void OpenNoltProvider::setFileThumbnail(const FileModel &file) {
+    for (FileModel &own : m_files) {
+        if (own.entryId != file.entryId)
+            continue;
+        own.thumbnailStatus = ThumbnailStatus::pending;
+        announceLater();
+        _makeThumbnail(own); // ends by itself; it throws nothing
+        return;
+    }
+}
+
+QCoro::Task<> OpenNoltProvider::_makeThumbnail(FileModel file) {
+    QPointer<OpenNoltProvider> self(this);
+    QImage image;
+    bool failed = false;
+    try {
+        image = co_await m_thumbnails.generateFor(file);
+    } catch (...) {
+        failed = true; // recorded on the file; the card shows its error mark
+    }
+    if (!self)
+        co_return;
+    // The list may have been replaced by another Nolt's meanwhile: find the file again.
+    for (FileModel &own : self->m_files) {
+        if (own.entryId != file.entryId || own.thumbnailStatus != ThumbnailStatus::pending)
+            continue;
+        own.thumbnail = image;
+        own.thumbnailStatus = failed ? ThumbnailStatus::failed : ThumbnailStatus::generated;
+        self->announceLater();
+    }
+}
+
+void OpenNoltProvider::announceLater() {
+    // The cards ask for thumbnails while they are being built: announce after that frame.
+    if (m_announcePending)
+        return;
+    m_announcePending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_announcePending = false;
+        emit changed();
+    });
+}
+
 void OpenNoltProvider::resetForm(bool notify) {
     ++m_generation; // an opening still under way changes nothing any more
+    cancelCheck();
+    m_hashProgress.reset();
     m_noltFilePath.reset();
     m_noltDetails.reset();
     m_isLoading = false;

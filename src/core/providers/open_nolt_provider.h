@@ -10,12 +10,15 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class ApiService;
 class CryptoService;
 class LocalNoltIndex;
 class NoltInspector;
+class ThumbnailService;
+struct HashProgress;
 
 // The open state: takes a Nolt file from its path to the list of its contained files. It checks
 // that the file belongs to the configured server and is intact, fetches the Nolt's details,
@@ -27,14 +30,21 @@ class NoltInspector;
 // opening forgets its path among the recently opened only when the file itself is at fault (its
 // header cannot be read, or its digest is not the registered one), never for a server that
 // cannot be reached or a session that expired.
+//
+// Checking the digest of a big Nolt takes a while: checkProgress() tells how far it has come, and
+// cancelCheck() stops it within one read block; the opening then fails with OperationCancelled
+// and nothing is recorded.
 class OpenNoltProvider : public QObject {
     Q_OBJECT
 public:
     OpenNoltProvider(ApiService &api, CryptoService &crypto, NoltInspector &inspector,
-                     LocalNoltIndex &index, std::optional<QString> initialPath = std::nullopt,
-                     QObject *parent = nullptr);
+                     LocalNoltIndex &index, ThumbnailService &thumbnails,
+                     std::optional<QString> initialPath = std::nullopt, QObject *parent = nullptr);
+    ~OpenNoltProvider() override;
 
     const QList<FileModel> &files() const { return m_files; }
+    // The list the file cards show and change in place (thumbnails dropped far off screen).
+    QList<FileModel> &files() { return m_files; }
     const std::optional<GetNoltDto> &noltDetails() const { return m_noltDetails; }
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &noltFilePath() const { return m_noltFilePath; }
@@ -43,6 +53,10 @@ public:
     bool isPickerOpened() const { return m_isPickerOpened; }
     const QList<GetNoltLicenseDto> &licenses() const { return m_licenses; }
     bool allLicensesSigned() const;
+    // The share of the file's digest computed so far (0 to 1), absent while none is computed.
+    std::optional<double> checkProgress() const;
+    // Stops the digest now being computed; nothing when none is.
+    void cancelCheck();
 
     // Opens the Nolt at noltFilePath, or lets the user pick one when none is set. True when a
     // path is set at the end. Errors reach the caller after clean-up.
@@ -55,6 +69,9 @@ public:
     QCoro::Task<> signLicense(GetNoltLicenseDto license);
     QCoro::Task<> signAllLicenses();
     void changeStep(int step);
+    // Makes the thumbnail of the contained file with the record's entry id (the generic one: an
+    // opened file has no local content); the change is announced after the next frame.
+    void setFileThumbnail(const FileModel &file);
     void resetForm(bool notify = true);
 
 signals:
@@ -71,11 +88,14 @@ private:
     QCoro::Task<> _loadLicenses(Opening opening, QString noltId);
     QCoro::Task<> fetchObjects(Opening opening, QString noltId);
     void markSigned(const QString &licenseId);
+    QCoro::Task<> _makeThumbnail(FileModel file);
+    void announceLater();
 
     ApiService &m_api;
     CryptoService &m_crypto;
     NoltInspector &m_inspector;
     LocalNoltIndex &m_index;
+    ThumbnailService &m_thumbnails;
 
     QList<FileModel> m_files;
     std::optional<GetNoltDto> m_noltDetails;
@@ -86,4 +106,6 @@ private:
     bool m_isPickerOpened = false;
     QList<GetNoltLicenseDto> m_licenses;
     quint64 m_generation = 0;
+    std::shared_ptr<HashProgress> m_hashProgress;
+    bool m_announcePending = false;
 };

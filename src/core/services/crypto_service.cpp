@@ -3,9 +3,9 @@
 #include "exceptions/halvora_exception.h"
 #include "services/background_task.h"
 #include "services/chunk_pool.h"
+#include "services/file_digest.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <openssl/rand.h>
 
@@ -123,14 +123,7 @@ QByteArray CryptoService::_removePKCS7Padding(const QByteArray &data) {
 }
 
 QString CryptoService::hashFileBlocking(const QString &path, Digest::Algorithm algorithm) {
-    if (!QFileInfo::exists(path))
-        return QString();
-    Digest digest(algorithm);
-    ChunkPool pool(kReadBlockSize, 1);
-    QFile file(path);
-    openForReading(file);
-    readBlocks(file, pool, [&](QByteArray block) { digest.update(block); });
-    return digest.hexResult();
+    return FileDigest::hashBlocking(path, algorithm);
 }
 
 QCoro::Task<QString> CryptoService::hashFileSha256(QString path) const {

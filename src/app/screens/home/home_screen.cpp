@@ -6,6 +6,7 @@
 #include "providers/home_screen_provider.h"
 #include "router/app_router.h"
 #include "screens/home/header_actions.h"
+#include "screens/open_nolt/open_nolt_entry.h"
 #include "services/async_processor.h"
 #include "services/drawer_menu_manager.h"
 #include "services/features_allowed_manager.h"
@@ -45,6 +46,7 @@ HomeScreen::HomeScreen(AppRouter &router, QWidget *parent)
     , m_router(router)
     , m_provider(ServiceRegistry::instance().get<HomeScreenProvider>()) {
     setObjectName(QStringLiteral("homeScreen"));
+    new OpenNoltEntry(this, router); // Ctrl+O and dropped Nolts
     m_menu = std::make_unique<DrawerMenuManager>(
         m_provider, ServiceRegistry::instance().get<FeaturesAllowedManager>(),
         [router = QPointer<AppRouter>(&router)] {

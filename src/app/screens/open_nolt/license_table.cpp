@@ -1,0 +1,120 @@
+#include "screens/open_nolt/license_table.h"
+
+#include "l10n/s.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSignedColumn = 80;
+constexpr int kButtonWidth = 120;
+constexpr int kButtonHeight = 40;
+
+QPushButton *tonalButton(const QString &objectName, const QString &text, QWidget *parent) {
+    auto *button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setProperty("variant", QStringLiteral("tonal"));
+    button->setMinimumSize(kButtonWidth, kButtonHeight);
+    button->setAutoDefault(true); // Enter presses the focused button
+    return button;
+}
+
+// The three columns of a row: the signed mark, the title (stretching) and the actions.
+QHBoxLayout *rowLayout(QWidget *row) {
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(12);
+    return layout;
+}
+
+QLabel *headerLabel(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
+
+LicenseTable::LicenseTable(const QList<GetNoltLicenseDto> &licences, Actions actions,
+                           QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("licenseTable"));
+    setMaximumWidth(kMaxWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QWidget(this);
+    header->setObjectName(QStringLiteral("licenseHeaderRow"));
+    QHBoxLayout *headerLayout = rowLayout(header);
+    QLabel *signedHeader = headerLabel(S::labelSigned(), header);
+    signedHeader->setFixedWidth(kSignedColumn);
+    headerLayout->addWidget(signedHeader);
+    headerLayout->addWidget(headerLabel(S::labelTitle(), header), 1);
+    QLabel *actionsHeader = headerLabel(S::labelActions(), header);
+    actionsHeader->setFixedWidth(2 * kButtonWidth + 12);
+    headerLayout->addWidget(actionsHeader);
+    column->addWidget(header);
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    column->addWidget(divider);
+
+    if (licences.isEmpty()) {
+        auto *none = new QLabel(S::labelNoDataAvailable(), this);
+        none->setObjectName(QStringLiteral("licenseNoData"));
+        none->setContentsMargins(0, 12, 0, 12);
+        column->addWidget(none);
+    }
+    for (const GetNoltLicenseDto &licence : licences) {
+        auto *row = new QWidget(this);
+        row->setObjectName(QStringLiteral("licenseRow"));
+        row->setProperty("licenseId", licence.license.licenseId);
+        QHBoxLayout *layout = rowLayout(row);
+        auto *mark = new QCheckBox(row);
+        mark->setObjectName(QStringLiteral("licenseSignedBox"));
+        mark->setChecked(licence.isSigned);
+        // Shows the state only: neither the mouse nor the keyboard can change it.
+        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mark->setFocusPolicy(Qt::NoFocus);
+        mark->setAccessibleName(S::labelSigned() + QStringLiteral(": ") + licence.license.title);
+        mark->setFixedWidth(kSignedColumn);
+        layout->addWidget(mark);
+        auto *title = new QLabel(licence.license.title, row);
+        title->setObjectName(QStringLiteral("licenseTitle"));
+        title->setTextFormat(Qt::PlainText);
+        title->setWordWrap(true);
+        layout->addWidget(title, 1);
+        QPushButton *view = tonalButton(QStringLiteral("licenseViewButton"), S::labelView(), row);
+        view->setAccessibleName(S::labelView() + QStringLiteral(": ") + licence.license.title);
+        QPushButton *sign =
+            tonalButton(QStringLiteral("licenseSignButton"), S::labelSignLicense(), row);
+        sign->setAccessibleName(S::labelSignLicense() + QStringLiteral(": ") +
+                                licence.license.title);
+        sign->setEnabled(!licence.isSigned);
+        layout->addWidget(view);
+        layout->addWidget(sign);
+        const GetNoltLicenseDto copy = licence;
+        connect(view, &QPushButton::clicked, this, [view = actions.view, copy] { view(copy); });
+        connect(sign, &QPushButton::clicked, this, [sign = actions.sign, copy] { sign(copy); });
+        column->addWidget(row);
+    }
+
+    const bool allSigned = std::all_of(licences.cbegin(), licences.cend(),
+                                       [](const GetNoltLicenseDto &l) { return l.isSigned; });
+    if (!allSigned) {
+        auto *signAll = tonalButton(QStringLiteral("signAllButton"), S::labelSignAll(), this);
+        connect(signAll, &QPushButton::clicked, this, [run = actions.signAll] { run(); });
+        column->addSpacing(8);
+        column->addWidget(signAll, 0, Qt::AlignRight);
+    }
+}

@@ -1,0 +1,526 @@
+// The Open-NOLT screen as the user sees it, against the reference server: openings and their
+// messages, the licence view with its signing, the contents with their cards, stopping a long
+// check, the ways in (Ctrl+O, a dropped file, a hand-over while the screen is shown).
+#include "shell_fixture.h"
+
+#include "common/nolt_library_support.h"
+#include "common/reference_server.h"
+#include "common/scripted_dialogs.h"
+#include "l10n/s.h"
+#include "models/wire_date_time.h"
+#include "providers/open_nolt_provider.h"
+#include "screens/open_nolt/open_nolt_content.h"
+#include "screens/open_nolt/open_nolt_entry.h"
+#include "services/async_processor.h"
+#include "services/challenge_helper.h"
+#include "services/file_entry_builder.h"
+#include "services/instance_communication_helper.h"
+#include "services/language_service.h"
+#include "services/local_nolt_index.h"
+#include "services/nolt_header.h"
+#include "widgets/file_card.h"
+#include "widgets/file_card_list.h"
+
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+using namespace library_support;
+
+namespace {
+
+constexpr const char *kAdmin = "avery.admin@demo.halvora.test";
+constexpr const char *kReader = "blake.reader@demo.halvora.test";
+
+class OpenNoltScreenTest : public ShellFixture {
+protected:
+    void SetUp() override {
+        ShellFixture::SetUp();
+        m_server = std::make_unique<ReferenceServer>();
+        const QString failure = m_server->start();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
+        auto &registry = ServiceRegistry::instance();
+        registry.clear();
+        registerAppServices(registry, QString());
+        api().setServerUrl(m_server->url());
+    }
+
+    void TearDown() override {
+        closeErrorDialogs();
+        ShellFixture::TearDown();
+        m_server.reset();
+        qunsetenv("HALVORA_CA_FILE");
+    }
+
+    ApiService &api() { return ServiceRegistry::instance().get<ApiService>(); }
+    OpenNoltProvider &openState() { return ServiceRegistry::instance().get<OpenNoltProvider>(); }
+
+    void signIn(const char *email) {
+        QString password;
+        for (const auto &user : m_server->users())
+            if (user.email == QLatin1String(email))
+                password = user.password;
+        ChallengeHelper helper(api(), ServiceRegistry::instance().get<CryptoService>());
+        const QString solved = awaitTask(helper.requestAndResolveChallenge());
+        awaitTask(api().login(LoginRequest{QString::fromLatin1(email), password, solved}));
+    }
+
+    QString write(const QString &name, const QByteArray &bytes) {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    // A Nolt sealed by the signed-in user with the given files, shared with the reader.
+    QString seal(const QString &name, const QStringList &files) {
+        auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+        const QString noltId = awaitTask(api().getOrgId()).value_or(QString()) + QLatin1Char('.') +
+                               CryptoService().createId();
+        QList<FileModel> entries;
+        for (const QString &file : files)
+            FileEntryBuilder::addFile(entries, write(file, "content of " + file.toUtf8()));
+        QString fileName = name;
+        fileName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
+        const QString output = m_dir.filePath(fileName + QStringLiteral(".nolt"));
+        awaitTask(processor.createNolt(QStringLiteral("NOLT - Create"), noltId, name,
+                                       QStringLiteral("About ") + name, entries, true, true, {},
+                                       output, {QString::fromLatin1(kReader)}, false, false));
+        QDeadlineTimer deadline(30000);
+        while (!processor.jobs().last().isFinished() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(processor.jobs().last().state, JobState::completed);
+        return output;
+    }
+
+    bool indexed(const QString &path) {
+        for (const LocalNoltModel &entry :
+             awaitTask(ServiceRegistry::instance().get<LocalNoltIndex>().loadLocalNolts()))
+            if (entry.path == path)
+                return true;
+        return false;
+    }
+
+    OpenNoltContent *screen() { return find<OpenNoltContent>(QStringLiteral("openNoltContent")); }
+    QWidget *currentView() {
+        auto *stack = screen() ? screen()->findChild<QStackedWidget *>() : nullptr;
+        return stack ? stack->currentWidget() : nullptr;
+    }
+    QString currentViewName() {
+        QWidget *view = currentView();
+        return view ? view->objectName() : QStringLiteral("<none>");
+    }
+
+    // Waits until the open state has finished and the screen shows a view other than loading.
+    bool waitSettled(int ms = 20000) {
+        settle(); // a screen just built starts its opening after its first frame
+        const bool done = QTest::qWaitFor(
+            [&] {
+                return screen() && !openState().isLoading() &&
+                       currentViewName() != QLatin1String("openNoltLoading") && !screen()->isBusy();
+            },
+            ms);
+        settle();
+        return done;
+    }
+
+    // Opens `path` the way a card's open action does.
+    void openFromCard(const QString &path) {
+        frame().router()->go(QStringLiteral("/open-nolt"), path);
+        settle();
+    }
+
+    QList<QWidget *> licenceRows() {
+        QList<QWidget *> rows;
+        if (auto *view = find<QScrollArea>(QStringLiteral("licenseView")))
+            for (QWidget *row : view->findChildren<QWidget *>(QStringLiteral("licenseRow")))
+                if (!row->parentWidget()->isHidden() && row->isVisibleTo(view))
+                    rows << row;
+        return rows;
+    }
+    QPushButton *rowButton(QWidget *row, const char *name) {
+        return row->findChild<QPushButton *>(QString::fromLatin1(name));
+    }
+    bool rowSigned(QWidget *row) {
+        return row->findChild<QCheckBox *>(QStringLiteral("licenseSignedBox"))->isChecked();
+    }
+
+    // The error dialogs of the guarded zone now open, closed; answers their texts.
+    QStringList closeErrorDialogs() {
+        QStringList texts;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (widget->objectName() != QLatin1String("errorDialog") || !widget->isVisible())
+                continue;
+            if (auto *text = widget->findChild<QLabel *>(QStringLiteral("errorDialogText")))
+                texts << text->text();
+            widget->close();
+        }
+        settle();
+        return texts;
+    }
+
+    // Closes the licence viewer as soon as it shows, noting its "Signed" line (or "none").
+    void closeViewerWhenShown(QString *signedLine) {
+        auto *timer = new QTimer(&frame());
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, signedLine] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (widget->objectName() != QLatin1String("licenseViewer") || !widget->isVisible())
+                    continue;
+                auto *line = widget->findChild<QLabel *>(QStringLiteral("licenseSigned"));
+                *signedLine = line ? line->text() : QStringLiteral("none");
+                widget->findChild<QPushButton *>(QStringLiteral("licenseViewerClose"))->click();
+                timer->deleteLater();
+                return;
+            }
+        });
+        timer->start();
+    }
+
+    std::unique_ptr<ReferenceServer> m_server;
+};
+
+// A Nolt whose header names another server, as a copy of a sealed one.
+QString withServer(const QString &sealed, const QString &name, const QString &server,
+                   const QString &folder) {
+    QFile in(sealed);
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    NoltFileHeader header = NoltFileHeader::parse(bytes.left(NoltFileHeader::kSize));
+    header.serverUrl = server;
+    bytes.replace(0, NoltFileHeader::kSize, header.toBytes());
+    const QString path = folder + QLatin1Char('/') + name;
+    QFile out(path);
+    EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    return path;
+}
+
+TEST_F(OpenNoltScreenTest, OpeningsAndWhatTheScreenShows) {
+    signIn(kAdmin);
+    const QString good = seal(QStringLiteral("Quarterly <b>report</b>"), {"a.txt", "b.txt"});
+    ScriptedDialogs dialogs;
+    frame();
+    go(QStringLiteral("/dashboard"));
+
+    // The creator: straight to the contents, the information as plain text, two cards.
+    openFromCard(good);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltContents"));
+    auto *title = find<QLabel>(QStringLiteral("noltInfoTitleValue"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("Quarterly <b>report</b>"));
+    EXPECT_EQ(title->textFormat(), Qt::PlainText);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("noltInfoFileValue"))->text(), good);
+    EXPECT_NE(find<QLabel>(QStringLiteral("noltInfoVerified")), nullptr);
+    auto *cards = find<FileCardList>(QStringLiteral("openNoltFiles"));
+    ASSERT_NE(cards, nullptr);
+    EXPECT_EQ(openState().files().size(), 2);
+    EXPECT_TRUE(cards->options().isOpenedNolt);
+    EXPECT_TRUE(cards->options().showOwnerOptions);
+    // Thumbnails of contained files are the generic ones, never a local file the server names.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return std::all_of(
+                openState().files().cbegin(), openState().files().cend(),
+                [](const FileModel &f) { return f.thumbnailStatus == ThumbnailStatus::generated; });
+        },
+        10000));
+    EXPECT_FALSE(openState().files().first().thumbnail.isNull());
+    EXPECT_TRUE(indexed(good));
+    // Another language: the cards are drawn again in it.
+    const auto cardTexts = [&] {
+        QStringList texts;
+        for (FileCard *card : cards->cards())
+            for (QLabel *label : card->findChildren<QLabel *>())
+                texts << label->text();
+        return texts.join(QLatin1Char('|'));
+    };
+    ASSERT_TRUE(cardTexts().contains(S::labelName()));
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("es"));
+    settle();
+    EXPECT_TRUE(cardTexts().contains(S::labelName())) << cardTexts().toStdString();
+    EXPECT_EQ(S::labelName(), QStringLiteral("Nombre"));
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
+    settle();
+
+    QFile original(good);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+
+    struct Case {
+        const char *what;
+        std::function<QString()> prepare;
+        QString message;
+        bool indexedAfter;
+    };
+    const QString mismatch = S::labelErrorNoltServerMismatch();
+    const QString generic = S::labelErrorGeneric();
+    const QList<Case> cases{
+        {"one byte changed",
+         [&] {
+             QByteArray damaged = bytes;
+             damaged[damaged.size() - 1] = char(damaged.back() ^ 1);
+             return write(QStringLiteral("damaged.nolt"), damaged);
+         },
+         S::labelFileCorrupted(), false},
+        {"a trailing slash names another server",
+         [&] {
+             return withServer(good, QStringLiteral("slash.nolt"), m_server->url() + '/',
+                               m_dir.path());
+         },
+         mismatch + QStringLiteral("\n\n") + S::labelNoltServerOf(m_server->url() + '/'), false},
+        {"a remembered file that is gone",
+         [&] {
+             const QString gone = write(QStringLiteral("gone.nolt"), bytes);
+             awaitTask(ServiceRegistry::instance().get<LocalNoltIndex>().addOrUpdateNolt(
+                 {QStringLiteral("x.y"), QStringLiteral("Gone"), QDateTime::currentDateTime(),
+                  gone}));
+             QFile::remove(gone);
+             return gone;
+         },
+         generic, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = c.prepare();
+        dialogs.okTexts.clear();
+        openFromCard(path);
+        ASSERT_TRUE(waitSettled());
+        EXPECT_EQ(dialogs.okTexts, QStringList{c.message});
+        // After the message the screen is empty and nothing is opened.
+        EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
+        EXPECT_EQ(openState().currentStep(), 0);
+        EXPECT_FALSE(openState().noltFilePath());
+        EXPECT_EQ(indexed(path), c.indexedAfter);
+    }
+
+    // The server cannot be reached: the generic message, the record kept.
+    m_server->stop();
+    dialogs.okTexts.clear();
+    openFromCard(good);
+    ASSERT_TRUE(waitSettled(60000));
+    EXPECT_EQ(dialogs.okTexts, QStringList{generic});
+    EXPECT_TRUE(indexed(good));
+}
+
+TEST_F(OpenNoltScreenTest, ARecipientSignsTheLicencesThenSeesTheFiles) {
+    signIn(kAdmin);
+    const QString sealed = seal(QStringLiteral("Shared"), {"shared.txt"});
+    awaitTask(api().logout());
+    signIn(kReader);
+    ScriptedDialogs dialogs;
+    frame();
+    go(QStringLiteral("/dashboard"));
+    openFromCard(sealed);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(currentViewName(), QStringLiteral("licenseView"));
+    QList<QWidget *> rows = licenceRows();
+    ASSERT_EQ(rows.size(), 2) << "the demo organisation's required licences";
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("openNoltOpenButton"))->isEnabled());
+    EXPECT_NE(find<QPushButton>(QStringLiteral("signAllButton")), nullptr);
+
+    // An unsigned licence's viewer has no "Signed" line.
+    QString signedLine;
+    closeViewerWhenShown(&signedLine);
+    rowButton(rows[0], "licenseViewButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !signedLine.isEmpty(); }, 5000));
+    EXPECT_EQ(signedLine, QStringLiteral("none"));
+    ASSERT_TRUE(waitSettled());
+
+    // "Sign all" where the second licence's signing fails: the first shows signed, the error
+    // reaches the error dialog, the overlay is gone, "Open NOLT" stays disabled.
+    const QString second = openState().licenses()[1].license.licenseId;
+    const QString noltId = openState().noltDetails()->noltId;
+    addFault(api(),
+             QJsonObject{
+                 {"path", QStringLiteral("/api/v1/nolts/%1/licenses/%2/sign").arg(noltId, second)},
+                 {"method", "POST"},
+                 {"status", 500}});
+    find<QPushButton>(QStringLiteral("signAllButton"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !closeErrorDialogs().isEmpty(); }, 10000));
+    ASSERT_TRUE(waitSettled());
+    rows = licenceRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rowSigned(rows[0]));
+    EXPECT_FALSE(rowButton(rows[0], "licenseSignButton")->isEnabled());
+    EXPECT_FALSE(rowSigned(rows[1]));
+    EXPECT_FALSE(screen()->isBusy());
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("openNoltOpenButton"))->isEnabled());
+
+    // The signed licence's viewer shows the signing time in local time.
+    signedLine.clear();
+    closeViewerWhenShown(&signedLine);
+    rowButton(rows[0], "licenseViewButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !signedLine.isEmpty(); }, 5000));
+    const QDateTime signedAt = parseWireDateTime(openState().licenses()[0].signatureDate);
+    ASSERT_TRUE(signedAt.isValid());
+    EXPECT_EQ(signedLine, S::labelSigned() + QStringLiteral(": ") +
+                              signedAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    ASSERT_TRUE(waitSettled());
+
+    // The second signed by its own button.
+    rowButton(licenceRows()[1], "licenseSignButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return openState().allLicensesSigned(); }, 10000));
+
+    // All signed: "Sign all" gone, "Open NOLT" enabled and showing the files.
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("signAllButton")), nullptr);
+    auto *open = find<QPushButton>(QStringLiteral("openNoltOpenButton"));
+    ASSERT_TRUE(open->isEnabled());
+    open->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return currentViewName() == QLatin1String("openNoltContents"); }, 10000));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(openState().files().size(), 1);
+    EXPECT_EQ(openState().files().first().name, QStringLiteral("shared.txt"));
+    EXPECT_FALSE(find<FileCardList>(QStringLiteral("openNoltFiles"))->options().showOwnerOptions);
+
+    // Opened again: the licences show signed, "Open NOLT" is enabled at once.
+    openFromCard(sealed);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(currentViewName(), QStringLiteral("licenseView"));
+    EXPECT_EQ(find<QPushButton>(QStringLiteral("signAllButton")), nullptr);
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("openNoltOpenButton"))->isEnabled());
+}
+
+TEST_F(OpenNoltScreenTest, TheLicenceViewsCancelLeavesAnEmptyScreen) {
+    signIn(kAdmin);
+    const QString sealed = seal(QStringLiteral("Cancelled"), {"c.txt"});
+    awaitTask(api().logout());
+    signIn(kReader);
+    ScriptedDialogs dialogs;
+    frame();
+    openFromCard(sealed);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(currentViewName(), QStringLiteral("licenseView"));
+    // Tab reaches the licence buttons.
+    auto *view = rowButton(licenceRows()[0], "licenseViewButton");
+    EXPECT_EQ(view->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+    find<QPushButton>(QStringLiteral("openNoltCancel"))->click();
+    settle();
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
+    EXPECT_FALSE(openState().noltFilePath());
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+}
+
+TEST_F(OpenNoltScreenTest, NoPathAndACancelledDialogGoBackToTheDashboard) {
+    signIn(kAdmin);
+    ScriptedDialogs dialogs; // picks nothing
+    frame();
+    go(QStringLiteral("/open-nolt"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return frame().router()->currentLocation() == QLatin1String("/dashboard"); }, 5000));
+    EXPECT_FALSE(openState().noltFilePath());
+}
+
+TEST_F(OpenNoltScreenTest, CtrlOAndADroppedNoltOpenIt) {
+    signIn(kAdmin);
+    const QString sealed = seal(QStringLiteral("Dropped"), {"d.txt"});
+    ScriptedDialogs dialogs;
+    dialogs.files = {sealed};
+    frame();
+    go(QStringLiteral("/dashboard"));
+    auto *shell = frame().router()->shell();
+    ASSERT_NE(shell, nullptr);
+    shell->activateWindow();
+    QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltContents"));
+    EXPECT_EQ(openState().noltFilePath(), std::optional<QString>(sealed));
+
+    // A drop: only a local ".nolt" file is taken.
+    go(QStringLiteral("/dashboard"));
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(write(QStringLiteral("x.txt"), "x"))});
+    EXPECT_FALSE(OpenNoltEntry::droppedNolt(&other));
+    QMimeData nolt;
+    nolt.setUrls(
+        {QUrl(QStringLiteral("https://example.test/a.nolt")), QUrl::fromLocalFile(sealed)});
+    EXPECT_EQ(OpenNoltEntry::droppedNolt(&nolt), std::optional<QString>(sealed));
+    const QPoint centre = shell->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &nolt, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shell, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(centre, Qt::CopyAction, &nolt, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(shell, &drop);
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltContents"));
+}
+
+TEST_F(OpenNoltScreenTest, AHandOverWhileTheScreenIsShownOpensOrReportsThere) {
+    signIn(kAdmin);
+    const QString first = seal(QStringLiteral("First"), {"one.txt"});
+    const QString second = seal(QStringLiteral("Second"), {"two.txt", "three.txt"});
+    ScriptedDialogs dialogs;
+    frame();
+    openFromCard(first);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(openState().files().size(), 1);
+
+    InstanceCommunicationHelper helper(m_dir.filePath(QStringLiteral("handover")));
+    helper.setNavigator(frame().navigator());
+    OpenNoltProvider *state = &openState();
+    helper.setOpenTarget({[state](const QString &path) { state->setNoltFilePath(path); },
+                          [state] { return state->isPickerOpened(); },
+                          [state] {
+                              return OpenNoltContent::loadHandedOver(state);
+                          }});
+    awaitTask(helper._handleReceivedArguments({second}));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(dialogs.questions.size(), 1);
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltContents"));
+    EXPECT_EQ(openState().files().size(), 2);
+    EXPECT_EQ(find<QLabel>(QStringLiteral("noltInfoFileValue"))->text(), second);
+
+    // A bad one handed over is reported on the screen, which is then empty.
+    const QString slash =
+        withServer(first, QStringLiteral("other.nolt"), m_server->url() + '/', m_dir.path());
+    awaitTask(helper._handleReceivedArguments({slash}));
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(dialogs.okTexts.size(), 1);
+    EXPECT_TRUE(dialogs.okTexts.first().startsWith(S::labelErrorNoltServerMismatch()));
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
+}
+
+TEST_F(OpenNoltScreenTest, ABigNoltShowsItsCheckAndCancelStopsIt) {
+    signIn(kAdmin);
+    const QString sealed = seal(QStringLiteral("Big"), {"big.txt"});
+    // The same Nolt grown to 3 GiB with a hole: its digest takes seconds, reads no disk.
+    const QString big = m_dir.filePath(QStringLiteral("grown.nolt"));
+    ASSERT_TRUE(QFile::copy(sealed, big));
+    {
+        QFile grow(big);
+        ASSERT_TRUE(grow.resize(qint64(3) << 30));
+    }
+    ScriptedDialogs dialogs;
+    frame();
+    openFromCard(big);
+    auto *progress = find<QLabel>(QStringLiteral("openNoltCheckProgress"));
+    auto *cancel = find<QPushButton>(QStringLiteral("openNoltCancelCheck"));
+    ASSERT_TRUE(progress && cancel);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return cancel->isVisible() && progress->text().contains(QLatin1Char('%')); }, 20000));
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltLoading"));
+    cancel->click();
+    settle();
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
+    EXPECT_FALSE(openState().isLoading());
+    EXPECT_FALSE(openState().checkProgress()) << "the digest has stopped";
+    QTest::qWait(300);
+    settle();
+    EXPECT_TRUE(dialogs.okTexts.isEmpty());
+    EXPECT_FALSE(indexed(big));
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+}
+
+} // namespace
