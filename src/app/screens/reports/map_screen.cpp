@@ -242,6 +242,10 @@ bool MapScreen::closeTopOverlay() {
     return false;
 }
 
+bool MapScreen::hasOpenOverlay() const {
+    return m_typeSheet || m_clusterSheet || m_state->isFilterPanelOpen;
+}
+
 QByteArray MapScreen::exportBytes(bool geoJson) const {
     QList<EventModel> events;
     events.reserve(m_state->shownEvents().size());

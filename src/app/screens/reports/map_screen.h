@@ -60,6 +60,7 @@ public:
     void onEventClicked(int event);
     // Closes the top sheet, else the panel; false when nothing was open.
     bool closeTopOverlay();
+    bool hasOpenOverlay() const;
     // The shown events as the export writes them.
     QByteArray exportBytes(bool geoJson) const;
 
