@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -42,6 +43,13 @@ template <typename Done> bool runUntil(Done done, int milliseconds) {
 
 void runFor(int milliseconds) {
     runUntil([] { return false; }, milliseconds);
+}
+
+// CPU time of this thread, in milliseconds: the paint's own cost, whatever else the machine runs.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 double percentile(std::vector<double> values, double fraction) {
@@ -84,21 +92,26 @@ void BM_MapPaintWhilePanning(benchmark::State &state) {
     runFor(SlippyMapView::kEntranceMilliseconds + 200);
     SlippyMapView *view = screen.mapView();
     std::vector<double> paints;
+    std::vector<double> cpu;
     int step = 0;
     for (auto _ : state) {
         const Qt::Key key = (step++ / 4) % 2 ? Qt::Key_Left : Qt::Key_Right;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(view, &press);
         QElapsedTimer clock;
+        const double cpuStart = threadCpuMs();
         clock.start();
         view->repaint();
         const double seconds = double(clock.nsecsElapsed()) / 1e9;
+        cpu.push_back(threadCpuMs() - cpuStart);
         paints.push_back(seconds * 1000);
         state.SetIterationTime(seconds);
     }
     state.counters["p50_ms"] = percentile(paints, 0.50);
     state.counters["p95_ms"] = percentile(paints, 0.95);
     state.counters["max_ms"] = percentile(paints, 1.0);
+    state.counters["cpu_p50_ms"] = percentile(cpu, 0.50);
+    state.counters["cpu_p95_ms"] = percentile(cpu, 0.95);
     state.counters["events_shown"] = double(screen.state().shownEvents().size());
     state.counters["clusters"] = double(view->currentClusters().clusters.size());
 }
@@ -161,8 +174,13 @@ void BM_ReportPagingStall(benchmark::State &state) {
         QElapsedTimer clock;
         clock.start();
         qint64 last = 0;
+        double lastCpu = threadCpuMs();
         double pagingWorst = 0;
         double buildWorst = 0;
+        // The same gaps counted in this thread's CPU time: the loop's own work, without the
+        // time the machine gave to other processes.
+        double pagingWorstCpu = 0;
+        double buildWorstCpu = 0;
         double pagingSeconds = 0;
         QTimer watcher;
         watcher.setTimerType(Qt::PreciseTimer);
@@ -170,12 +188,17 @@ void BM_ReportPagingStall(benchmark::State &state) {
         QObject::connect(&watcher, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
             const double gap = double(now - last) / 1e6;
+            const double cpuNow = threadCpuMs();
+            const double cpuGap = cpuNow - lastCpu;
             last = now;
+            lastCpu = cpuNow;
             if (!page->mapScreen()) {
                 pagingWorst = std::max(pagingWorst, gap);
+                pagingWorstCpu = std::max(pagingWorstCpu, cpuGap);
                 pagingSeconds = double(now) / 1e9;
             } else {
                 buildWorst = std::max(buildWorst, gap);
+                buildWorstCpu = std::max(buildWorstCpu, cpuGap);
             }
         });
         watcher.start();
@@ -194,6 +217,8 @@ void BM_ReportPagingStall(benchmark::State &state) {
         state.counters["paging_s"] = pagingSeconds;
         state.counters["paging_worst_stall_ms"] = pagingWorst;
         state.counters["map_build_worst_stall_ms"] = buildWorst;
+        state.counters["paging_worst_stall_cpu_ms"] = pagingWorstCpu;
+        state.counters["map_build_worst_stall_cpu_ms"] = buildWorstCpu;
     }
     registry.clear();
     registerAppServices(registry, QString());

@@ -1,4 +1,5 @@
 #include "common/fake_http_server.h"
+#include "l10n/app_localization_delegate.h"
 #include "map/tile_loader.h"
 #include "map/web_mercator.h"
 #include "reports/map_screen_state.h"
@@ -180,6 +181,31 @@ TEST_F(MapScreenTest, MarkerPixelsFollowTheMode) {
         }
         EXPECT_TRUE(found) << qPrintable(colorBlindModeName(mode));
     }
+}
+
+TEST_F(MapScreenTest, TheDarkThemeDrawsTheOfflineBasemapDark) {
+    SlippyMapView *view = screen->mapView();
+    const QPoint sea = view->screenPointOf(0, -25).toPoint(); // the Atlantic
+    EXPECT_EQ(view->grab().toImage().pixelColor(sea), QColor(0xCF, 0xE3, 0xF0));
+    QPalette dark = screen->palette();
+    dark.setColor(QPalette::Window, QColor(20, 20, 20));
+    screen->setPalette(dark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->state().isDarkMode(); }, 2000));
+    EXPECT_EQ(view->grab().toImage().pixelColor(sea), QColor(0x1B, 0x24, 0x30));
+}
+
+TEST_F(MapScreenTest, SheetsNameTheTypesInTheLanguageLoaded) {
+    waitForFirstFiltering();
+    AppLocalizationDelegate::load(QStringLiteral("es"));
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
+    QStringList rows;
+    if (ClusterEventListSheet *sheet = screen->clusterSheet())
+        for (int i = 0; i < sheet->rows()->count(); ++i)
+            rows << sheet->rows()->item(i)->text();
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows.filter(QStringLiteral("NOLT abierto")).size() == 1)
+        << qPrintable(rows.join('|'));
 }
 
 TEST_F(MapScreenTest, LegendOpensUpwardsAndItsDotsFollowTheMode) {

@@ -29,7 +29,7 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         // Further header lines, e.g. "Cache-Control: max-age=60".
-        QList<QByteArray> headers;
+        QList<QByteArray> headers = {};
         int delayMilliseconds = 0;
     };
     using Handler = std::function<Answer(const Request &)>;

@@ -81,6 +81,7 @@ private:
     void applyTheme();
     void refreshStep();
     void updateAttribution();
+    void placeAttribution();
     QCoro::Task<> exportEvents(bool geoJson);
 
     std::unique_ptr<MapScreenState> m_state;

@@ -122,9 +122,16 @@ void LegendPanel::rebuild() {
     }
     // The legend keeps its bottom-left corner: it opens upwards from the map's lower edge.
     const int bottom = y() + height();
-    adjustSize();
+    fitToContents();
     if (testAttribute(Qt::WA_Moved))
         move(x(), bottom - height());
+}
+
+void LegendPanel::fitToContents() {
+    adjustSize();
+    // Wrapped row texts need the height of the width the legend got.
+    if (layout()->hasHeightForWidth())
+        resize(width(), layout()->totalHeightForWidth(width()));
 }
 
 void LegendPanel::changeEvent(QEvent *event) {
