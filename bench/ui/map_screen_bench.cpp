@@ -1,6 +1,7 @@
 // Figures of the activity map on screen: the paint time while panning with 10,000 markers in
 // view, and the event loop while 50,000 events are read page by page from the reference server
 // and the map is built from them.
+#include "../bench_events.h"
 #include "../bench_probes.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
@@ -66,16 +67,8 @@ QList<EventModel> eventsInView(int count) {
     QList<EventModel> events;
     events.reserve(count);
     for (int i = 0; i < count; ++i) {
-        EventModel e;
-        e.eventId = QString::number(i);
-        e.timestamp = QStringLiteral("2024-01-01T00:00:00Z");
-        e.userId = QStringLiteral("user%1@example.org").arg(i % 500);
-        e.eventType = NoltEventType(i % 13);
-        e.severity = NoltEventSeverity(i % 4);
-        e.location.countryName = QStringLiteral("Earth");
-        e.location.latitude = unit(random) * 100 - 50;
-        e.location.longitude = unit(random) * 160 - 80;
-        events.append(e);
+        const double latitude = unit(random) * 100 - 50;
+        events.append(benchEvent(i, latitude, unit(random) * 160 - 80, 500));
     }
     return events;
 }
