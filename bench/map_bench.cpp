@@ -1,3 +1,4 @@
+#include "bench_events.h"
 #include "map/event_clusterer.h"
 #include "reports/map_screen_state.h"
 
@@ -19,22 +20,14 @@ QList<EventModel> manyEvents(int count, bool cities) {
     QList<EventModel> events;
     events.reserve(count);
     for (int i = 0; i < count; ++i) {
-        EventModel e;
-        e.eventId = QString::number(i);
-        e.timestamp = QStringLiteral("2024-01-01T00:00:00Z");
-        e.userId = QStringLiteral("user%1@example.org").arg(i % 10000);
-        e.eventType = NoltEventType(i % 13);
-        e.severity = NoltEventSeverity(i % 4);
-        e.location.countryName = QStringLiteral("Earth");
+        double latitude = unit(random) * 140 - 70;
+        double longitude = unit(random) * 360 - 180;
         if (cities) {
             const auto &c = kCities[int(unit(random) * unit(random) * 5)];
-            e.location.latitude = c[0] + (unit(random) - 0.5) * 0.4;
-            e.location.longitude = c[1] + (unit(random) - 0.5) * 0.4;
-        } else {
-            e.location.latitude = unit(random) * 140 - 70;
-            e.location.longitude = unit(random) * 360 - 180;
+            latitude = c[0] + (unit(random) - 0.5) * 0.4;
+            longitude = c[1] + (unit(random) - 0.5) * 0.4;
         }
-        events.append(e);
+        events.append(benchEvent(i, latitude, longitude, 10000));
     }
     return events;
 }

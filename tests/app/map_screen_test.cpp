@@ -1,3 +1,6 @@
+#include "common/fake_http_server.h"
+#include "l10n/app_localization_delegate.h"
+#include "map/tile_loader.h"
 #include "map/web_mercator.h"
 #include "reports/map_screen_state.h"
 #include "screens/reports/event_detail_screen.h"
@@ -9,11 +12,13 @@
 #include "widgets/map/sliding_filter_panel.h"
 #include "widgets/map/slippy_map_view.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -64,6 +69,14 @@ QList<EventModel> fiveCities() {
     lost.location.latitude = 95;
     events.append(lost);
     return events;
+}
+
+bool containsColour(const QImage &image, const QColor &colour) {
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) == colour)
+                return true;
+    return false;
 }
 
 class MapScreenTest : public ::testing::Test {
@@ -168,6 +181,105 @@ TEST_F(MapScreenTest, MarkerPixelsFollowTheMode) {
         }
         EXPECT_TRUE(found) << qPrintable(colorBlindModeName(mode));
     }
+}
+
+TEST_F(MapScreenTest, TheDarkThemeDrawsTheOfflineBasemapDark) {
+    SlippyMapView *view = screen->mapView();
+    const QPoint sea = view->screenPointOf(0, -25).toPoint(); // the Atlantic
+    EXPECT_EQ(view->grab().toImage().pixelColor(sea), QColor(0xCF, 0xE3, 0xF0));
+    QPalette dark = screen->palette();
+    dark.setColor(QPalette::Window, QColor(20, 20, 20));
+    screen->setPalette(dark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->state().isDarkMode(); }, 2000));
+    EXPECT_EQ(view->grab().toImage().pixelColor(sea), QColor(0x1B, 0x24, 0x30));
+}
+
+TEST_F(MapScreenTest, SheetsNameTheTypesInTheLanguageLoaded) {
+    waitForFirstFiltering();
+    AppLocalizationDelegate::load(QStringLiteral("es"));
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
+    QStringList rows;
+    if (ClusterEventListSheet *sheet = screen->clusterSheet())
+        for (int i = 0; i < sheet->rows()->count(); ++i)
+            rows << sheet->rows()->item(i)->text();
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_TRUE(rows.filter(QStringLiteral("NOLT abierto")).size() == 1)
+        << qPrintable(rows.join('|'));
+}
+
+TEST_F(MapScreenTest, LegendOpensUpwardsAndItsDotsFollowTheMode) {
+    LegendPanel *legend = screen->legend();
+    const int bottom = legend->geometry().bottom();
+    const int collapsed = legend->height();
+    QTest::mouseClick(legend->findChild<QToolButton *>(QStringLiteral("buttonLegendToggle")),
+                      Qt::LeftButton);
+    EXPECT_TRUE(legend->isExpanded());
+    EXPECT_GT(legend->height(), collapsed + 9 * 18);
+    EXPECT_EQ(legend->geometry().bottom(), bottom);
+    for (ColorBlindMode mode : {ColorBlindMode::Default, ColorBlindMode::Deuteranopia,
+                                ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
+        screen->chooseMode(mode);
+        QTest::qWait(300);
+        const QImage image = screen->legend()->grab().toImage();
+        const SeverityColors colors = SeverityColors::forMode(mode);
+        EXPECT_TRUE(containsColour(image, colors.information))
+            << qPrintable(colorBlindModeName(mode));
+        EXPECT_TRUE(containsColour(image, colors.warning)) << qPrintable(colorBlindModeName(mode));
+        // The other modes' colours are gone.
+        const SeverityColors other = SeverityColors::forMode(
+            mode == ColorBlindMode::Default ? ColorBlindMode::Tritanopia : ColorBlindMode::Default);
+        EXPECT_FALSE(containsColour(image, other.warning)) << qPrintable(colorBlindModeName(mode));
+    }
+}
+
+TEST(MapScreenTiles, AThemeSwitchFetchesTheDarkTilesAndNamesTheirSource) {
+    QImage tile(256, 256, QImage::Format_RGB32);
+    tile.fill(qRgb(200, 30, 30));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    tile.save(&buffer, "PNG");
+    FakeHttpServer tiles([&](const FakeHttpServer::Request &) {
+        FakeHttpServer::Answer answer;
+        answer.body = png;
+        answer.contentType = "image/png";
+        return answer;
+    });
+    ASSERT_TRUE(tiles.listen());
+    qputenv("HALVORA_TILE_URL_LIGHT", (tiles.url() + QStringLiteral("/{z}/{x}/{y}.png")).toUtf8());
+    qputenv("HALVORA_TILE_URL_DARK",
+            (tiles.url() + QStringLiteral("/dark_all/{z}/{x}/{y}{r}.png")).toUtf8());
+    QTemporaryDir cache;
+    TileLoader loader(cache.path(), QStringLiteral("tests"));
+    MapScreen screen({}, {}, &loader);
+    screen.resize(800, 800);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    const auto fetched = [&](const char *prefix) {
+        for (const auto &request : tiles.requests())
+            if (request.path.startsWith(prefix))
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched("/2/"); }, 5000));
+    EXPECT_FALSE(fetched("/dark_all/"));
+    EXPECT_FALSE(screen.attribution()->text().contains(QStringLiteral("CARTO")));
+    // A drawn tile shows its own pixels.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return loader.memoryBytes() > 0; }, 5000));
+    screen.mapView()->repaint();
+    EXPECT_TRUE(containsColour(screen.mapView()->grab().toImage(), QColor(200, 30, 30)));
+
+    QPalette dark = screen.palette();
+    dark.setColor(QPalette::Window, QColor(20, 20, 20));
+    screen.setPalette(dark);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fetched("/dark_all/2/"); }, 5000));
+    EXPECT_TRUE(screen.state().isDarkMode());
+    EXPECT_TRUE(screen.attribution()->text().contains(QStringLiteral("© CARTO")));
+    EXPECT_TRUE(
+        screen.attribution()->text().contains(QStringLiteral("© OpenStreetMap contributors")));
+    qunsetenv("HALVORA_TILE_URL_LIGHT");
+    qunsetenv("HALVORA_TILE_URL_DARK");
 }
 
 TEST_F(MapScreenTest, ExportWritesTheShownEventsInOrderWithGuardedCells) {

@@ -39,6 +39,8 @@ TEST(EventExporterTest, CsvIsExactForScriptsAndGuardedForSpreadsheets) {
     const QByteArray guarded = EventExporter::toCsv(events(), true);
     EXPECT_TRUE(guarded.contains(",'=cmd|' /C calc'!A0,"));
     EXPECT_TRUE(guarded.endsWith(",'-1+2\n"));
+    // Coordinates stay numbers, also negative ones.
+    EXPECT_TRUE(guarded.contains(",,,-33.8688,151.2093,'-1+2\n"));
 }
 
 TEST(EventExporterTest, OutcomesStayEnglishWhateverTheLanguage) {

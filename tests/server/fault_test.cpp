@@ -1,5 +1,7 @@
 #include "server_fixture.h"
 
+#include <QSet>
+
 class FaultTest : public ServerTest {
 protected:
     int addRule(const std::string &rule) {
@@ -66,4 +68,59 @@ TEST_F(FaultTest, AStandInAnswerToARequestWithABodyEndsItsConnection) {
     auto next = keeping->Get("/api/v1/orgs/demo/users", auth(token));
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 200);
+}
+
+TEST_F(FaultTest, BulkEventsAreStoredAsGivenOrGeneratedAndOnlyWithFaults) {
+    const std::string token = signIn(kAdmin);
+    const std::string nolt = "demo.00000000000000000000000000000b01";
+    ASSERT_EQ(call("POST", "/api/v1/nolts/register", token, text(registration(nolt, kAdmin, {}))),
+              200);
+    const std::string body =
+        "{\"nolt_id\": \"" + nolt +
+        "\", \"events\": [{\"event_id\": \"e1\", \"timestamp\": \"2023-05-01T00:00:00Z\", "
+        "\"message\": \"<b>x</b>\", \"severity\": \"Warning\", \"event_type\": \"KeyAccess\", "
+        "\"user_id\": null, \"location\": {\"city_name\": \"Lima\", \"latitude\": -12.05, "
+        "\"longitude\": -77.04}}], \"generate\": {\"count\": 120, \"seed\": 7, \"spread\": "
+        "\"cities\"}}";
+    auto res = client()->Post("/__events", body, "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    EXPECT_EQ(parse(res->body)["added"].toInt(), 121);
+
+    QJsonArray events;
+    for (int skip = 0;; skip += 100) {
+        const QJsonArray page = getObject("/api/v1/nolts/" + nolt +
+                                              "/events?skip=" + std::to_string(skip) + "&limit=100",
+                                          token)["data"]
+                                    .toArray();
+        if (page.isEmpty())
+            break;
+        for (const QJsonValue &event : page)
+            events.append(event);
+    }
+    // Registration's own two events, the given one, the generated ones.
+    ASSERT_EQ(events.size(), 2 + 121);
+    const QJsonObject given = events[2].toObject();
+    EXPECT_EQ(given["event_id"].toString(), QStringLiteral("e1"));
+    EXPECT_EQ(given["message"].toString(), QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(given["severity"].toString(), QStringLiteral("Warning"));
+    EXPECT_TRUE(given["user_id"].isNull());
+    EXPECT_DOUBLE_EQ(given["location"].toObject()["latitude"].toDouble(), -12.05);
+    QSet<QString> cities;
+    for (qsizetype i = 3; i < events.size(); ++i)
+        cities.insert(events[i].toObject()["location"].toObject()["city_name"].toString());
+    EXPECT_EQ(cities, (QSet<QString>{"Budapest", "Madrid", "New York", "Tokyo", "Sydney"}));
+    EXPECT_EQ(events[3].toObject()["timestamp"].toString().left(16),
+              QStringLiteral("2024-01-01T00:00"));
+
+    EXPECT_EQ(client()
+                  ->Post("/__events", "{\"nolt_id\": \"x\", \"generate\": {\"count\": -1}}",
+                         "application/json")
+                  ->status,
+              400);
+    m_server.reset();
+    ServerOptions o = options();
+    o.testFaults = false;
+    startServer(o);
+    EXPECT_EQ(client()->Post("/__events", body, "application/json")->status, 404);
 }

@@ -324,12 +324,7 @@ void NoltLibraryView::routeThrough(NoltCardListConfig &config, AppRouter &router
     config.makeEditPage = [](QString) -> QWidget * {
         return new PlaceholderPage(&S::labelEditNolt, QStringLiteral("/create-nolt"));
     };
-    config.makeReportsPage = [guard](QString noltId) -> QWidget * {
-        auto *page = new NoltReports(noltId, ServiceRegistry::instance().get<ApiService>());
-        QObject::connect(page, &NoltReports::closeRequested, page, [guard] {
-            if (guard)
-                guard->pop();
-        });
-        return page;
+    config.makeReportsPage = [](QString noltId) -> QWidget * {
+        return new NoltReports(noltId, ServiceRegistry::instance().get<ApiService>());
     };
 }

@@ -13,8 +13,8 @@
 // together. Used on the user-interface thread only.
 class EventDisplayMapper {
 public:
-    // The texts in force; English until the message catalogue installs its own.
-    // Passing null goes back to English.
+    // The texts in force: the message catalogue's, in the language loaded (English when
+    // none is). Passing null goes back to them.
     static void setTexts(std::shared_ptr<const EventLabelTexts> texts);
     static const EventLabelTexts &texts();
 

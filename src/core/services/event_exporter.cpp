@@ -93,9 +93,13 @@ QByteArray EventExporter::toCsv(const QList<EventModel> &events, bool guardFormu
                                   QString::number(event.location.latitude, 'g', 10),
                                   QString::number(event.location.longitude, 'g', 10),
                                   text(event.message)};
+        // The coordinates are numbers this program wrote, never formulas: a negative one
+        // stays a number in a spreadsheet.
+        constexpr int kLatitude = 5;
+        constexpr int kLongitude = 6;
         QStringList quoted;
-        for (const QString &field : fields)
-            quoted.append(csvField(field, guardFormulas));
+        for (int i = 0; i < int(std::size(fields)); ++i)
+            quoted.append(csvField(fields[i], guardFormulas && i != kLatitude && i != kLongitude));
         out += quoted.join(QLatin1Char(',')).toUtf8() + '\n';
     }
     return out;

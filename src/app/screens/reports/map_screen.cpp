@@ -242,6 +242,10 @@ bool MapScreen::closeTopOverlay() {
     return false;
 }
 
+bool MapScreen::hasOpenOverlay() const {
+    return m_typeSheet || m_clusterSheet || m_state->isFilterPanelOpen;
+}
+
 QByteArray MapScreen::exportBytes(bool geoJson) const {
     QList<EventModel> events;
     events.reserve(m_state->shownEvents().size());
@@ -281,15 +285,10 @@ void MapScreen::layoutOverlays(bool animate) {
            animate);
     moveTo(m_zoomOut, {w - (open ? 280 : 10) - 40, h - 10 - 40}, animate);
     moveTo(m_zoomIn, {w - (open ? 280 : 10) - 40, h - 10 - 40 - 8 - 40}, animate);
-    m_legend->adjustSize();
+    m_legend->fitToContents();
     m_legend->move(20, h - 20 - m_legend->height());
     m_notOnMap->move(5, m_timelapse->y() + m_timelapse->height() + 8);
-    // The attribution stays clear of the legend, the buttons and the panel.
-    m_attribution->adjustSize();
-    const int right = w - (open ? SlidingFilterPanel::kSlotWidth : 0) - 60;
-    m_attribution->move(
-        std::max(m_legend->x() + m_legend->width() + 8, right - m_attribution->width()),
-        h - m_attribution->height() - 2);
+    placeAttribution();
     if (open) {
         m_panel->setFixedHeight(h);
         moveTo(m_panel, {w - SlidingFilterPanel::kSlotWidth + 30, 0}, animate);
@@ -332,7 +331,25 @@ void MapScreen::updateAttribution() {
         text = text.isEmpty() ? S::labelOfflineMap()
                               : S::labelOfflineMap() + QStringLiteral(" · ") + text;
     m_attribution->setText(text);
+    placeAttribution();
+}
+
+void MapScreen::placeAttribution() {
+    // Clear of the legend, the buttons and the panel where there is room; on two lines right of
+    // the legend where there is not, never cut.
+    const int w = width();
+    const int h = height();
+    const int left = m_legend->x() + m_legend->width() + 8;
+    const int right = w - (m_state->isFilterPanelOpen ? SlidingFilterPanel::kSlotWidth : 0) - 60;
+    m_attribution->setWordWrap(false);
     m_attribution->adjustSize();
+    const int room = std::max(80, w - left - 2);
+    if (m_attribution->width() > room) {
+        m_attribution->setWordWrap(true);
+        m_attribution->resize(room, m_attribution->heightForWidth(room));
+    }
+    m_attribution->move(std::max(left, right - m_attribution->width()),
+                        h - m_attribution->height() - 2);
 }
 
 void MapScreen::applyTheme() {

@@ -60,6 +60,7 @@ public:
     void onEventClicked(int event);
     // Closes the top sheet, else the panel; false when nothing was open.
     bool closeTopOverlay();
+    bool hasOpenOverlay() const;
     // The shown events as the export writes them.
     QByteArray exportBytes(bool geoJson) const;
 
@@ -80,6 +81,7 @@ private:
     void applyTheme();
     void refreshStep();
     void updateAttribution();
+    void placeAttribution();
     QCoro::Task<> exportEvents(bool geoJson);
 
     std::unique_ptr<MapScreenState> m_state;

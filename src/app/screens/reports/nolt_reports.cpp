@@ -7,7 +7,7 @@
 #include "screens/reports/map_screen.h"
 #include "services/api_service.h"
 #include "widgets/halvora_progress_indicator.h"
-#include "widgets/map/event_symbols.h"
+#include "widgets/map/slippy_map_view.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -17,7 +17,6 @@
 #include <QStackedWidget>
 #include <QStandardPaths>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -41,24 +40,7 @@ NoltReports::NoltReports(QString noltId, ApiService &api, QWidget *parent)
 
     auto *main = new QWidget(m_pages);
     auto *column = new QVBoxLayout(main);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QHBoxLayout;
-    bar->setContentsMargins(8, 8, 8, 0);
-    m_back = new QToolButton(main);
-    m_back->setObjectName(QStringLiteral("buttonReportsBack"));
-    m_back->setAutoRaise(true);
-    m_back->setIcon(QIcon(EventSymbols::controlPixmap(
-        QStringLiteral("back"), 22, palette().color(QPalette::WindowText), devicePixelRatioF())));
-    connect(m_back, &QToolButton::clicked, this, &NoltReports::closeRequested);
-    m_title = new QLabel(main);
-    QFont titleFont = m_title->font();
-    titleFont.setPixelSize(20);
-    titleFont.setBold(true);
-    m_title->setFont(titleFont);
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    column->addLayout(bar);
-
+    column->setContentsMargins(0, 8, 0, 0);
     // The body: centred, at most 1200 wide.
     auto *centre = new QHBoxLayout;
     m_tabs = new QTabWidget(main);
@@ -148,6 +130,9 @@ QCoro::Task<> NoltReports::load(int generation) {
     connect(m_map, &MapScreen::eventDetailsRequested, this, &NoltReports::showEventDetails);
     m_tabView->addWidget(m_map);
     m_tabView->setCurrentWidget(m_map);
+    // Keys go to the map (arrows, +/-, Escape for its overlays) once it is there.
+    if (isVisible())
+        m_map->mapView()->setFocus();
 }
 
 void NoltReports::showStatus(const QString &text, bool busy, bool retry) {
@@ -155,6 +140,14 @@ void NoltReports::showStatus(const QString &text, bool busy, bool retry) {
     m_statusText->setText(text);
     m_retry->setVisible(retry);
     m_tabView->setCurrentWidget(m_status);
+}
+
+MapScreen *NoltReports::mapScreen() const {
+    return m_map;
+}
+
+EventDetailScreen *NoltReports::detailScreen() const {
+    return m_details;
 }
 
 QString NoltReports::statusText() const {
@@ -168,6 +161,7 @@ void NoltReports::showEventDetails(const EventModel &event, const SeverityColors
     connect(m_details, &EventDetailScreen::backRequested, this, &NoltReports::closeEventDetails);
     m_pages->addWidget(m_details);
     m_pages->setCurrentWidget(m_details);
+    m_details->setFocus();
 }
 
 void NoltReports::closeEventDetails() {
@@ -176,11 +170,11 @@ void NoltReports::closeEventDetails() {
     m_pages->setCurrentIndex(0);
     m_details->deleteLater();
     m_details = nullptr;
+    if (m_map)
+        m_map->mapView()->setFocus();
 }
 
 void NoltReports::retranslate() {
-    m_title->setText(S::labelNoltReports());
-    m_back->setToolTip(S::labelBack());
     m_tabs->setTabText(0, S::labelMapTitle());
     m_retry->setText(S::labelRetry());
     switch (m_state) {
@@ -196,6 +190,18 @@ void NoltReports::retranslate() {
     case Status::Map:
         break;
     }
+}
+
+bool NoltReports::event(QEvent *event) {
+    // Escape belongs to the details and the map's overlays while one is open, before the
+    // page's own back shortcut.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        (m_details || (m_map && m_map->hasOpenOverlay()))) {
+        event->accept();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void NoltReports::changeEvent(QEvent *event) {

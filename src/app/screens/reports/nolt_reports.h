@@ -15,19 +15,17 @@ class QLabel;
 class QPushButton;
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
 class TileLoader;
 
-// The report page of one Nolt, "NOLT Insights": a back arrow, the title and one
-// tab, "NOLT Activity Map", that shows the loading progress ("n events loaded"),
+// The body of the report page of one Nolt, "NOLT Insights": one tab, "NOLT Activity
+// Map", that shows the loading progress ("n events loaded"),
 // the failure with a retry button, "No events available", or the map. The events
 // are read page by page from the moment the page is made; leaving the page stops
 // after the page in flight and cancels the tile requests. Event details open over
 // the page; their back arrow returns to the map with its sheets as they were.
 //
-// The page is self-contained: push it as any page with
-//   auto *page = new NoltReports(noltId, api);
-//   connect(page, &NoltReports::closeRequested, ... pop it ...);
+// The router's pushed page gives it the back arrow and the title; Escape closes the
+// details, a sheet or the filter panel first, and only then reaches the page's back.
 class NoltReports : public QWidget {
     Q_OBJECT
 public:
@@ -35,8 +33,8 @@ public:
     ~NoltReports() override;
 
     QString noltId() const { return m_noltId; }
-    MapScreen *mapScreen() const { return m_map; }
-    EventDetailScreen *detailScreen() const { return m_details; }
+    MapScreen *mapScreen() const;
+    EventDetailScreen *detailScreen() const;
     // The text the tab shows while not on the map (progress, error, empty).
     QString statusText() const;
     int eventsLoaded() const { return m_loaded; }
@@ -45,10 +43,8 @@ public:
     void showEventDetails(const EventModel &event, const SeverityColors &colors);
     void closeEventDetails();
 
-signals:
-    void closeRequested();
-
 protected:
+    bool event(QEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -61,8 +57,6 @@ private:
     ApiService &m_api;
     TileLoader *m_tiles;
     QStackedWidget *m_pages;
-    QToolButton *m_back;
-    QLabel *m_title;
     QTabWidget *m_tabs;
     QStackedWidget *m_tabView;
     QWidget *m_status;

@@ -116,8 +116,22 @@ void LegendPanel::rebuild() {
         for (const auto &[type, text] : rows)
             m_rowLayout->addWidget(
                 legendRow(m_rows, EventSymbols::typePixmap(type, 18, grey, dpr), text, ink));
+        // Rows made while the legend is shown are shown now, so that the size below counts them.
+        for (QWidget *row : m_rows->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            row->show();
     }
+    // The legend keeps its bottom-left corner: it opens upwards from the map's lower edge.
+    const int bottom = y() + height();
+    fitToContents();
+    if (testAttribute(Qt::WA_Moved))
+        move(x(), bottom - height());
+}
+
+void LegendPanel::fitToContents() {
     adjustSize();
+    // Wrapped row texts need the height of the width the legend got.
+    if (layout()->hasHeightForWidth())
+        resize(width(), layout()->totalHeightForWidth(width()));
 }
 
 void LegendPanel::changeEvent(QEvent *event) {

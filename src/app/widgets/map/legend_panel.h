@@ -18,6 +18,8 @@ public:
     void setScheme(const SeverityColors &colors, bool dark);
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
+    // Takes the size its rows need at its width (at most 250).
+    void fitToContents();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -158,6 +158,11 @@ void SlippyMapView::requestTiles() {
 }
 
 QImage SlippyMapView::basemapTile(TileId id) {
+    // Drawn in the theme's colours: a theme switch draws them afresh.
+    if (m_basemapDark != m_state.isDarkMode()) {
+        m_basemapTiles.clear();
+        m_basemapDark = m_state.isDarkMode();
+    }
     if (QImage *cached = m_basemapTiles.object(id))
         return *cached;
     const bool dark = m_state.isDarkMode();

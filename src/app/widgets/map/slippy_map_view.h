@@ -79,6 +79,7 @@ private:
     EventClusterer m_clusterer;
     MarkerSprites m_sprites;
     QCache<TileId, QImage> m_basemapTiles;
+    bool m_basemapDark = false; // the theme the cached basemap tiles were drawn in
     QElapsedTimer m_clock;
     QTimer m_animationTimer;
     QHash<quint64, qint64> m_entranceStart; // by cluster seed event, or marker event

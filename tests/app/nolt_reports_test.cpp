@@ -1,0 +1,289 @@
+// The report page as the user reaches it, from an owned Nolt's card, against the reference
+// server: events placed in five cities through X-Forwarded-For, the empty, refused and loaded
+// states, one back bar, Escape for the overlays first, the export against `halvora events`, and
+// leaving the page while its events are still being read.
+#include "library_screen_fixture.h"
+
+#ifdef HALVORA_CLI_PATH
+#include "cli/cli_runner.h"
+#endif
+#include "l10n/s.h"
+#include "reports/map_screen_state.h"
+#include "router/pushed_page.h"
+#include "screens/reports/event_detail_screen.h"
+#include "screens/reports/map_screen.h"
+#include "screens/reports/nolt_reports.h"
+#include "services/language_service.h"
+#include "services/theme_service.h"
+#include "widgets/map/legend_panel.h"
+#include "widgets/map/nolt_timelapse_slider.h"
+#include "widgets/map/slippy_map_view.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPushButton>
+#include <QSlider>
+#include <QSslConfiguration>
+
+namespace {
+
+// The addresses the reference server's demo places in Madrid, New York, Tokyo and Sydney; the
+// test's own loopback calls are placed in Budapest.
+const char *const kForwarded[] = {"203.0.113.10", "198.51.100.20", "192.0.2.30", "203.0.113.40"};
+
+class NoltReportsTest : public LibraryScreenTest {
+protected:
+    QStringList serverArguments() const override {
+        return {QStringLiteral("--trust-forwarded-for")};
+    }
+
+    // Reads the Nolt's details as the signed-in user calling from `address`: the server records
+    // a granted access there.
+    void readDetailsFrom(const QString &noltId, const char *address) {
+        const QString token = awaitTask(api().getToken()).value_or(QString());
+        QNetworkRequest request(QUrl(m_server->url() + QStringLiteral("/api/v1/nolts/") + noltId));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.addCaCertificates(m_server->certificate());
+        request.setSslConfiguration(tls);
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        request.setRawHeader("X-Forwarded-For", address);
+        QNetworkAccessManager network;
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reply->isFinished(); }, 10000));
+        EXPECT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200)
+            << reply->errorString().toStdString();
+    }
+
+    // A Nolt of the admin's with events in Budapest (its registration) and four other cities.
+    QString noltInFiveCities() {
+        const QString id = registerNolt(api(), QStringLiteral("Atlas"));
+        for (const char *address : kForwarded)
+            readDetailsFrom(id, address);
+        return id;
+    }
+
+    void addBulkEvents(const QString &noltId, int count) {
+        const QJsonObject body{
+            {QStringLiteral("nolt_id"), noltId},
+            {QStringLiteral("generate"),
+             QJsonObject{{QStringLiteral("count"), count}, {QStringLiteral("seed"), 3}}}};
+        const ApiResponse response = awaitTask(api()._sendRequest(
+            QStringLiteral("POST"), QUrl(api().baseUrl() + QStringLiteral("/__events")),
+            QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        ASSERT_EQ(response.statusCode, 200) << response.rawBody.toStdString();
+    }
+
+    // Opens the owned-Nolts page and presses the reports action of the Nolt's card.
+    NoltReports *openReports(const QString &noltId, int cards = 1) {
+        open(QStringLiteral("/my-nolts"), cards);
+        NoltCard *card = cardOf(noltId);
+        EXPECT_NE(card, nullptr);
+        if (!card)
+            return nullptr;
+        card->findChild<QToolButton *>(QStringLiteral("noltReportsButton"))->click();
+        settle();
+        return find<NoltReports>(QStringLiteral("noltReports"));
+    }
+
+    static bool waitForMap(NoltReports *page) {
+        return QTest::qWaitFor([&] { return page->mapScreen() != nullptr; }, 15000) &&
+               QTest::qWaitFor([&] { return !page->mapScreen()->state().shownEvents().isEmpty(); },
+                               5000);
+    }
+
+    // The rows of a CSV text below its header, sorted.
+    static QList<QByteArray> sortedRows(const QByteArray &csv) {
+        QList<QByteArray> rows = csv.split('\n');
+        rows.removeFirst();
+        rows.removeAll(QByteArray());
+        std::sort(rows.begin(), rows.end());
+        return rows;
+    }
+};
+
+} // namespace
+
+TEST_F(NoltReportsTest, FiveCitiesOnTheMapUnderOneBackBarAndTheExportMatchesTheCommandLine) {
+    signIn(kAdmin);
+    const QString id = noltInFiveCities();
+    NoltReports *page = openReports(id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForMap(page));
+    MapScreen *map = page->mapScreen();
+
+    // Registration's two events in Budapest and one access from each other city.
+    QSet<QString> cities;
+    for (const EventModel &event : map->state().events())
+        cities.insert(event.location.cityName.value_or(QString()));
+    EXPECT_EQ(map->state().events().size(), 6);
+    EXPECT_EQ(cities, (QSet<QString>{"Budapest", "Madrid", "New York", "Tokyo", "Sydney"}));
+    // At zoom 2 Budapest and Madrid share a cluster.
+    EXPECT_EQ(map->mapView()->currentClusters().clusters.size(), 4);
+
+    // One back arrow and one title: the pushed page's.
+    QList<QToolButton *> backs;
+    for (QToolButton *button : frame().findChildren<QToolButton *>())
+        if (button->isVisible() && button->toolTip() == S::labelBack())
+            backs << button;
+    ASSERT_EQ(backs.size(), 1);
+    EXPECT_EQ(backs.first()->objectName(), QStringLiteral("pushedPageBack"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("pushedPageTitle"))->text(),
+              QStringLiteral("NOLT Insights"));
+
+    // Escape closes the panel first, then leaves the page.
+    map->openFilterPanel(true);
+    map->mapView()->setFocus();
+    QTest::keyClick(map->mapView(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(map->state().isFilterPanelOpen);
+    ASSERT_EQ(frame().router()->pushedPages().size(), 1);
+    // And the details of an event before the page.
+    page->showEventDetails(map->state().events().first(),
+                           SeverityColors::forMode(ColorBlindMode::Default));
+    ASSERT_NE(page->detailScreen(), nullptr);
+    QTest::keyClick(page->detailScreen(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(page->detailScreen(), nullptr);
+    ASSERT_EQ(frame().router()->pushedPages().size(), 1);
+
+#ifdef HALVORA_CLI_PATH
+    // The same events as `halvora events` writes them, row for row.
+    CliRunner cli;
+    cli.set(QStringLiteral("HALVORA_SERVER"), m_server->url());
+    cli.set(QStringLiteral("HALVORA_CA_FILE"), m_server->certificate());
+    cli.set(QStringLiteral("HALVORA_USER"), QString::fromLatin1(kAdmin));
+    for (const auto &user : m_server->users())
+        if (user.email == QLatin1String(kAdmin))
+            cli.set(QStringLiteral("HALVORA_PASSWORD"), user.password);
+    const CliRunner::Result events =
+        cli.run({QStringLiteral("events"), id, QStringLiteral("--format"), QStringLiteral("csv")});
+    ASSERT_EQ(events.exitCode, 0) << events.errText().toStdString();
+    const QByteArray exported = map->exportBytes(false);
+    EXPECT_EQ(exported.left(exported.indexOf('\n')), events.out.left(events.out.indexOf('\n')));
+    EXPECT_EQ(sortedRows(exported), sortedRows(events.out));
+    EXPECT_EQ(sortedRows(exported).size(), 6);
+#endif
+
+    QTest::keyClick(map->mapView(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(frame().router()->pushedPages().isEmpty());
+}
+
+TEST_F(NoltReportsTest, RefusedThenEmptyStates) {
+    signIn(kAdmin);
+    const QString id = registerNolt(api(), QStringLiteral("Quiet"));
+    // The server refuses once, then answers an empty list.
+    addFault(api(), QJsonObject{{QStringLiteral("path"),
+                                 QStringLiteral("/api/v1/nolts/") + id + QStringLiteral("/events")},
+                                {QStringLiteral("status"), 403},
+                                {QStringLiteral("body"), QStringLiteral("<b>not yours</b>")}});
+    addFault(api(), QJsonObject{{QStringLiteral("path"),
+                                 QStringLiteral("/api/v1/nolts/") + id + QStringLiteral("/events")},
+                                {QStringLiteral("status"), 200},
+                                {QStringLiteral("body"),
+                                 QStringLiteral(R"({"data": [], "skip": 0, "limit": 50, )"
+                                                R"("count": 0, "total_count": 0})")}});
+    NoltReports *page = openReports(id);
+    ASSERT_NE(page, nullptr);
+    auto *retry = page->findChild<QPushButton *>(QStringLiteral("buttonRetryReport"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return retry->isVisible(); }, 10000));
+    EXPECT_TRUE(page->statusText().startsWith(S::labelError() + QLatin1Char(' ')))
+        << page->statusText().toStdString();
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("labelReportStatus"))->textFormat(),
+              Qt::PlainText);
+
+    retry->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return page->statusText() == QStringLiteral("No events available"); }, 10000));
+    EXPECT_FALSE(retry->isVisible());
+    EXPECT_EQ(page->mapScreen(), nullptr);
+}
+
+TEST_F(NoltReportsTest, ANoltOfAnotherOwnerIsRefused) {
+    signIn(kAdmin);
+    const QString id =
+        registerNolt(api(), QStringLiteral("Private"), {QString::fromLatin1(kReader)});
+    signIn(kReader);
+    auto *page = new NoltReports(id, api());
+    runGuarded(frame().router()->push(page, &S::labelNoltReports));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return page->findChild<QPushButton *>(QStringLiteral("buttonRetryReport"))->isVisible();
+        },
+        10000));
+    EXPECT_TRUE(page->statusText().startsWith(S::labelError() + QLatin1Char(' ')));
+    EXPECT_EQ(page->mapScreen(), nullptr);
+    EXPECT_EQ(page->eventsLoaded(), 0);
+}
+
+TEST_F(NoltReportsTest, LeavingWhileReadingCostsAtMostOneMoreRequest) {
+    signIn(kAdmin);
+    const QString id = registerNolt(api(), QStringLiteral("Busy"));
+    addBulkEvents(id, 600);
+    const QString eventsPath = QStringLiteral("/api/v1/nolts/") + id + QStringLiteral("/events");
+    QJsonObject slow = delayRule(eventsPath, 250);
+    slow.insert(QStringLiteral("count"), 100);
+    addFault(api(), slow);
+    m_server->takeLog();
+    NoltReports *page = openReports(id);
+    ASSERT_NE(page, nullptr);
+    QPointer<NoltReports> guard(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->eventsLoaded() >= 100; }, 15000));
+    EXPECT_EQ(page->statusText(), QStringLiteral("%1 events loaded").arg(page->eventsLoaded()));
+    const int pagesRead = page->eventsLoaded() / 50;
+    ASSERT_TRUE(frame().router()->pop());
+    settle();
+    EXPECT_TRUE(guard.isNull());
+    QTest::qWait(1500);
+    const int asked = int(m_server->takeLog().count(QStringLiteral("GET ") + eventsPath));
+    // The pages read, and at most the one in flight when the page was left.
+    EXPECT_GE(asked, pagesRead);
+    EXPECT_LE(asked, pagesRead + 1);
+    EXPECT_LT(pagesRead, 600 / 50);
+}
+
+// With HALVORA_REPORT_SCREENSHOTS set to a folder, saves the report page in the program's frame
+// at 800 x 800: light in English, dark in Spanish and in Hungarian; the map with its legend
+// open, then with the filter panel, the timelapse and a cluster's sheet.
+TEST_F(NoltReportsTest, Screenshots) {
+    const QString folder = qEnvironmentVariable("HALVORA_REPORT_SCREENSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "HALVORA_REPORT_SCREENSHOTS not set";
+    signIn(kAdmin);
+    const QString id = noltInFiveCities();
+    addBulkEvents(id, 400);
+    frame().resize(800, 800);
+    NoltReports *page = openReports(id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForMap(page));
+    MapScreen *map = page->mapScreen();
+    auto &registry = ServiceRegistry::instance();
+    const struct {
+        const char *language;
+        bool dark;
+    } looks[] = {{"en", false}, {"es", true}, {"hu", true}};
+    for (const auto &look : looks) {
+        registry.get<LanguageService>().setLanguage(QString::fromLatin1(look.language));
+        registry.get<ThemeService>().setDark(look.dark);
+        map->legend()->setExpanded(true);
+        QTest::qWait(1500);
+        const QString name = QString::fromLatin1(look.language) +
+                             (look.dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+        frame().grab().save(QDir(folder).filePath(name + QStringLiteral("_map.png")));
+        map->openFilterPanel(true);
+        map->timelapse()->button()->click();
+        map->timelapse()->slider()->setValue(map->timelapse()->slider()->maximum() / 2);
+        const ClusterLevel &level = map->mapView()->currentClusters();
+        if (!level.clusters.isEmpty())
+            QTest::mouseClick(map->mapView(), Qt::LeftButton, {},
+                              map->mapView()->screenPointOf(level.clusters.first()).toPoint());
+        QTest::qWait(800);
+        frame().grab().save(QDir(folder).filePath(name + QStringLiteral("_overlays.png")));
+        map->closeTopOverlay();
+        map->closeTopOverlay();
+        map->timelapse()->button()->click();
+        settle();
+    }
+}
