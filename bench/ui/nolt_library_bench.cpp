@@ -126,8 +126,12 @@ struct LibraryFixture {
 
     static void runUntil(const std::function<bool()> &done, int milliseconds = 60000) {
         QDeadlineTimer deadline(milliseconds);
-        while (!done() && !deadline.hasExpired())
+        while (!done() && !deadline.hasExpired()) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            // Outside a running event loop widgets let go with deleteLater() are deleted here,
+            // as the program's loop deletes them.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 
     // Enters the page and waits for its first cards, painted.
@@ -230,6 +234,7 @@ void BM_LibraryFiveThousand(benchmark::State &state) {
             bar->setValue(bar->value() + bar->pageStep() / 2);
             scroll->viewport()->repaint();
             QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const qint64 spent = step.nsecsElapsed();
             slowestStep = std::max(slowestStep, spent);
             stepsOver20 += spent > 20000000;
