@@ -250,14 +250,7 @@ QCoro::Task<> runDownload(CommandContext context) {
     // A safe file name for the id, as the download job makes it.
     const QString fileName =
         QFileInfo(AsyncProcessor::downloadTargetPath(QStringLiteral("."), noltId)).fileName();
-    QString target = context.parser->value(QStringLiteral("output"));
-    if (target.isEmpty())
-        target = QDir::current().filePath(fileName);
-    else if (QFileInfo(target).isDir())
-        target = QDir(target).filePath(fileName);
-    target = QFileInfo(target).absoluteFilePath();
-    if (!QFileInfo(QFileInfo(target).path()).isDir())
-        throw FileSystemError(QStringLiteral("No such folder: %1").arg(QFileInfo(target).path()));
+    const QString target = outputPath(context, fileName);
 
     // Downloaded beside the target and checked before it replaces anything there.
     QString partial;

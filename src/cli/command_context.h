@@ -36,6 +36,9 @@ struct CommandSpec {
     bool needsSignIn = true;
     CommandRunner run = nullptr;
     CommandValidator validate = nullptr;
+    // Lays out text and pictures (a PDF): the process needs the graphics side of Qt, drawn
+    // offscreen.
+    bool drawsDocuments = false;
 };
 
 // The commands, in the order the general help lists them.
@@ -65,3 +68,4 @@ QCoro::Task<> runDownload(CommandContext context);
 QCoro::Task<> runDelete(CommandContext context);
 QCoro::Task<> runEvents(CommandContext context);
 QCoro::Task<> runUsers(CommandContext context);
+QCoro::Task<> runCertificate(CommandContext context);

@@ -163,6 +163,21 @@ const QList<CommandSpec> &commandSpecs() {
          true,
          &runEvents,
          &validateEvents},
+        {QStringLiteral("certificate"),
+         QStringLiteral("certificate NOLT_ID [-o PATH]"),
+         QStringLiteral("Write the one-page certificate of title of a Nolt you own as a PDF, "
+                        "the same document the desktop program shows, into PATH (a file, or a "
+                        "folder to put \"NOLT certificate for NAME.pdf\" in; the current folder "
+                        "by default). Characters of the name that cannot be in a file name "
+                        "become \"_\"."),
+         {valued({QStringLiteral("o"), QStringLiteral("output")}, "Target file or folder.",
+                 "PATH")},
+         1,
+         1,
+         true,
+         &runCertificate,
+         nullptr,
+         true},
         {QStringLiteral("users"),
          QStringLiteral("users list | users set EMAIL [--permission P]... [--invite]"),
          QStringLiteral("List the organisation's users, or add a user or replace a user's "

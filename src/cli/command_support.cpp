@@ -9,6 +9,7 @@
 #include "services/file_entry_builder.h"
 #include "services/nolt_inspector.h"
 
+#include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 
@@ -213,4 +214,16 @@ QByteArray fileJson(const FileModel &file) {
         .add(QStringLiteral("object_id"), file.objectId)
         .add(QStringLiteral("description"), file.description);
     return json.toJson();
+}
+
+QString outputPath(const CommandContext &context, const QString &fileName) {
+    QString target = context.parser->value(QStringLiteral("output"));
+    if (target.isEmpty())
+        target = QDir::current().filePath(fileName);
+    else if (QFileInfo(target).isDir())
+        target = QDir(target).filePath(fileName);
+    target = QFileInfo(target).absoluteFilePath();
+    if (!QFileInfo(QFileInfo(target).path()).isDir())
+        throw FileSystemError(QStringLiteral("No such folder: %1").arg(QFileInfo(target).path()));
+    return target;
 }

@@ -55,5 +55,10 @@ QList<FileModel> selectFiles(const QList<FileModel> &files, const QStringList &w
 // path that would.
 QString safeTargetPath(const QString &root, const FileModel &file);
 
+// Where a command writes its one file: the -o/--output path, or `fileName` inside it when it is a
+// folder, or `fileName` in the current folder without it; absolute. A missing folder is a
+// FileSystemError.
+QString outputPath(const CommandContext &context, const QString &fileName);
+
 QByteArray licenseJson(const GetNoltLicenseDto &license);
 QByteArray fileJson(const FileModel &file);

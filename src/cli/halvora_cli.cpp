@@ -119,6 +119,12 @@ QString HalvoraCli::generalHelp() const {
     return text;
 }
 
+bool HalvoraCli::needsGraphics(const QStringList &arguments) {
+    const qsizetype index = commandIndex(arguments);
+    const CommandSpec *command = index < 0 ? nullptr : findSpec(arguments[index]);
+    return command && command->drawsDocuments;
+}
+
 QCoro::Task<int> HalvoraCli::run(QStringList arguments) {
     Console &console = m_console;
     std::exception_ptr failure;

@@ -17,6 +17,10 @@ public:
 
     QString generalHelp() const;
 
+    // Whether the command these arguments name draws documents, so that the process needs the
+    // graphics side of Qt (an offscreen one: the client never opens a window).
+    static bool needsGraphics(const QStringList &arguments);
+
 private:
     Console &m_console;
 };

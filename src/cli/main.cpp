@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QGuiApplication>
+
+#include <memory>
 
 namespace {
 
@@ -18,12 +21,22 @@ void quietMessageHandler(QtMsgType type, const QMessageLogContext &, const QStri
 
 int main(int argc, char *argv[]) {
     keepCryptoLibraryStateUntilExit();
-    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietMessageHandler);
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    std::unique_ptr<QCoreApplication> app;
+    if (HalvoraCli::needsGraphics(arguments)) {
+        // Fonts and pictures without a display: the client never opens a window.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     // The same names as the desktop program, so both share the stored server address and the
     // recently opened Nolts.
     QCoreApplication::setApplicationName(QStringLiteral("HalvoraVantrelPlus"));
     QCoreApplication::setOrganizationName(QStringLiteral("Halvora"));
-    qInstallMessageHandler(quietMessageHandler);
 
     Console console;
     console.detachStandardOutput();

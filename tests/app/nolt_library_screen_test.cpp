@@ -5,6 +5,7 @@
 
 #include "common/nolt_library_support.h"
 #include "common/reference_server.h"
+#include "core/widget_dialogs.h"
 #include "l10n/s.h"
 #include "models/local_nolt_model.h"
 #include "platform/dialogs.h"
@@ -17,11 +18,19 @@
 #include "services/local_nolt_index.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
+#include "widgets/pdf_preview_modal.h"
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPdfDocument>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 TEST_F(LibraryScreenTest, OwnedCardsOfferWhatEachNoltAllows) {
@@ -281,6 +290,110 @@ TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {
     EXPECT_EQ(m_dialogs.previews.first(),
               QStringLiteral("NOLT certificate for ../Plans | NOLT certificate for __Plans.pdf"));
     EXPECT_TRUE(m_dialogs.previewBytes.startsWith("%PDF"));
+}
+
+TEST_F(LibraryScreenTest, CertificateSaveWritesThePdfAndCancelWritesNothing) {
+    signIn(kAdmin);
+    const QString id = registerNolt(api(), QStringLiteral("../Plans"));
+    const QString documents = AppPaths::documentsDir();
+    ASSERT_TRUE(QDir().mkpath(documents));
+    WidgetDialogs real;
+    Dialogs::setInstance(&real);
+    open(QStringLiteral("/my-nolts"), 1);
+    QTest::mouseClick(cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltCertificateButton")),
+                      Qt::LeftButton);
+    PdfPreviewModal *preview = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            preview = frame().findChild<PdfPreviewModal *>();
+            return preview && preview->isVisible();
+        },
+        5000));
+    EXPECT_EQ(preview->document()->pageCount(), 1);
+    auto *save = preview->findChild<QPushButton *>(QStringLiteral("pdfSaveButton"));
+    ASSERT_NE(save, nullptr);
+    // The save dialog the Save button opens, once it is shown.
+    const auto saveDialog = [&]() -> QFileDialog * {
+        QFileDialog *dialog = nullptr;
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                for (QFileDialog *shown : frame().findChildren<QFileDialog *>())
+                    if (shown->isVisible())
+                        dialog = shown;
+                return dialog != nullptr;
+            },
+            5000));
+        return dialog;
+    };
+
+    // Cancel: nothing is written and nothing is claimed.
+    QFileDialog *dialog = saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    dialog->reject();
+    settle();
+    EXPECT_TRUE(QDir(documents).isEmpty());
+    EXPECT_EQ(frame().findChild<QLabel *>(QStringLiteral("snackBar")), nullptr);
+
+    // Save: the documents folder and the cleaned name are proposed; an earlier file of that
+    // name is replaced whole, and no temporary file stays beside it.
+    const QString cleanName = QStringLiteral("NOLT certificate for __Plans.pdf");
+    const QString target = QDir(documents).filePath(cleanName);
+    writeFile(QStringLiteral("documents/") + cleanName, "an older certificate");
+    dialog = saveDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(QFileInfo(dialog->directory().absolutePath()), QFileInfo(documents));
+    ASSERT_EQ(dialog->selectedFiles().size(), 1);
+    EXPECT_EQ(QFileInfo(dialog->selectedFiles().first()).fileName(), cleanName);
+    dialog->setOption(QFileDialog::DontConfirmOverwrite); // its own question is not ours to test
+    static_cast<QDialog *>(dialog)->accept();             // as its Save button does
+    auto *snack = frame().findChild<QLabel *>(QStringLiteral("snackBar"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (snack = frame().findChild<QLabel *>(QStringLiteral("snackBar"))); }, 5000));
+    EXPECT_EQ(snack->text(), QStringLiteral("PDF saved as ") + cleanName);
+    EXPECT_EQ(QDir(documents).entryList(QDir::Files | QDir::Hidden), QStringList{cleanName});
+    QFile saved(target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QBuffer buffer;
+    buffer.setData(saved.readAll());
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(document.pageCount(), 1);
+    EXPECT_TRUE(document.getAllText(0).text().contains(id));
+    preview->close();
+    settle();
+}
+
+TEST_F(LibraryScreenTest, ACardCopiesItsIdAndItsDigest) {
+    signIn(kAdmin);
+    const QString path = writeFile(QStringLiteral("copied.nolt"), QByteArray(3000, 'c'));
+    const Digests digests = digestsOf(path);
+    const QString id = registerNolt(api(), QStringLiteral("Copied"), {}, digests);
+    open(QStringLiteral("/my-nolts"), 1);
+    NoltCard *card = cardOf(id);
+    ASSERT_NE(card, nullptr);
+    QApplication::clipboard()->clear();
+    card->setFocus();
+    QTest::keyClick(card, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), id);
+
+    // The context menu offers both; its second entry copies the digest.
+    QStringList offered;
+    QTimer::singleShot(0, card, [&] {
+        auto *menu = card->findChild<QMenu *>(QStringLiteral("noltCardMenu"));
+        ASSERT_NE(menu, nullptr);
+        for (QAction *action : menu->actions())
+            offered << action->text();
+        menu->actions().value(1)->trigger();
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(20, 20),
+                            card->mapToGlobal(QPoint(20, 20)));
+    QApplication::sendEvent(card, &event);
+    EXPECT_EQ(offered, (QStringList{S::labelCopyId(), S::labelCopyDigest()}));
+    EXPECT_EQ(QApplication::clipboard()->text(), digests.sha256);
 }
 
 TEST_F(ShellFixture, PushedPagesCoverTheShellPageAndCompleteWhenClosed) {

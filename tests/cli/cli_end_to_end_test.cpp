@@ -14,6 +14,7 @@
 #include "services/in_memory_session_storage.h"
 #include "services/nolt_header.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -22,11 +23,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPdfDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -698,3 +701,91 @@ TEST_F(CliEndToEndTest, DamagedContentIsAnIntegrityFailure) {
 }
 
 } // namespace
+
+TEST_F(CliEndToEndTest, CertificateWritesTheOnePageTitleAsAPdf) {
+    writeFile(path(QStringLiteral("c.txt")), "certified\n");
+    const QString sealed = path(QStringLiteral("certified.nolt"));
+    const QString noltId = seal(sealed, {path(QStringLiteral("c.txt"))},
+                                {QStringLiteral("--title"), QStringLiteral("../Plans Q3")});
+    ASSERT_FALSE(noltId.isEmpty());
+    const QString hash = QString::fromLatin1(
+        QCryptographicHash::hash(readAll(sealed), QCryptographicHash::Sha256).toHex());
+
+    // Without a display or a chosen platform, into a folder: the cleaned name of the Nolt.
+    CliRunner &owner = runnerFor(kOwner);
+    owner.unset(QStringLiteral("QT_QPA_PLATFORM"));
+    owner.unset(QStringLiteral("DISPLAY"));
+    owner.unset(QStringLiteral("WAYLAND_DISPLAY"));
+    const QString folder = path(QStringLiteral("titles"));
+    QDir().mkpath(folder);
+    const CliRunner::Result made =
+        as(kOwner, {QStringLiteral("certificate"), noltId, QStringLiteral("-o"), folder});
+    ASSERT_EQ(made.exitCode, 0) << made.errText().toStdString();
+    const QString written = made.outText().trimmed();
+    EXPECT_EQ(written,
+              QDir(folder).filePath(QStringLiteral("NOLT certificate for __Plans Q3.pdf")));
+    EXPECT_TRUE(made.err.isEmpty()) << made.errText().toStdString();
+
+    const QByteArray pdf = readAll(written);
+    QBuffer buffer;
+    buffer.setData(pdf);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    ASSERT_EQ(document.status(), QPdfDocument::Status::Ready);
+    EXPECT_EQ(document.pageCount(), 1);
+    const QString text = document.getAllText(0).text();
+    qsizetype at = 0;
+    for (const QString &row :
+         {QStringLiteral("Noltcase\u2122 Certificate of Title"), noltId,
+          QStringLiteral("NOLT Name: ../Plans Q3"), QStringLiteral("NOLT Creator: ") + kOwner,
+          QStringLiteral("NOLT Content Owner(s): ") + kOwner,
+          QStringLiteral("Signed by NOLT hash:"), hash, QStringLiteral("End of Title")}) {
+        const qsizetype found = text.indexOf(row, at);
+        EXPECT_GE(found, 0) << row.toStdString() << " after " << at << " in\n"
+                            << text.toStdString();
+        at = std::max(at, found);
+    }
+    // The verifiable part: the id and the digest in the document's metadata too.
+    EXPECT_TRUE(pdf.contains("<dc:identifier>" + noltId.toUtf8() + "</dc:identifier>"));
+    EXPECT_TRUE(pdf.contains(hash.toLatin1()));
+
+    // Into a named file, replacing what was there in one step; --json tells the size.
+    const QString named = path(QStringLiteral("title.pdf"));
+    writeFile(named, "an older file");
+    const CliRunner::Result again =
+        as(kOwner, {QStringLiteral("certificate"), noltId, QStringLiteral("--output"), named,
+                    QStringLiteral("--json")});
+    ASSERT_EQ(again.exitCode, 0) << again.errText().toStdString();
+    EXPECT_EQ(json(again)[QStringLiteral("path")].toString(), named);
+    EXPECT_EQ(json(again)[QStringLiteral("nolt_id")].toString(), noltId);
+    EXPECT_EQ(json(again)[QStringLiteral("bytes")].toInteger(), QFileInfo(named).size());
+    EXPECT_TRUE(readAll(named).startsWith("%PDF"));
+    EXPECT_EQ(
+        QDir(m_work.path()).entryList({QStringLiteral("title.pdf*")}, QDir::Files | QDir::Hidden),
+        QStringList{QStringLiteral("title.pdf")});
+
+    // Failures write nothing: a missing folder, a user without access, an unknown Nolt.
+    const CliRunner::Result noFolder =
+        as(kOwner, {QStringLiteral("certificate"), noltId, QStringLiteral("-o"),
+                    path(QStringLiteral("missing/title.pdf"))});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_TRUE(noFolder.errText().contains(QStringLiteral("No such folder")))
+        << noFolder.errText().toStdString();
+    const QString refusedFolder = path(QStringLiteral("refused"));
+    QDir().mkpath(refusedFolder);
+    const CliRunner::Result outsider =
+        as(kOutsider, {QStringLiteral("certificate"), noltId, QStringLiteral("-o"), refusedFolder});
+    EXPECT_EQ(outsider.exitCode, 1) << outsider.errText().toStdString();
+    const CliRunner::Result unknown =
+        as(kOwner, {QStringLiteral("certificate"), QStringLiteral("demo.nosuchnolt"),
+                    QStringLiteral("-o"), refusedFolder});
+    EXPECT_EQ(unknown.exitCode, 1) << unknown.errText().toStdString();
+    EXPECT_TRUE(QDir(refusedFolder).isEmpty());
+
+    const CliRunner::Result help =
+        as(kOwner, {QStringLiteral("certificate"), QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.outText().contains(QStringLiteral("certificate NOLT_ID [-o PATH]")));
+    EXPECT_EQ(as(kOwner, {QStringLiteral("certificate")}).exitCode, 2);
+}

@@ -1,29 +1,33 @@
 #include "core/widget_dialogs.h"
 
 #include "core/guarded_zone.h"
-#include "exceptions/halvora_exception.h"
 #include "platform/app_paths.h"
+#include "platform/atomic_file_write.h"
 #include "widgets/dialogs.h"
 #include "widgets/pdf_preview_modal.h"
 
 #include <QCoroSignal>
 #include <QDir>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <memory>
 
 namespace {
 
-// Shows a file dialog without a nested event loop and completes with its selection.
+// Shows a file dialog without a nested event loop and completes with its selection. The dialog
+// is kept until its selection has been read: the answer arrives after the dialog has finished,
+// when a dialog deleted on close would already be gone.
 QCoro::Task<QStringList> runFileDialog(QFileDialog *dialog) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QFileDialog> guard(dialog);
+    QCoro::Task<int> finished = dialogResult(dialog);
     dialog->open();
-    const int result = co_await qCoro(dialog, &QDialog::finished);
-    if (result != QDialog::Accepted || !guard) {
-        co_return QStringList();
+    const int result = co_await std::move(finished);
+    QStringList picked;
+    if (guard) {
+        if (result == QDialog::Accepted)
+            picked = guard->selectedFiles();
+        guard->deleteLater();
     }
-    co_return guard->selectedFiles();
+    co_return picked;
 }
 
 } // namespace
@@ -88,14 +92,6 @@ QCoro::Task<bool> WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedNa
     }
     writeFileAtomically(picked.first(), bytes);
     co_return true;
-}
-
-void WidgetDialogs::writeFileAtomically(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw FileSystemError(QStringLiteral("Could not write ") + path + QStringLiteral(": ") +
-                              file.errorString());
-    }
 }
 
 QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QString extension) {

@@ -18,7 +18,4 @@ public:
     QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) override;
     QCoro::Task<std::optional<QString>> pickFile(QString title, QString extension) override;
     QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName) override;
-
-    // Writes bytes atomically; throws FileSystemError when that fails.
-    static void writeFileAtomically(const QString &path, const QByteArray &bytes);
 };

@@ -143,7 +143,11 @@ void HalvoraDialog::growToContent() {
 }
 
 QCoro::Task<int> HalvoraDialog::result() {
-    auto watcher = std::make_unique<DialogWatcher>(this);
+    return dialogResult(this);
+}
+
+QCoro::Task<int> dialogResult(QDialog *dialog) {
+    auto watcher = std::make_unique<DialogWatcher>(dialog);
     const auto value = co_await qCoro(watcher.get(), &DialogWatcher::done);
     co_return value;
 }

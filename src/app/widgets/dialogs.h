@@ -14,6 +14,10 @@ QCoro::Task<> showOkDialog(QWidget *context, QWidget *content, QString title, QS
 // The same with a plain text.
 QCoro::Task<> showOkDialog(QWidget *context, QString content, QString title, QString buttonText);
 
+// Completes with a dialog's result when it finishes (0 when it is destroyed first). Safe for a
+// dialog deleted on close: what it waits on outlives the dialog. Start it before the dialog opens.
+QCoro::Task<int> dialogResult(QDialog *dialog);
+
 // Shows a yes/no question; true when yesText was pressed, false for noText.
 QCoro::Task<bool> showConfirmationDialog(QWidget *context, QString content, QString title,
                                          QString yesText, QString noText);

@@ -162,7 +162,14 @@ NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> 
     m_description->setWordWrap(false);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_description->setFont(pixelFont(base, kTextPixels, false));
-    m_description->setFixedHeight(m_description->fontMetrics().lineSpacing() * kDescriptionLines);
+    // The height the lines take when drawn, descenders of the last one included.
+    const QString sampleLines =
+        QStringList(kDescriptionLines, QStringLiteral("\u00c1gjy")).join('\n');
+    m_description->setFixedHeight(
+        m_description->fontMetrics()
+            .boundingRect(QRect(0, 0, 1000, 1000), Qt::AlignLeft | Qt::AlignTop, sampleLines)
+            .height() +
+        2);
     m_description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_description->setToolTip(m_record.description);
     addPair(S::labelDescription(), m_description, 4);

@@ -108,9 +108,7 @@ QCoro::Task<> MyNoltsProvider::reloadNolt(QString noltId) {
 }
 
 QCoro::Task<> MyNoltsProvider::downloadCertificate(GetNoltDto record) {
-    const SharedWithDto owners = co_await m_apiService.getNoltOwners(record.noltId);
-    const QDateTime now = QDateTime::currentDateTime();
-    const QByteArray bytes = NoltCertificate::build(record, owners.users, now);
+    const QByteArray bytes = co_await NoltCertificate::make(m_apiService, record);
     const QString title = NoltCertificate::fileName(record.name);
     const QString saveName = NoltCertificate::safeFileName(record.name);
     if (Dialogs *dialogs = Dialogs::instance())

@@ -1,11 +1,10 @@
 #include "services/event_exporter.h"
 
-#include "exceptions/halvora_exception.h"
 #include "models/ordered_json.h"
+#include "platform/atomic_file_write.h"
 #include "services/event_label_texts.h"
 
 #include <QJsonArray>
-#include <QSaveFile>
 
 namespace {
 
@@ -121,14 +120,5 @@ QList<QStringList> EventExporter::tableRows(const QList<EventModel> &events) {
 }
 
 void EventExporter::writeFile(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileSystemError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw FileSystemError(QStringLiteral("Cannot write %1: %2").arg(path, error));
-    }
-    if (!file.commit())
-        throw FileSystemError(QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    writeFileAtomically(path, bytes);
 }

@@ -1,7 +1,9 @@
 #include "services/nolt_certificate.h"
 
 #include "exceptions/halvora_exception.h"
+#include "models/shared_with_dto.h"
 #include "models/wire_date_time.h"
+#include "services/api_service.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -233,6 +235,11 @@ QString NoltCertificate::safeFileName(const QString &noltName) {
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         name += QStringLiteral(".pdf");
     return name;
+}
+
+QCoro::Task<QByteArray> NoltCertificate::make(ApiService &api, GetNoltDto record) {
+    const SharedWithDto owners = co_await api.getNoltOwners(record.noltId);
+    co_return build(record, owners.users, QDateTime::currentDateTime());
 }
 
 QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &owners,

@@ -3,10 +3,13 @@
 #include "models/get_nolt_dto.h"
 
 #include <QByteArray>
+#include <QCoroTask>
 #include <QDateTime>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
+
+class ApiService;
 
 // The one-page "Certificate of Title" of a Nolt: an A4 PDF with the Nolt's identity, owners
 // and dates, the issuer's statement, the badge and a QR code holding the Nolt id and its
@@ -18,6 +21,11 @@ public:
     static constexpr const char *kTitle = "Noltcase\u2122 Certificate of Title";
     static constexpr const char *kFontResource = ":/assets/fonts/Roboto-Regular.ttf";
     static constexpr const char *kBadgeResource = ":/assets/halvora_certified_badge.png";
+
+    // Fetches the Nolt's owners and builds its certificate, generated now: what the library's
+    // certificate action shows and the command line writes. A failed owners request fails it
+    // with the API client's error.
+    static QCoro::Task<QByteArray> make(ApiService &api, GetNoltDto record);
 
     // The PDF's bytes. `generatedAt` is the moment printed as the title's generation date.
     // Throws GeneralError when a resource is missing or the PDF cannot be made.
