@@ -3,6 +3,7 @@
 #include "router/pushed_page.h"
 
 #include "l10n/s.h"
+#include "screens/create_nolt/create_nolt_content.h"
 #include "screens/dashboard/dashboard_content.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
@@ -42,8 +43,9 @@ QList<AppRouter::Route> AppRouter::routeTable() {
     routes.append({QStringLiteral("/my-nolts"), true, [](AppRouter &router) -> QWidget * {
                        return new MyNoltsContent(router);
                    }});
-    routes.append({QStringLiteral("/create-nolt"), true,
-                   placeholder(QStringLiteral("/create-nolt"), &S::listItemCreateNOLT)});
+    routes.append({QStringLiteral("/create-nolt"), true, [](AppRouter &) -> QWidget * {
+                       return new CreateNoltContent;
+                   }});
     routes.append(
         {QStringLiteral("/nolts-shared-with-me"), true, [](AppRouter &router) -> QWidget * {
              return new NoltsSharedWithMeContent(router);
