@@ -835,6 +835,10 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</translation>
     </message>
+    <message id="labelStarRating">
+        <source>%1 of 5 stars</source>
+        <translation>%1 of 5 stars</translation>
+    </message>
     <message id="labelFileNameEmpty">
         <source>Enter a file name</source>
         <translation>Enter a file name</translation>

@@ -815,6 +815,10 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>Está quitando su propio permiso para gestionar usuarios. Ya no podrá abrir esta página. ¿Desea continuar?</translation>
     </message>
+    <message id="labelStarRating">
+        <source>%1 of 5 stars</source>
+        <translation>%1 de 5 estrellas</translation>
+    </message>
     <message id="labelFileNameEmpty">
         <source>Enter a file name</source>
         <translation>Introduzca un nombre de archivo</translation>

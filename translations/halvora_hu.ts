@@ -807,6 +807,10 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>Eltávolítja a saját felhasználókezelési jogosultságát. Ezt az oldalt ezután nem tudja megnyitni. Folytatja?</translation>
     </message>
+    <message id="labelStarRating">
+        <source>%1 of 5 stars</source>
+        <translation>%1 / 5 csillag</translation>
+    </message>
     <message id="labelFileNameEmpty">
         <source>Enter a file name</source>
         <translation>Adjon meg egy fájlnevet</translation>

@@ -7,8 +7,10 @@
 #include "platform/navigator.h"
 #include "platform/preferences.h"
 #include "router/app_router.h"
+#include "screens/feedback/feedback_content.h"
 #include "screens/home/home_screen.h"
 #include "services/api_service.h"
+#include "services/feedback_factory.h"
 #include "services/language_service.h"
 #include "services/theme_service.h"
 #include "theme/app_theme.h"
@@ -73,7 +75,9 @@ AppFrame::AppFrame(QWidget *parent)
     setCentralWidget(m_rootNavigator);
     NavigatorKey::setRoot(m_rootNavigator);
 
-    m_router = AppRouter::getRouter(m_rootNavigator, this);
+    // The general feedback record is prepared once, for every visit of the feedback page.
+    m_pendingFeedback = new PendingFeedback(registry.get<FeedbackFactory>(), this);
+    m_router = AppRouter::getRouter(m_rootNavigator, m_pendingFeedback, this);
     connect(&registry.get<RefreshNotifier>(), &RefreshNotifier::changed, m_router,
             &AppRouter::refresh);
     m_navigator = std::make_unique<RouterNavigator>(m_router);

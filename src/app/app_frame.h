@@ -7,6 +7,7 @@
 
 class AppRouter;
 class Navigator;
+class PendingFeedback;
 
 class QStackedWidget;
 
@@ -36,6 +37,7 @@ private:
 
     QStackedWidget *m_rootNavigator = nullptr;
     AppRouter *m_router = nullptr;
+    PendingFeedback *m_pendingFeedback = nullptr;
     QPointer<QLabel> m_fade;
     // Where the API client sends the user when the server answers 401.
     std::unique_ptr<Navigator> m_navigator;

@@ -515,7 +515,7 @@ TEST_F(DesktopPolishTest, EveryVisibleTextComesFromTheCurrentLanguage) {
         QStringLiteral("Ada Lovelace"),     QStringLiteral("Analytical Engines"),
         QStringLiteral("Quarterly report"), QStringLiteral("English"),
         QStringLiteral("Español"),          QStringLiteral("Magyar"),
-        QStringLiteral("no-such-page")};
+        QStringLiteral("no-such-page"),     QStringLiteral("user-1")};
     frame().resize(1280, 900);
     for (const QString &code : {QStringLiteral("es"), QStringLiteral("hu"), QStringLiteral("en")}) {
         language(code);

@@ -2,15 +2,18 @@
 
 #include "router/pushed_page.h"
 
+#include "core/service_registry.h"
 #include "l10n/s.h"
 #include "screens/create_nolt/create_nolt_content.h"
 #include "screens/dashboard/dashboard_content.h"
+#include "screens/feedback/feedback_content.h"
 #include "screens/home/home_screen.h"
 #include "screens/login/login_screen.h"
 #include "screens/my_nolts/my_nolts_content.h"
 #include "screens/placeholder/placeholder_page.h"
 #include "screens/shared_nolts/nolts_shared_with_me_content.h"
 #include "screens/users/users_page.h"
+#include "services/feedback_factory.h"
 #include "widgets/halvora_twin_ai_content.h"
 
 #include <QCoroSignal>
@@ -58,13 +61,25 @@ QList<AppRouter::Route> AppRouter::routeTable() {
     routes.append({QStringLiteral("/manage-users"), true, [](AppRouter &) -> QWidget * {
                        return new UsersPage;
                    }});
-    routes.append({QStringLiteral("/feedback"), true,
-                   placeholder(QStringLiteral("/feedback"), &S::listItemBugFeatureReport)});
+    routes.append({QStringLiteral("/feedback"), true, [](AppRouter &router) -> QWidget * {
+                       return new FeedbackContent(*router.pendingFeedback(), router);
+                   }});
     return routes;
 }
 
-AppRouter *AppRouter::getRouter(QStackedWidget *rootNavigator, QObject *parent) {
-    return new AppRouter(rootNavigator, routeTable(), parent);
+AppRouter *AppRouter::getRouter(QStackedWidget *rootNavigator, PendingFeedback *pendingFeedback,
+                                QObject *parent) {
+    auto *router = new AppRouter(rootNavigator, routeTable(), parent);
+    router->m_pendingFeedback = pendingFeedback;
+    return router;
+}
+
+PendingFeedback *AppRouter::pendingFeedback() {
+    if (!m_pendingFeedback) {
+        m_pendingFeedback =
+            new PendingFeedback(ServiceRegistry::instance().get<FeedbackFactory>(), this);
+    }
+    return m_pendingFeedback;
 }
 
 AppRouter::AppRouter(QStackedWidget *rootNavigator, QList<Route> routes, QObject *parent)

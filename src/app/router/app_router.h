@@ -14,6 +14,7 @@
 class QStackedWidget;
 class QWidget;
 class HomeScreen;
+class PendingFeedback;
 
 // The named locations of the program. "/login" is shown on its own; every other
 // location is a page inside the home screen (the shell), which stays in place when
@@ -30,8 +31,10 @@ public:
 
     static constexpr const char *kStartLocation = "/login";
 
-    // The router over the root navigator, with the program's route table.
-    static AppRouter *getRouter(QStackedWidget *rootNavigator, QObject *parent = nullptr);
+    // The router over the root navigator, with the program's route table; "/feedback" fills the
+    // pending general feedback record.
+    static AppRouter *getRouter(QStackedWidget *rootNavigator, PendingFeedback *pendingFeedback,
+                                QObject *parent = nullptr);
     // The program's route table, in order.
     static QList<Route> routeTable();
 
@@ -57,6 +60,8 @@ public:
     // The page now shown (inside the shell or on its own).
     QWidget *currentPage() const { return m_page; }
     HomeScreen *shell() const { return m_shell; }
+    // The general feedback record start-up prepares; one is prepared here when none was handed.
+    PendingFeedback *pendingFeedback();
 
 signals:
     void locationChanged(const QString &location);
@@ -72,4 +77,5 @@ private:
     QPointer<QWidget> m_standalone;
     QVariant m_extra;
     QList<QPointer<QWidget>> m_pushed;
+    QPointer<PendingFeedback> m_pendingFeedback;
 };

@@ -229,6 +229,7 @@ constexpr Message kMessages[] = {
      "The change was saved, but the list of users could not be reloaded."},
     {"labelRemoveOwnManageUsers", "You are removing your own permission to manage users. You will "
                                   "no longer be able to open this page. Continue?"},
+    {"labelStarRating", "%1 of 5 stars"},
     {"labelFileNameEmpty", "Enter a file name"},
     {"labelFileNameForbidden", "This name cannot be used as a file name"},
     {"labelFileNameDuplicate", "Another file already has this name"},
@@ -1360,6 +1361,11 @@ QString S::labelRemoveOwnManageUsers() {
     return lookup("labelRemoveOwnManageUsers",
                   "You are removing your own permission to manage users. You will no longer be "
                   "able to open this page. Continue?");
+}
+
+QString S::labelStarRating(const QString &argument) {
+    //% "%1 of 5 stars"
+    return lookup("labelStarRating", "%1 of 5 stars").arg(argument);
 }
 
 QString S::labelFileNameEmpty() {

@@ -208,6 +208,8 @@ public:
     static QString labelUserAlreadyMember(const QString &argument);
     static QString labelUserSavedListNotReloaded();
     static QString labelRemoveOwnManageUsers();
+    // The feedback form.
+    static QString labelStarRating(const QString &argument);
 
     // The shell's own texts.
     static QString labelPageOnItsWay();
