@@ -8,6 +8,8 @@
 #include "models/object_info_dto.h"
 #include "screens/create_nolt/people_step.h"
 #include "screens/create_nolt/visibility_dropdown.h"
+#include "widgets/feedback_dialog.h"
+#include "widgets/feedback_page.h"
 #include "widgets/file_card.h"
 #include "widgets/file_card_list.h"
 
@@ -36,6 +38,28 @@ protected:
         };
     }
 
+    // The real feedback request, with the Nolt id written down.
+    void recordHandOver(CreateNoltContent *wizard) {
+        wizard->feedbackDialog = [this](QWidget *screen, CreateNoltDataProvider &provider,
+                                        QString noltId) {
+            m_handedOver << noltId;
+            return showFeedbackDialog(screen, provider, noltId);
+        };
+    }
+
+    // The feedback dialog once it is shown.
+    FeedbackDialog *feedbackDialog() {
+        FeedbackDialog *found = nullptr;
+        QTest::qWaitFor([&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
+                    dialog && dialog->isVisible())
+                    found = dialog;
+            return found != nullptr;
+        });
+        return found;
+    }
+
     QStringList m_handedOver;
 };
 
@@ -46,7 +70,7 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     awaitTask(api().addUser(QStringLiteral("ivy.invited@demo.halvora.test"), {}, true));
     CreateNoltContent *wizard = openWizard();
     ASSERT_TRUE(wizard);
-    captureHandOver(wizard);
+    recordHandOver(wizard);
     EXPECT_EQ(in<QLabel>(wizard, "createNoltTitle")->text(), "Create NOLT");
 
     fillInformation(wizard, QStringLiteral("Quarterly <b>report</b>"), QStringLiteral("Numbers"));
@@ -125,6 +149,14 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     click(wizard, "createNoltNextButton");
     ASSERT_EQ(m_handedOver.size(), 1);
     EXPECT_TRUE(m_handedOver[0].startsWith(awaitTask(api().getOrgId()).value() + "."));
+    // The overlay stays up behind the feedback request until it is skipped.
+    FeedbackDialog *feedback = feedbackDialog();
+    ASSERT_TRUE(feedback);
+    EXPECT_TRUE(in<QWidget>(wizard, "createNoltOverlay")->isVisible());
+    EXPECT_TRUE(wizard->isSubmitting());
+    in<QAbstractButton>(feedback, "feedbackSkipButton")->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }));
+    settle();
     ASSERT_TRUE(waitForJobsToEnd());
     ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toStdString();
     EXPECT_EQ(lastJob()->name, "NOLT - Create - Quarterly <b>report</b>");
@@ -154,6 +186,27 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     EXPECT_EQ(in<QStackedWidget>(wizard, "createNoltSteps")->currentIndex(), 0);
     EXPECT_FALSE(state().isLoading());
     EXPECT_FALSE(in<QWidget>(wizard, "createNoltOverlay")->isVisible());
+}
+
+TEST_F(CreateNoltWizard, EscapeOnTheFeedbackRequestEmptiesTheWizard) {
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    recordHandOver(wizard);
+    toSummary(wizard, QStringLiteral("Escaped"));
+    m_dialogs->savePath = m_dir.filePath("escaped.nolt");
+    click(wizard, "createNoltNextButton");
+    FeedbackDialog *feedback = feedbackDialog();
+    ASSERT_TRUE(feedback);
+    QTest::keyClick(feedback, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }));
+    settle();
+    EXPECT_EQ(state().currentStep(), 0);
+    EXPECT_TRUE(state().title().isEmpty());
+    EXPECT_TRUE(state().files().isEmpty());
+    EXPECT_EQ(in<QPushButton>(wizard, "createNoltNextButton")->text(), "Next");
+    EXPECT_FALSE(in<QWidget>(wizard, "createNoltOverlay")->isVisible());
+    ASSERT_TRUE(waitForJobsToEnd());
+    EXPECT_EQ(processor().jobs().size(), 1);
 }
 
 TEST_F(CreateNoltWizard, CreateAndUploadEndsWithTheNoltHosted) {

@@ -15,6 +15,8 @@
 #include "screens/create_nolt/wizard_overlay.h"
 #include "services/api_service.h"
 #include "services/features_allowed_manager.h"
+#include "widgets/feedback_dialog.h"
+#include "widgets/feedback_page.h"
 #include "widgets/halvora_progress_indicator.h"
 
 #include <QDragEnterEvent>
@@ -62,7 +64,7 @@ CreateNoltContent::CreateNoltContent(QWidget *parent)
             m_state.setNoltId(noltId);
     }
     s_owner = this;
-    feedbackDialog = &showCreationFeedback;
+    feedbackDialog = &showFeedbackDialog;
     m_stale = QList<bool>(kSteps, false);
 
     auto *root = new QVBoxLayout(this);

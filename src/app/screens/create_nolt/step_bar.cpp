@@ -6,22 +6,27 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStyle>
 
 namespace {
 constexpr int kSteps = 5;
-}
+constexpr int kLineWidth = 12;
+constexpr int kSpacing = 6;
+constexpr int kPadding = 40; // a text button's padding and frame
+} // namespace
 
 StepBar::StepBar(QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("stepBar"));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 4, 8, 4);
+    layout->setSpacing(kSpacing);
     for (int step = 0; step < kSteps; ++step) {
         if (step > 0) {
             auto *line = new QFrame(this);
             line->setFrameShape(QFrame::HLine);
-            line->setMinimumWidth(12);
+            line->setMinimumWidth(kLineWidth);
             layout->addWidget(line, 1);
         }
         auto *header = new QPushButton(this);
@@ -55,6 +60,25 @@ void StepBar::setCurrentStep(int step) {
     retranslate();
 }
 
+bool StepBar::titlesFit() const {
+    if (m_headers.isEmpty())
+        return true;
+    QFont bold = m_headers.first()->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const QMargins margins = layout()->contentsMargins();
+    int needed = margins.left() + margins.right() + (kSteps - 1) * (kLineWidth + 2 * kSpacing);
+    for (int step = 0; step < kSteps; ++step)
+        needed += metrics.horizontalAdvance(QStringLiteral("0  ") + stepTitle(step)) + kPadding;
+    return needed <= width();
+}
+
+void StepBar::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (titlesFit() == m_compact)
+        retranslate();
+}
+
 void StepBar::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
@@ -62,6 +86,7 @@ void StepBar::changeEvent(QEvent *event) {
 }
 
 void StepBar::retranslate() {
+    m_compact = !titlesFit();
     for (int step = 0; step < m_headers.size(); ++step) {
         QPushButton *header = m_headers.at(step);
         const bool active = step == m_current;
@@ -71,7 +96,9 @@ void StepBar::retranslate() {
                    : (complete ? QStringLiteral("complete") : QStringLiteral("editing"));
         // A tick for a finished step, the number of any other; the active one in bold.
         const QString mark = complete ? QStringLiteral("\u2713") : QString::number(step + 1);
-        header->setText(mark + QStringLiteral("  ") + stepTitle(step));
+        header->setText(m_compact && !active ? mark
+                                             : mark + QStringLiteral("  ") + stepTitle(step));
+        header->setToolTip(stepTitle(step));
         header->setAccessibleName(S::labelStepHeader(QString::number(step + 1), stepTitle(step)));
         header->setProperty("stepState", state);
         QFont font = header->font();
@@ -80,5 +107,6 @@ void StepBar::retranslate() {
         header->setEnabled(true);
         header->style()->unpolish(header);
         header->style()->polish(header);
+        header->setMinimumWidth(header->sizeHint().width());
     }
 }

@@ -23,10 +23,15 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void retranslate();
+    // Whether every header fits with its title at the bar's width; when not, the headers other
+    // than the active one show only their mark (their title stays their tooltip).
+    bool titlesFit() const;
 
     QList<QPushButton *> m_headers;
     int m_current = 0;
+    bool m_compact = false;
 };

@@ -54,9 +54,3 @@ QString outputRefusal(const QString &outputPath, const QList<FileModel> &files) 
             return S::labelOutputIsInput(QDir::toNativeSeparators(outputPath));
     return QString();
 }
-
-QCoro::Task<> showCreationFeedback(QWidget *, CreateNoltDataProvider &state, QString) {
-    // Until the feedback dialog is part of the program, the hand-over ends the run at once.
-    state.resetForm();
-    co_return;
-}
