@@ -971,5 +971,49 @@
         <source>Server of this NOLT: %1</source>
         <translation>Server of this NOLT: %1</translation>
     </message>
+    <message id="labelClearFilesQuestion">
+        <source>Remove all files from this NOLT?</source>
+        <translation>Remove all files from this NOLT?</translation>
+    </message>
+    <message id="labelFilesTotal">
+        <source>%1 files, %2 in total</source>
+        <translation>%1 files, %2 in total</translation>
+    </message>
+    <message id="labelLeaveWizardTitle">
+        <source>Leave the wizard?</source>
+        <translation>Leave the wizard?</translation>
+    </message>
+    <message id="labelLeaveWizardQuestion">
+        <source>The title and files you have added to this NOLT will be lost.</source>
+        <translation>The title and files you have added to this NOLT will be lost.</translation>
+    </message>
+    <message id="labelLeave">
+        <source>Leave</source>
+        <translation>Leave</translation>
+    </message>
+    <message id="labelStay">
+        <source>Stay</source>
+        <translation>Stay</translation>
+    </message>
+    <message id="labelNoCreatePermission">
+        <source>You do not have permission to create NOLTs. Nothing was created.</source>
+        <translation>You do not have permission to create NOLTs. Nothing was created.</translation>
+    </message>
+    <message id="labelNoOrganization">
+        <source>Your session has no organization, so the NOLT could not be registered. Nothing was created. Sign in again and retry.</source>
+        <translation>Your session has no organization, so the NOLT could not be registered. Nothing was created. Sign in again and retry.</translation>
+    </message>
+    <message id="labelOutputBeingWritten">
+        <source>Another job is already writing %1. Choose another output file.</source>
+        <translation>Another job is already writing %1. Choose another output file.</translation>
+    </message>
+    <message id="labelOutputIsInput">
+        <source>%1 is one of the files being sealed. Choose another output file.</source>
+        <translation>%1 is one of the files being sealed. Choose another output file.</translation>
+    </message>
+    <message id="labelStepHeader">
+        <source>Step %1: %2</source>
+        <translation>Step %1: %2</translation>
+    </message>
 </context>
 </TS>

@@ -951,5 +951,49 @@
         <source>Server of this NOLT: %1</source>
         <translation>Servidor de este NOLT: %1</translation>
     </message>
+    <message id="labelClearFilesQuestion">
+        <source>Remove all files from this NOLT?</source>
+        <translation>¿Quitar todos los archivos de este NOLT?</translation>
+    </message>
+    <message id="labelFilesTotal">
+        <source>%1 files, %2 in total</source>
+        <translation>%1 archivos, %2 en total</translation>
+    </message>
+    <message id="labelLeaveWizardTitle">
+        <source>Leave the wizard?</source>
+        <translation>¿Salir del asistente?</translation>
+    </message>
+    <message id="labelLeaveWizardQuestion">
+        <source>The title and files you have added to this NOLT will be lost.</source>
+        <translation>Se perderán el título y los archivos que ha añadido a este NOLT.</translation>
+    </message>
+    <message id="labelLeave">
+        <source>Leave</source>
+        <translation>Salir</translation>
+    </message>
+    <message id="labelStay">
+        <source>Stay</source>
+        <translation>Quedarse</translation>
+    </message>
+    <message id="labelNoCreatePermission">
+        <source>You do not have permission to create NOLTs. Nothing was created.</source>
+        <translation>No tiene permiso para crear NOLT. No se ha creado nada.</translation>
+    </message>
+    <message id="labelNoOrganization">
+        <source>Your session has no organization, so the NOLT could not be registered. Nothing was created. Sign in again and retry.</source>
+        <translation>Su sesión no tiene organización, por lo que el NOLT no podría registrarse. No se ha creado nada. Inicie sesión de nuevo y vuelva a intentarlo.</translation>
+    </message>
+    <message id="labelOutputBeingWritten">
+        <source>Another job is already writing %1. Choose another output file.</source>
+        <translation>Otra tarea ya está escribiendo %1. Elija otro archivo de salida.</translation>
+    </message>
+    <message id="labelOutputIsInput">
+        <source>%1 is one of the files being sealed. Choose another output file.</source>
+        <translation>%1 es uno de los archivos que se van a sellar. Elija otro archivo de salida.</translation>
+    </message>
+    <message id="labelStepHeader">
+        <source>Step %1: %2</source>
+        <translation>Paso %1: %2</translation>
+    </message>
 </context>
 </TS>

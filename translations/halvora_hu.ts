@@ -943,5 +943,49 @@
         <source>Server of this NOLT: %1</source>
         <translation>A NOLT szervere: %1</translation>
     </message>
+    <message id="labelClearFilesQuestion">
+        <source>Remove all files from this NOLT?</source>
+        <translation>Eltávolítja az összes fájlt ebből a NOLT-ból?</translation>
+    </message>
+    <message id="labelFilesTotal">
+        <source>%1 files, %2 in total</source>
+        <translation>%1 fájl, összesen %2</translation>
+    </message>
+    <message id="labelLeaveWizardTitle">
+        <source>Leave the wizard?</source>
+        <translation>Kilép a varázslóból?</translation>
+    </message>
+    <message id="labelLeaveWizardQuestion">
+        <source>The title and files you have added to this NOLT will be lost.</source>
+        <translation>Az ehhez a NOLT-hoz megadott cím és fájlok elvesznek.</translation>
+    </message>
+    <message id="labelLeave">
+        <source>Leave</source>
+        <translation>Kilépés</translation>
+    </message>
+    <message id="labelStay">
+        <source>Stay</source>
+        <translation>Maradok</translation>
+    </message>
+    <message id="labelNoCreatePermission">
+        <source>You do not have permission to create NOLTs. Nothing was created.</source>
+        <translation>Nincs jogosultsága NOLT létrehozására. Semmi sem jött létre.</translation>
+    </message>
+    <message id="labelNoOrganization">
+        <source>Your session has no organization, so the NOLT could not be registered. Nothing was created. Sign in again and retry.</source>
+        <translation>A munkamenetéhez nem tartozik szervezet, ezért a NOLT nem regisztrálható. Semmi sem jött létre. Jelentkezzen be újra, és próbálja újra.</translation>
+    </message>
+    <message id="labelOutputBeingWritten">
+        <source>Another job is already writing %1. Choose another output file.</source>
+        <translation>Egy másik feladat már írja ezt a fájlt: %1. Válasszon másik kimeneti fájlt.</translation>
+    </message>
+    <message id="labelOutputIsInput">
+        <source>%1 is one of the files being sealed. Choose another output file.</source>
+        <translation>%1 a lezárandó fájlok egyike. Válasszon másik kimeneti fájlt.</translation>
+    </message>
+    <message id="labelStepHeader">
+        <source>Step %1: %2</source>
+        <translation>%1. lépés: %2</translation>
+    </message>
 </context>
 </TS>

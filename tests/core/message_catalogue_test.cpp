@@ -75,7 +75,7 @@ TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
     const QStringList keys = S::keys();
     EXPECT_EQ(keys.size(), 196 + kShellKeys.size() + 4 /* the users page */ + 11 /* creation */ +
                                10 /* libraries */ + 8 /* reports; "Back" is shared */ +
-                               1 /* feedback */ + 4 /* opening a Nolt */);
+                               1 /* feedback */ + 4 /* opening a Nolt */ + 11 /* the wizard */);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     for (const QString &key : kShellKeys) {
         EXPECT_TRUE(keys.contains(key)) << key.toStdString();

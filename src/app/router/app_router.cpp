@@ -4,6 +4,7 @@
 
 #include "core/service_registry.h"
 #include "l10n/s.h"
+#include "screens/create_nolt/create_nolt_content.h"
 #include "screens/dashboard/dashboard_content.h"
 #include "screens/feedback/feedback_content.h"
 #include "screens/home/home_screen.h"
@@ -46,8 +47,9 @@ QList<AppRouter::Route> AppRouter::routeTable() {
     routes.append({QStringLiteral("/my-nolts"), true, [](AppRouter &router) -> QWidget * {
                        return new MyNoltsContent(router);
                    }});
-    routes.append({QStringLiteral("/create-nolt"), true,
-                   placeholder(QStringLiteral("/create-nolt"), &S::listItemCreateNOLT)});
+    routes.append({QStringLiteral("/create-nolt"), true, [](AppRouter &) -> QWidget * {
+                       return new CreateNoltContent;
+                   }});
     routes.append(
         {QStringLiteral("/nolts-shared-with-me"), true, [](AppRouter &router) -> QWidget * {
              return new NoltsSharedWithMeContent(router);

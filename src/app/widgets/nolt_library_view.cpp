@@ -10,9 +10,10 @@
 #include "exceptions/file_corrupted_exception.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
+#include "providers/create_nolt_provider.h"
 #include "providers/nolt_library_provider.h"
 #include "router/app_router.h"
-#include "screens/placeholder/placeholder_page.h"
+#include "screens/create_nolt/create_nolt_content.h"
 #include "services/platform_non_web.h"
 #include "theme/app_icons.h"
 #include "widgets/halvora_progress_indicator.h"
@@ -345,8 +346,14 @@ void NoltLibraryView::routeThrough(NoltCardListConfig &config, AppRouter &router
     config.pushPage = [guard](QWidget *page, std::function<QString()> title) {
         return pushOn(guard, page, std::move(title));
     };
-    config.makeEditPage = [](QString) -> QWidget * {
-        return new PlaceholderPage(&S::labelEditNolt, QStringLiteral("/create-nolt"));
+    config.makeEditPage = [guard](QString noltId) -> QWidget * {
+        ServiceRegistry::instance().get<CreateNoltDataProvider>().setNoltId(noltId);
+        auto *page = new CreateNoltContent;
+        QObject::connect(page, &CreateNoltContent::closeRequested, page, [guard] {
+            if (guard)
+                guard->pop();
+        });
+        return page;
     };
     config.makeReportsPage = [](QString noltId) -> QWidget * {
         return new NoltReports(noltId, ServiceRegistry::instance().get<ApiService>());

@@ -264,6 +264,18 @@ constexpr Message kMessages[] = {
     {"labelDigestVerified", "SHA-256 verified"},
     {"labelCheckingNolt", "Checking the NOLT: %1 %"},
     {"labelNoltServerOf", "Server of this NOLT: %1"},
+    {"labelClearFilesQuestion", "Remove all files from this NOLT?"},
+    {"labelFilesTotal", "%1 files, %2 in total"},
+    {"labelLeaveWizardTitle", "Leave the wizard?"},
+    {"labelLeaveWizardQuestion", "The title and files you have added to this NOLT will be lost."},
+    {"labelLeave", "Leave"},
+    {"labelStay", "Stay"},
+    {"labelNoCreatePermission", "You do not have permission to create NOLTs. Nothing was created."},
+    {"labelNoOrganization", "Your session has no organization, so the NOLT could not be "
+                            "registered. Nothing was created. Sign in again and retry."},
+    {"labelOutputBeingWritten", "Another job is already writing %1. Choose another output file."},
+    {"labelOutputIsInput", "%1 is one of the files being sealed. Choose another output file."},
+    {"labelStepHeader", "Step %1: %2"},
 };
 
 } // namespace
@@ -1527,4 +1539,68 @@ QString S::labelCheckingNolt(const QString &argument) {
 QString S::labelNoltServerOf(const QString &argument) {
     //% "Server of this NOLT: %1"
     return lookup("labelNoltServerOf", "Server of this NOLT: %1").arg(argument);
+}
+
+QString S::labelClearFilesQuestion() {
+    //% "Remove all files from this NOLT?"
+    return lookup("labelClearFilesQuestion", "Remove all files from this NOLT?");
+}
+
+QString S::labelFilesTotal(const QString &count, const QString &size) {
+    //% "%1 files, %2 in total"
+    return lookup("labelFilesTotal", "%1 files, %2 in total").arg(count, size);
+}
+
+QString S::labelLeaveWizardTitle() {
+    //% "Leave the wizard?"
+    return lookup("labelLeaveWizardTitle", "Leave the wizard?");
+}
+
+QString S::labelLeaveWizardQuestion() {
+    //% "The title and files you have added to this NOLT will be lost."
+    return lookup("labelLeaveWizardQuestion",
+                  "The title and files you have added to this NOLT will be lost.");
+}
+
+QString S::labelLeave() {
+    //% "Leave"
+    return lookup("labelLeave", "Leave");
+}
+
+QString S::labelStay() {
+    //% "Stay"
+    return lookup("labelStay", "Stay");
+}
+
+QString S::labelNoCreatePermission() {
+    //% "You do not have permission to create NOLTs. Nothing was created."
+    return lookup("labelNoCreatePermission",
+                  "You do not have permission to create NOLTs. Nothing was created.");
+}
+
+QString S::labelNoOrganization() {
+    //% "Your session has no organization, so the NOLT could not be registered. Nothing was created.
+    //Sign in again and retry."
+    return lookup("labelNoOrganization",
+                  "Your session has no organization, so the NOLT could not be registered. Nothing "
+                  "was created. Sign in again and retry.");
+}
+
+QString S::labelOutputBeingWritten(const QString &path) {
+    //% "Another job is already writing %1. Choose another output file."
+    return lookup("labelOutputBeingWritten",
+                  "Another job is already writing %1. Choose another output file.")
+        .arg(path);
+}
+
+QString S::labelOutputIsInput(const QString &path) {
+    //% "%1 is one of the files being sealed. Choose another output file."
+    return lookup("labelOutputIsInput",
+                  "%1 is one of the files being sealed. Choose another output file.")
+        .arg(path);
+}
+
+QString S::labelStepHeader(const QString &number, const QString &name) {
+    //% "Step %1: %2"
+    return lookup("labelStepHeader", "Step %1: %2").arg(number, name);
 }

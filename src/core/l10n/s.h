@@ -246,6 +246,19 @@ public:
     static QString labelRefresh();
     static QString labelShowingOf(const QString &count, const QString &total);
 
+    // The creation wizard.
+    static QString labelClearFilesQuestion();
+    static QString labelFilesTotal(const QString &count, const QString &size);
+    static QString labelLeaveWizardTitle();
+    static QString labelLeaveWizardQuestion();
+    static QString labelLeave();
+    static QString labelStay();
+    static QString labelNoCreatePermission();
+    static QString labelNoOrganization();
+    static QString labelOutputBeingWritten(const QString &path);
+    static QString labelOutputIsInput(const QString &path);
+    static QString labelStepHeader(const QString &number, const QString &name);
+
     // Every message id, in catalogue order.
     static QStringList keys();
     // The English text of a message id (with "%1" where the argument goes); empty when unknown.

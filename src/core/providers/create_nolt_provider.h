@@ -152,6 +152,9 @@ public:
     QCoro::Task<> updateNolt();
 
     void resetForm(bool notify = true);
+    // Changes with every resetForm: an answer that arrives under another run belongs to a
+    // wizard run that has ended.
+    quint64 runId() const { return m_loadRun; }
     QCoro::Task<FeedbackModel> createFeedbackModel(QString noltId);
     void dispose();
 

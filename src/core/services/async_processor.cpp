@@ -244,6 +244,8 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
     ApiService &api = m_apiService;
     const QString name = label + QStringLiteral(" - ") + noltName;
     const quint64 id = appendJob(name);
+    // The output is claimed at once, so that no other creation writes it meanwhile.
+    m_sealingJobs[id].outputFile = outputFile;
     try {
         NoltSealer::Input input;
         input.serverName = co_await api.getServerName();
@@ -283,6 +285,20 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
         fail(id, errorText(error));
         logFailure(QStringLiteral("Failed creating NOLT"), error);
     }
+}
+
+bool AsyncProcessor::isWritingTo(const QString &path) const {
+    const QFileInfo target(path);
+    const QString canonical = target.canonicalFilePath();
+    const QString absolute = QDir::cleanPath(target.absoluteFilePath());
+    for (const auto &[id, job] : m_sealingJobs) {
+        const QFileInfo output(job.outputFile);
+        if (QDir::cleanPath(output.absoluteFilePath()) == absolute)
+            return true;
+        if (!canonical.isEmpty() && output.canonicalFilePath() == canonical)
+            return true;
+    }
+    return false;
 }
 
 void AsyncProcessor::_processCreateNoltInWorker(NoltSealer::Input input, WorkerChannel *channel) {

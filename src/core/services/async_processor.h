@@ -39,6 +39,10 @@ public:
                    QObject *parent = nullptr);
     ~AsyncProcessor() override;
 
+    // Whether a sealing job that has not ended yet writes the file at `path` (the same file,
+    // however the path is written).
+    bool isWritingTo(const QString &path) const;
+
     // A copy of the job list, oldest first.
     QList<AsyncJob> jobs() const { return m_jobs; }
 

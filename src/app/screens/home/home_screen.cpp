@@ -5,6 +5,7 @@
 #include "l10n/s.h"
 #include "providers/home_screen_provider.h"
 #include "router/app_router.h"
+#include "router/leave_guard.h"
 #include "screens/home/header_actions.h"
 #include "screens/open_nolt/open_nolt_entry.h"
 #include "services/async_processor.h"
@@ -369,22 +370,34 @@ void HomeScreen::showEntries(const QList<DrawerItem> &items) {
             row->addStretch();
         }
         if (item.isLogout) {
-            connect(button, &QPushButton::clicked, this, [this] {
-                QPointer<AppRouter> router(&m_router);
-                runGuarded(m_provider.logout([router](const QString &location) {
-                    if (router) {
-                        router->go(location);
-                    }
-                }));
-            });
+            connect(button, &QPushButton::clicked, this, [this] { runGuarded(leaveTo({})); });
         } else {
             const QString location = item.location;
             connect(button, &QPushButton::clicked, this,
-                    [this, location] { runGuarded([this, location] { m_router.go(location); }); });
+                    [this, location] { runGuarded(leaveTo(location)); });
         }
         layout->addWidget(button);
         if (i + 1 < items.size()) {
             layout->addWidget(divider(m_entries));
         }
     }
+}
+
+QCoro::Task<> HomeScreen::leaveTo(QString location) {
+    QPointer<HomeScreen> self(this);
+    QPointer<QWidget> pages(m_shellNavigator);
+    const bool leave = co_await confirmLeaving(pages);
+    if (!self || !leave)
+        co_return;
+    if (!location.isEmpty()) {
+        self->m_router.go(location);
+        co_return;
+    }
+    QPointer<AppRouter> router(&self->m_router);
+    const std::function<void(const QString &)> goTo = [router](const QString &target) {
+        if (router)
+            router->go(target);
+    };
+    QCoro::Task<> logout = self->m_provider.logout(goTo);
+    co_await std::move(logout);
 }

@@ -51,6 +51,9 @@ protected:
 private:
     // Hands the job processor the completion-notice texts and the snack bar that shows them.
     void connectJobNotices();
+    // Goes to a location of the drawer, or signs out when it is empty, once the pages that hold
+    // unsaved work may be left.
+    QCoro::Task<> leaveTo(QString location);
     bool m_jobNoticesConnected = false;
     QCoro::Task<> buildEntries(int generation);
     void showEntries(const QList<DrawerItem> &items);
