@@ -43,6 +43,12 @@
 
 namespace {
 
+// Waits for a step of a round; a step that never ends makes the figures meaningless.
+template <typename Condition> void waitFor(Condition condition, int timeoutMs) {
+    if (!QTest::qWaitFor(condition, timeoutMs))
+        qFatal("a benchmark step did not end within %d ms", timeoutMs);
+}
+
 constexpr int kFiles = 10000;
 constexpr int kEditFiles = 1000;
 
@@ -115,7 +121,7 @@ std::unique_ptr<CreateNoltContent> filledWizard(int count) {
     auto wizard = std::make_unique<CreateNoltContent>();
     wizard->resize(800, 720);
     wizard->show();
-    QTest::qWaitFor([] { return !state().requiredLicenses().isEmpty(); }, 10000);
+    waitFor([] { return !state().requiredLicenses().isEmpty(); }, 10000);
     auto *title = wizard->findChild<QLineEdit *>(QStringLiteral("createNoltTitleTextbox"));
     auto *description =
         wizard->findChild<QLineEdit *>(QStringLiteral("createNoltDescriptionTextbox"));
@@ -198,14 +204,14 @@ void BM_WizardCreateToFeedback(benchmark::State &run) {
         StallProbe probe;
         clock.start();
         button(wizard.get(), "createNoltNextButton")->click();
-        QTest::qWaitFor([&] { return reached >= 0; }, 10000);
+        waitFor([&] { return reached >= 0; }, 10000);
         QTest::qWait(20);
         run.PauseTiming();
         slowest = std::max(slowest, reached / 1e6);
         stall = std::max(stall, probe.worstMs());
         wizard.reset();
         // The sealing jobs are left to end before the next round.
-        QTest::qWaitFor(
+        waitFor(
             [] {
                 for (const AsyncJob &job : ServiceRegistry::instance().get<AsyncProcessor>().jobs())
                     if (!job.isFinished())
@@ -233,7 +239,7 @@ void BM_WizardSaveEdit(benchmark::State &run) {
         QStringLiteral("NOLT - Create"), noltId, QStringLiteral("Edited"), QStringLiteral("Bench"),
         state().files(), false, false, {}, session().dir.filePath(QStringLiteral("edit.nolt")), {},
         false, false));
-    QTest::qWaitFor([&] { return processor.jobs().last().isFinished(); }, 600000);
+    waitFor([&] { return processor.jobs().last().isFinished(); }, 600000);
     if (processor.jobs().last().state != JobState::completed) {
         run.SkipWithError(processor.jobs().last().error.toStdString().c_str());
         return;

@@ -50,7 +50,7 @@ protected:
     // The feedback dialog once it is shown.
     FeedbackDialog *feedbackDialog() {
         FeedbackDialog *found = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             for (QWidget *top : QApplication::topLevelWidgets())
                 if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
                     dialog && dialog->isVisible())

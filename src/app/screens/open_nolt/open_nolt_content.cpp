@@ -10,8 +10,8 @@
 #include "platform/dialogs.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"
-#include "screens/open_nolt/license_table.h"
 #include "screens/open_nolt/nolt_info_panel.h"
+#include "screens/open_nolt/signing_license_table.h"
 #include "services/platform_non_web.h"
 #include "widgets/file_card_list.h"
 #include "widgets/halvora_progress_indicator.h"
@@ -364,7 +364,7 @@ void OpenNoltContent::showLicences() {
     column->addWidget(boldHeading(QStringLiteral("licensesHeading"), S::labelLicenses(), page));
 
     QPointer<OpenNoltContent> self(this);
-    LicenseTable::Actions actions;
+    SigningLicenseTable::Actions actions;
     actions.view = [self](const GetNoltLicenseDto &licence) {
         if (self)
             runGuarded(self->viewLicense(licence));
@@ -378,10 +378,10 @@ void OpenNoltContent::showLicences() {
         if (self)
             runGuarded(self->whileBusy(provider->signAllLicenses()));
     };
-    column->addWidget(new LicenseTable(m_provider.licenses(), std::move(actions), page));
+    column->addWidget(new SigningLicenseTable(m_provider.licenses(), std::move(actions), page));
 
     auto *buttons = new QWidget(page);
-    buttons->setMaximumWidth(LicenseTable::kMaxWidth);
+    buttons->setMaximumWidth(SigningLicenseTable::kMaxWidth);
     auto *row = new QHBoxLayout(buttons);
     row->setContentsMargins(0, 8, 0, 0);
     row->addStretch();

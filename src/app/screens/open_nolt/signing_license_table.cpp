@@ -1,4 +1,4 @@
-#include "screens/open_nolt/license_table.h"
+#include "screens/open_nolt/signing_license_table.h"
 
 #include "l10n/s.h"
 
@@ -44,8 +44,8 @@ QLabel *headerLabel(const QString &text, QWidget *parent) {
 
 } // namespace
 
-LicenseTable::LicenseTable(const QList<GetNoltLicenseDto> &licences, Actions actions,
-                           QWidget *parent)
+SigningLicenseTable::SigningLicenseTable(const QList<GetNoltLicenseDto> &licences, Actions actions,
+                                         QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("licenseTable"));
     setMaximumWidth(kMaxWidth);

@@ -11,7 +11,7 @@
 // "Actions", a divider, then one row per licence with a check box that shows (never changes)
 // whether it is signed, its title as plain text, "View" and "Sign" (enabled while unsigned);
 // "No data available" when there are none; and "Sign all" at the right while any is unsigned.
-class LicenseTable : public QWidget {
+class SigningLicenseTable : public QWidget {
     Q_OBJECT
 public:
     struct Actions {
@@ -20,8 +20,8 @@ public:
         std::function<void()> signAll;
     };
 
-    LicenseTable(const QList<GetNoltLicenseDto> &licences, Actions actions,
-                 QWidget *parent = nullptr);
+    SigningLicenseTable(const QList<GetNoltLicenseDto> &licences, Actions actions,
+                        QWidget *parent = nullptr);
 
     static constexpr int kMaxWidth = 800;
 };
