@@ -11,9 +11,8 @@
 
 namespace {
 constexpr int kSteps = 5;
-constexpr int kLineWidth = 12;
-constexpr int kSpacing = 6;
-constexpr int kPadding = 40; // a text button's padding and frame
+constexpr int kLineWidth = 8;
+constexpr int kSpacing = 4;
 } // namespace
 
 StepBar::StepBar(QWidget *parent)
@@ -60,23 +59,18 @@ void StepBar::setCurrentStep(int step) {
     retranslate();
 }
 
-bool StepBar::titlesFit() const {
-    if (m_headers.isEmpty())
-        return true;
-    QFont bold = m_headers.first()->font();
-    bold.setBold(true);
-    const QFontMetrics metrics(bold);
+int StepBar::neededWidth() const {
     const QMargins margins = layout()->contentsMargins();
     int needed = margins.left() + margins.right() + (kSteps - 1) * (kLineWidth + 2 * kSpacing);
-    for (int step = 0; step < kSteps; ++step)
-        needed += metrics.horizontalAdvance(QStringLiteral("0  ") + stepTitle(step)) + kPadding;
-    return needed <= width();
+    for (const QPushButton *header : m_headers)
+        needed += header->sizeHint().width();
+    return needed;
 }
 
 void StepBar::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
-    if (titlesFit() == m_compact)
-        retranslate();
+    if (event->size().width() != event->oldSize().width())
+        fitTitles();
 }
 
 void StepBar::changeEvent(QEvent *event) {
@@ -86,7 +80,6 @@ void StepBar::changeEvent(QEvent *event) {
 }
 
 void StepBar::retranslate() {
-    m_compact = !titlesFit();
     for (int step = 0; step < m_headers.size(); ++step) {
         QPushButton *header = m_headers.at(step);
         const bool active = step == m_current;
@@ -94,10 +87,6 @@ void StepBar::retranslate() {
         const QString state =
             active ? QStringLiteral("active")
                    : (complete ? QStringLiteral("complete") : QStringLiteral("editing"));
-        // A tick for a finished step, the number of any other; the active one in bold.
-        const QString mark = complete ? QStringLiteral("\u2713") : QString::number(step + 1);
-        header->setText(m_compact && !active ? mark
-                                             : mark + QStringLiteral("  ") + stepTitle(step));
         header->setToolTip(stepTitle(step));
         header->setAccessibleName(S::labelStepHeader(QString::number(step + 1), stepTitle(step)));
         header->setProperty("stepState", state);
@@ -107,6 +96,26 @@ void StepBar::retranslate() {
         header->setEnabled(true);
         header->style()->unpolish(header);
         header->style()->polish(header);
-        header->setMinimumWidth(header->sizeHint().width());
+    }
+    fitTitles();
+}
+
+void StepBar::fitTitles() {
+    // Every title; else only the active step's; else the marks alone. The titles stay the
+    // headers' tooltips and accessible names.
+    enum Titles { all, activeOnly, none };
+    for (Titles titles : {all, activeOnly, none}) {
+        for (int step = 0; step < m_headers.size(); ++step) {
+            const bool active = step == m_current;
+            // A tick for a finished step, the number of any other.
+            const QString mark =
+                step < m_current ? QStringLiteral("\u2713") : QString::number(step + 1);
+            const bool titled = titles == all || (titles == activeOnly && active);
+            QPushButton *header = m_headers.at(step);
+            header->setText(titled ? mark + QStringLiteral("  ") + stepTitle(step) : mark);
+            header->setMinimumWidth(header->sizeHint().width());
+        }
+        if (neededWidth() <= width())
+            break;
     }
 }

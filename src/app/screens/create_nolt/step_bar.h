@@ -27,11 +27,10 @@ protected:
 
 private:
     void retranslate();
-    // Whether every header fits with its title at the bar's width; when not, the headers other
-    // than the active one show only their mark (their title stays their tooltip).
-    bool titlesFit() const;
+    // Gives the headers as much of their titles as the bar's width holds.
+    void fitTitles();
+    int neededWidth() const;
 
     QList<QPushButton *> m_headers;
     int m_current = 0;
-    bool m_compact = false;
 };
