@@ -8,6 +8,7 @@
 #include "models/object_info_dto.h"
 #include "screens/create_nolt/people_step.h"
 #include "screens/create_nolt/visibility_dropdown.h"
+#include "services/theme_service.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
 #include "widgets/file_card.h"
@@ -526,6 +527,23 @@ TEST_F(CreateNoltWizard, ALanguageChangeKeepsEveryEntry) {
     EXPECT_NE(S::labelNext(), "Next");
     EXPECT_EQ(in<VisibilityDropdown>(wizard, "descriptionVisibility")->text(), S::labelEveryone());
     EXPECT_TRUE(state().descriptionPublic());
+}
+
+TEST_F(CreateNoltWizard, ThemeChangesRestyleTheWizardAndKeepEveryEntry) {
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    fillInformation(wizard, "Kept", "Also kept");
+    in<VisibilityDropdown>(wizard, "descriptionVisibility")->choose(true);
+    auto &theme = ServiceRegistry::instance().get<ThemeService>();
+    const bool wasDark = theme.isDark();
+    for (int change = 0; change < 2; ++change) {
+        theme.toggleTheme();
+        settle();
+        EXPECT_EQ(theme.isDark(), change == 0 ? !wasDark : wasDark);
+        EXPECT_EQ(in<QLineEdit>(wizard, "createNoltTitleTextbox")->text(), "Kept");
+        EXPECT_EQ(in<VisibilityDropdown>(wizard, "descriptionVisibility")->text(),
+                  S::labelEveryone());
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTimer>
 #include <QToolButton>
 
 PeopleList::PeopleList(bool editable, QWidget *parent)
@@ -86,7 +87,12 @@ void PeopleList::refresh() {
 }
 
 void PeopleList::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::LanguageChange) {
         refresh();
+    } else if (event->type() == QEvent::PaletteChange) {
+        // A theme change restyles every widget of the program in one pass; rows made or deleted
+        // during that pass would break it, so they are rebuilt once it has ended.
+        QTimer::singleShot(0, this, &PeopleList::refresh);
+    }
     QFrame::changeEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
@@ -94,9 +95,16 @@ void VisibilityDropdown::refresh() {
 }
 
 void VisibilityDropdown::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::PaletteChange) {
+    if (event->type() == QEvent::LanguageChange) {
         buildMenu();
         refresh();
+    } else if (event->type() == QEvent::PaletteChange) {
+        // The menu's choice widgets are rebuilt after the theme change's restyling pass, which
+        // would break on widgets deleted during it.
+        QTimer::singleShot(0, this, [this] {
+            buildMenu();
+            refresh();
+        });
     }
     QToolButton::changeEvent(event);
 }
