@@ -529,6 +529,21 @@ TEST_F(CreateNoltWizard, ALanguageChangeKeepsEveryEntry) {
     EXPECT_TRUE(state().descriptionPublic());
 }
 
+TEST_F(CreateNoltWizard, TheStepButtonsAreWholeAtTheMinimumSize) {
+    signIn(kAdmin);
+    frame().resize(800, 800);
+    CreateNoltContent *wizard = openWizard();
+    fillInformation(wizard, "Narrow", "Window");
+    click(wizard, "createNoltNextButton");
+    settle();
+    for (const char *name : {"createNoltPreviousButton", "createNoltNextButton"}) {
+        SCOPED_TRACE(name);
+        auto *button = in<QPushButton>(wizard, name);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_GE(button->width(), button->sizeHint().width());
+    }
+}
+
 TEST_F(CreateNoltWizard, ThemeChangesRestyleTheWizardAndKeepEveryEntry) {
     signIn(kAdmin);
     CreateNoltContent *wizard = openWizard();

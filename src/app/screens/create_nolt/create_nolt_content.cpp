@@ -123,6 +123,11 @@ CreateNoltContent::CreateNoltContent(QWidget *parent)
     m_upload->setObjectName(QStringLiteral("createNoltUploadButton"));
     m_uploadSlot->addWidget(m_upload);
     m_uploadSlot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The slot takes room only while it shows something: its pages' widths would otherwise
+    // squeeze "Previous" and the main button on every step.
+    m_uploadSlot->setVisible(false);
+    connect(m_uploadSlot, &QStackedWidget::currentChanged, this,
+            [this](int index) { m_uploadSlot->setVisible(index != 0); });
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
     buttons->addWidget(m_uploadSlot);

@@ -52,7 +52,10 @@ NoltInfoStep::NoltInfoStep(CreateNoltDataProvider &state, ApiService &api, QWidg
     auto *outer = new QHBoxLayout(this);
     auto *form = new QWidget(this);
     form->setMaximumWidth(800);
-    outer->addWidget(form, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // The form takes the width there is, up to its maximum, and stays centred beyond it.
+    outer->addStretch();
+    outer->addWidget(form, 1, Qt::AlignTop);
+    outer->addStretch();
     auto *grid = new QGridLayout(form);
     grid->setColumnStretch(0, 1);
     grid->setHorizontalSpacing(16);
@@ -163,8 +166,10 @@ void NoltInfoStep::refresh() {
         m_title->setText(m_state.title());
     if (m_description->text() != m_state.description())
         m_description->setText(m_state.description());
-    if (!m_state.author().isEmpty() && m_userIdController->text() != m_state.author())
+    if (!m_state.author().isEmpty() && m_userIdController->text() != m_state.author()) {
         m_userIdController->setText(m_state.author());
+        m_userIdController->setCursorPosition(0); // an address too long to fit shows its start
+    }
     if (m_state.title().isEmpty() && m_state.description().isEmpty() && m_state.files().isEmpty() &&
         m_state.currentStep() == 0 && !m_state.isEditing()) {
         // A fresh form shows no errors until it is checked again.
