@@ -74,14 +74,29 @@ TEST(ServiceRegistryTest, LazySingletonsInRegistrationOrder) {
 TEST(AppServicesTest, RegistersTheShellServicesInOrder) {
     ServiceRegistry registry;
     registerAppServices(registry, QStringLiteral("/tmp/a.nolt"));
-    EXPECT_EQ(registry.registrationOrder(),
-              (QStringList{"StartPath", "RefreshNotifier", "PreferenceStore", "SessionStorage",
-                           "ApiService", "UserSessionView", "LanguageService", "ThemeService",
-                           "FeaturesAllowedManager", "CryptoService", "ChallengeHelper",
-                           "HomeScreenProvider", "LocalNoltIndex", "NoltInspector",
-                           "OpenNoltProvider", "AsyncProcessor", "UsersProvider",
-                           "ThumbnailService", "NoltFileExtractor", "FeedbackFactory",
-                           "CreateNoltDataProvider", "NoltsSharedWithMeProvider", "MyNoltsProvider"}));
+    EXPECT_EQ(registry.registrationOrder(), (QStringList{"StartPath",
+                                                         "RefreshNotifier",
+                                                         "PreferenceStore",
+                                                         "SessionStorage",
+                                                         "ApiService",
+                                                         "UserSessionView",
+                                                         "LanguageService",
+                                                         "ThemeService",
+                                                         "FeaturesAllowedManager",
+                                                         "CryptoService",
+                                                         "ChallengeHelper",
+                                                         "HomeScreenProvider",
+                                                         "LocalNoltIndex",
+                                                         "NoltInspector",
+                                                         "OpenNoltProvider",
+                                                         "AsyncProcessor",
+                                                         "UsersProvider",
+                                                         "ThumbnailService",
+                                                         "NoltFileExtractor",
+                                                         "FeedbackFactory",
+                                                         "CreateNoltDataProvider",
+                                                         "NoltsSharedWithMeProvider",
+                                                         "MyNoltsProvider"}));
     EXPECT_FALSE(registry.isCreated<ThemeService>());
     EXPECT_EQ(registry.get<StartPath>().path, QStringLiteral("/tmp/a.nolt"));
     EXPECT_FALSE(registry.get<ThemeService>().isDark());

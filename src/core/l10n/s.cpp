@@ -1580,7 +1580,7 @@ QString S::labelNoCreatePermission() {
 
 QString S::labelNoOrganization() {
     //% "Your session has no organization, so the NOLT could not be registered. Nothing was created.
-    //Sign in again and retry."
+    // Sign in again and retry."
     return lookup("labelNoOrganization",
                   "Your session has no organization, so the NOLT could not be registered. Nothing "
                   "was created. Sign in again and retry.");
