@@ -2,23 +2,19 @@
 
 // The creation wizard as the user sees it, against the reference server signed in as the
 // demo creator, with scripted dialogs.
-#include "shell_fixture.h"
+#include "server_shell_fixture.h"
 
 #include "common/await_task.h"
-#include "common/reference_server.h"
 #include "common/scripted_dialogs.h"
-#include "models/login_request.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/create_nolt_content.h"
 #include "screens/create_nolt/step_bar.h"
 #include "services/api_service.h"
 #include "services/async_processor.h"
-#include "services/challenge_helper.h"
 #include "services/crypto_service.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,18 +26,10 @@ namespace wizard_support {
 constexpr const char *kAdmin = "avery.admin@demo.halvora.test";
 constexpr const char *kReader = "blake.reader@demo.halvora.test";
 
-class WizardTest : public ShellFixture {
+class WizardTest : public ServerShellFixture {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
-        m_server = std::make_unique<ReferenceServer>();
-        const QString failure = m_server->start();
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registerAppServices(registry, QString());
-        api().setServerUrl(m_server->url());
+        ServerShellFixture::SetUp();
         m_dialogs = std::make_unique<ScriptedDialogs>();
         ASSERT_TRUE(QDir().mkpath(m_dir.filePath("input")));
     }
@@ -50,33 +38,13 @@ protected:
         m_frame.reset();
         settle();
         m_dialogs.reset();
-        ShellFixture::TearDown();
-        m_server.reset();
-        qunsetenv("HALVORA_CA_FILE");
+        ServerShellFixture::TearDown();
     }
 
-    ApiService &api() { return ServiceRegistry::instance().get<ApiService>(); }
     CreateNoltDataProvider &state() {
         return ServiceRegistry::instance().get<CreateNoltDataProvider>();
     }
     AsyncProcessor &processor() { return ServiceRegistry::instance().get<AsyncProcessor>(); }
-
-    void signIn(const char *email) {
-        QString password;
-        for (const auto &user : m_server->users())
-            if (user.email == QLatin1String(email))
-                password = user.password;
-        ChallengeHelper helper(api(), ServiceRegistry::instance().get<CryptoService>());
-        const QString solved = awaitTask(helper.requestAndResolveChallenge());
-        awaitTask(api().login(LoginRequest{QString::fromLatin1(email), password, solved}));
-    }
-
-    void injectFault(const QJsonObject &rule) {
-        const ApiResponse response = awaitTask(api()._sendRequest(
-            QStringLiteral("POST"), QUrl(m_server->url() + QStringLiteral("/__faults")),
-            QJsonDocument(rule).toJson(QJsonDocument::Compact)));
-        ASSERT_EQ(response.statusCode, 200) << response.text().toStdString();
-    }
 
     QString writeFile(const QString &relative, const QByteArray &bytes) {
         const QString path = m_dir.filePath(QStringLiteral("input/") + relative);
@@ -171,7 +139,6 @@ protected:
             timeout);
     }
 
-    std::unique_ptr<ReferenceServer> m_server;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
 
