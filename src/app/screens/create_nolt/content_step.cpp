@@ -5,9 +5,9 @@
 #include "platform/dialogs.h"
 #include "providers/create_nolt_provider.h"
 #include "widgets/file_card_list.h"
+#include "widgets/flow_layout.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,7 +18,8 @@ ContentStep::ContentStep(CreateNoltDataProvider &state, QWidget *parent)
     setObjectName(QStringLiteral("contentStep"));
     auto *layout = new QVBoxLayout(this);
     m_buttons = new QWidget(this);
-    auto *row = new QHBoxLayout(m_buttons);
+    // The buttons wrap onto a second line where their texts are long (Hungarian at 800 px).
+    auto *row = new FlowLayout(m_buttons, 8);
     row->setContentsMargins(0, 0, 0, 0);
     m_addFolder = new QPushButton(m_buttons);
     m_addFolder->setObjectName(QStringLiteral("createNoltAddFolderButton"));
@@ -30,7 +31,6 @@ ContentStep::ContentStep(CreateNoltDataProvider &state, QWidget *parent)
         button->setProperty("variant", QStringLiteral("tonal"));
         row->addWidget(button);
     }
-    row->addStretch();
     layout->addWidget(m_buttons);
 
     m_cards = new FileCardList(this);
