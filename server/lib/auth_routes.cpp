@@ -443,15 +443,29 @@ void HalvoraServer::handleAddUser(Call &call, const std::string &orgId, const st
     }
     auto lock = m_db->lock();
     m_db->transaction([&] {
-        auto insert = m_db->prepare(
-            "INSERT INTO users (user_id, first_name, last_name, is_registered, is_invited) "
-            "VALUES (?, '', '', 0, ?) ON CONFLICT (user_id) DO UPDATE SET "
-            "is_invited = MAX(is_invited, excluded.is_invited)");
-        insert.bindAll(target, sendInvite);
+        auto insert = m_db->prepare("INSERT OR IGNORE INTO users (user_id, first_name, last_name, "
+                                    "is_registered, is_invited) VALUES (?, '', '', 0, 0)");
+        insert.bindAll(target);
         insert.run();
+        if (sendInvite) {
+            markInvited({target});
+        }
         setMember(orgId, target, permissions);
     });
     call.res.status = 200;
+}
+
+// The reference server sends no mail: an invitation is the mark a user record carries. People
+// not known yet get a record of their own, as adding them to an organisation gives them.
+void HalvoraServer::markInvited(const std::vector<std::string> &userIds) {
+    auto insert = m_db->prepare(
+        "INSERT INTO users (user_id, first_name, last_name, is_registered, is_invited) "
+        "VALUES (?, '', '', 0, 1) ON CONFLICT (user_id) DO UPDATE SET is_invited = 1");
+    for (const auto &userId : userIds) {
+        insert.bindAll(userId);
+        insert.run();
+        insert.reset();
+    }
 }
 
 void HalvoraServer::handleOrgLicenses(Call &call, const std::string &orgId) {

@@ -167,6 +167,8 @@ private:
     void handleRegisterUpload(Call &call, const std::string &noltId);
     void handleDownloadLink(Call &call, const std::string &noltId);
     void handleDownload(Call &call, const std::string &fileId);
+    // Records an invitation for each address; the caller holds the database lock.
+    void markInvited(const std::vector<std::string> &userIds);
     std::string downloadSignature(const std::string &fileId, int64_t expires) const;
 
     // Events and places

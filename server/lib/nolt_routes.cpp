@@ -262,7 +262,7 @@ void HalvoraServer::handleRegister(Call &call) {
     json_body::nullableObject(body, "counters");
     json_body::nullableObject(body, "metadata");
     const std::string hashSha1 = json_body::string(body, "hashsha1");
-    json_body::boolean(body, "send_invites");
+    const bool sendInvites = json_body::boolean(body, "send_invites");
 
     if (!isLowerHex(hash, 64) || !isLowerHex(hashSha1, 40)) {
         throw BodyError("\"hash\" and \"hashsha1\" must be lower-case SHA-256 and SHA-1 digests");
@@ -372,6 +372,9 @@ void HalvoraServer::handleRegister(Call &call) {
                 person.bindAll(noltId, shared, false);
                 person.run();
                 person.reset();
+            }
+            if (sendInvites) {
+                markInvited(sharedWith);
             }
             int position = 0;
             for (const auto &o : parsed) {
@@ -727,7 +730,7 @@ void HalvoraServer::handleUpdateShared(Call &call, const std::string &noltId) {
     const QJsonObject body = json_body::parseObject(call.body);
     json_body::requireOnlyKeys(body, {"users", "send_invite"}, "UpdateSharedWithDto");
     const auto users = lowerAll(json_body::stringList(body, "users"));
-    json_body::boolean(body, "send_invite");
+    const bool sendInvite = json_body::boolean(body, "send_invite");
     if (role != Role::Owner) {
         addEvent(call, noltId, "SharedUserChanged", false, "Sharing change refused");
         throw HttpError(403, "only an owner may change who this Nolt is shared with");
@@ -744,6 +747,9 @@ void HalvoraServer::handleUpdateShared(Call &call, const std::string &noltId) {
                                             "is_owner) VALUES (?, ?, 0)");
                 insert.bindAll(noltId, user);
                 insert.run();
+            }
+            if (sendInvite) {
+                markInvited(users);
             }
         });
     }

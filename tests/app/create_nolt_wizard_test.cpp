@@ -179,6 +179,8 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     EXPECT_EQ(awaitTask(api().getSharedWith(m_handedOver[0])).users,
               (QStringList{QString::fromLatin1(kReader), "ivy.invited@demo.halvora.test",
                            "nobody@example.test"}));
+    // "Send Invite" reached the server: the unknown person now carries an invitation.
+    EXPECT_TRUE(awaitTask(api().getUserDetails(QStringLiteral("nobody@example.test"))).isInvited);
 
     // The hand-over ended the run: an empty first step.
     EXPECT_EQ(state().currentStep(), 0);

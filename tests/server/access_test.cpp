@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "database.h"
 #include "server_fixture.h"
@@ -431,4 +432,36 @@ TEST_F(AccessTest, AddressesAreComparedWithoutRegardToCase) {
         "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
+}
+
+TEST_F(AccessTest, InvitationsMarkThePeopleTheyNameAndOnlyWhenAsked) {
+    const std::string owner = m_tokens["owner"];
+    const auto invited = [&](const std::string &userId) -> std::optional<bool> {
+        if (call("GET", "/api/v1/auth/users/" + segment(userId), owner) != 200) {
+            return std::nullopt;
+        }
+        return getObject("/api/v1/auth/users/" + segment(userId), owner)["is_invited"].toBool();
+    };
+
+    QJsonObject quiet = registration("demo.55555555555555555555555555555555", kAdmin,
+                                     {"quiet.person@demo.halvora.test"});
+    ASSERT_EQ(call("POST", "/api/v1/nolts/register", owner, text(quiet)), 200);
+    EXPECT_EQ(invited("quiet.person@demo.halvora.test"), std::nullopt) << "no invitation asked";
+
+    QJsonObject loud = registration("demo.66666666666666666666666666666666", kAdmin,
+                                    {"New.Invitee@Demo.Halvora.Test", kCasey});
+    loud["send_invites"] = true;
+    ASSERT_EQ(call("POST", "/api/v1/nolts/register", owner, text(loud)), 200);
+    EXPECT_EQ(invited("new.invitee@demo.halvora.test"), true);
+    const QJsonObject casey = getObject("/api/v1/auth/users/" + segment(kCasey), owner);
+    EXPECT_TRUE(casey["is_registered"].toBool()) << "an invitation leaves an account as it was";
+
+    ASSERT_EQ(call("POST", base() + "/shared_with", owner,
+                   "{\"users\": [\"later.person@demo.halvora.test\"], \"send_invite\": false}"),
+              200);
+    EXPECT_EQ(invited("later.person@demo.halvora.test"), std::nullopt);
+    ASSERT_EQ(call("POST", base() + "/shared_with", owner,
+                   "{\"users\": [\"later.person@demo.halvora.test\"], \"send_invite\": true}"),
+              200);
+    EXPECT_EQ(invited("later.person@demo.halvora.test"), true);
 }
