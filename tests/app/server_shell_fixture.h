@@ -13,11 +13,12 @@
 #include <QJsonObject>
 
 // The program against the reference server (the demo organisation), with the real session store
-// and API client, signed in as the program signs in.
-class ServerShellFixture : public ShellFixture {
+// and API client, signed in as the program signs in. Base is the shell fixture, or one that adds
+// helpers for a page.
+template <class Base = ShellFixture> class ServerShellFixtureOn : public Base {
 protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        Base::SetUp();
         m_server = std::make_unique<ReferenceServer>();
         const QString failure = m_server->start();
         ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
@@ -29,7 +30,7 @@ protected:
     }
 
     void TearDown() override {
-        ShellFixture::TearDown();
+        Base::TearDown();
         m_server.reset();
         qunsetenv("HALVORA_CA_FILE");
     }
@@ -58,3 +59,5 @@ protected:
 
     std::unique_ptr<ReferenceServer> m_server;
 };
+
+using ServerShellFixture = ServerShellFixtureOn<>;

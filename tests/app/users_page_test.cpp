@@ -1,16 +1,8 @@
 // The users page against the reference server (the demo organisation), signed in as the program
 // signs in: the list, saving through the form, failures of the server, and the end of a session.
+#include "server_shell_fixture.h"
 #include "users_page_support.h"
 
-#include "common/await_task.h"
-#include "common/reference_server.h"
-#include "models/login_request.h"
-#include "providers/home_screen_provider.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
-
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QStackedWidget>
 
 namespace {
@@ -18,48 +10,8 @@ namespace {
 constexpr const char *kAdmin = "avery.admin@demo.halvora.test";
 constexpr const char *kReader = "blake.reader@demo.halvora.test";
 
-class UsersPageTest : public UsersPageFixture {
+class UsersPageTest : public ServerShellFixtureOn<UsersPageFixture> {
 protected:
-    void SetUp() override {
-        UsersPageFixture::SetUp();
-        m_server = std::make_unique<ReferenceServer>();
-        const QString failure = m_server->start();
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
-        // The real session store and API client.
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registerAppServices(registry, QString());
-        api().setServerUrl(m_server->url());
-    }
-
-    void TearDown() override {
-        UsersPageFixture::TearDown();
-        m_server.reset();
-        qunsetenv("HALVORA_CA_FILE");
-    }
-
-    ApiService &api() { return ServiceRegistry::instance().get<ApiService>(); }
-
-    void signIn(const char *email) {
-        QString password;
-        for (const auto &user : m_server->users())
-            if (user.email == QLatin1String(email))
-                password = user.password;
-        auto &registry = ServiceRegistry::instance();
-        const QString challenge =
-            awaitTask(registry.get<ChallengeHelper>().requestAndResolveChallenge());
-        awaitTask(api().login(LoginRequest{QString::fromLatin1(email), password, challenge}));
-        registry.get<HomeScreenProvider>().refreshUserData();
-    }
-
-    void injectFault(const QJsonObject &rule) {
-        const ApiResponse response = awaitTask(api()._sendRequest(
-            QStringLiteral("POST"), QUrl(m_server->url() + QStringLiteral("/__faults")),
-            QJsonDocument(rule).toJson(QJsonDocument::Compact)));
-        ASSERT_EQ(response.statusCode, 200) << response.text().toStdString();
-    }
-
     // The requests the server logged since the last call with that method and path start.
     int logged(const QString &method, const QString &pathStart) {
         m_log += m_server->takeLog();
@@ -75,7 +27,6 @@ protected:
         return body && body->currentWidget()->objectName() == QLatin1String("noUsersFound");
     }
 
-    std::unique_ptr<ReferenceServer> m_server;
     QString m_log;
 };
 
