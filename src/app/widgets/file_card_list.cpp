@@ -125,6 +125,10 @@ QString FileCardList::proposedDownloadName(const FileModel &file) {
 FileCard *FileCardList::takeCard() {
     if (!m_spare.isEmpty())
         return m_spare.takeLast();
+    return buildCard();
+}
+
+FileCard *FileCardList::buildCard() {
     FileCard::Callbacks callbacks;
     callbacks.nameEdited = [this](FileCard *card, const QString &text) {
         if (FileModel *file = recordOf(card)) {
@@ -180,9 +184,9 @@ void FileCardList::releaseCard(FileCard *card) {
     m_spare.append(card);
 }
 
-FileCardList::Geometry FileCardList::geometry() const {
+FileCardList::Geometry FileCardList::geometry(int viewportWidth) const {
     Geometry g;
-    const int width = std::max(1, viewport()->width());
+    const int width = std::max(1, viewportWidth);
     g.columns = std::max(1, int(std::ceil(double(width + kSpacing) / (kMaxCardWidth + kSpacing))));
     while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kMinCardWidth)
         --g.columns;
@@ -273,6 +277,36 @@ void FileCardList::placeCards(bool rebindAll) {
     updateTabOrder();
     dropFarThumbnails(first, last);
     requestThumbnails();
+}
+
+void FileCardList::prepareCards(QSize size) {
+    m_prepareFor = size;
+    if (m_prepareQueued)
+        return;
+    m_prepareQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_prepareQueued = false;
+        prepareOneCard();
+    });
+}
+
+void FileCardList::prepareOneCard() {
+    const qsizetype count = m_files ? m_files->size() : 0;
+    if (count == 0 || m_prepareFor.isEmpty())
+        return;
+    if (m_cardHeight > 0) {
+        const Geometry g = geometry(m_prepareFor.width());
+        const int height = std::min(m_prepareFor.height(), maximumHeight());
+        // As many rows as placeCards binds at any scroll position.
+        const qsizetype rows = height / g.rowHeight + 3;
+        const qsizetype needed = std::min(count, rows * g.columns);
+        if (m_bound.size() + m_spare.size() >= needed)
+            return;
+    }
+    FileCard *card = buildCard();
+    card->hide();
+    m_spare.append(card);
+    prepareCards(m_prepareFor);
 }
 
 void FileCardList::updateTabOrder() {

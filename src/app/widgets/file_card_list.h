@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -58,6 +59,10 @@ public:
 
     // Shows the caller's list as it is now.
     void refresh();
+    // Builds beforehand, one per turn of the event loop, the cards a view of about `size` will
+    // show, so that the list coming on screen later (a step of the wizard not shown yet) makes
+    // none at once. Calling it again only changes the size aimed at.
+    void prepareCards(QSize size);
 
     // "0 B", "1023.0 B", "1.0 KB", ... "TB": one decimal, steps of 1024.
     static QString formatFileSize(qint64 bytes);
@@ -88,11 +93,14 @@ private:
         int rowHeight = 0;
         qsizetype rows = 0;
     };
-    Geometry geometry() const;
+    Geometry geometry() const { return geometry(viewport()->width()); }
+    Geometry geometry(int viewportWidth) const;
     void layoutCards(bool rebindAll);
     void placeCards(bool rebindAll);
     void rebuildCards();
     FileCard *takeCard();
+    FileCard *buildCard();
+    void prepareOneCard();
     void releaseCard(FileCard *card);
     void requestThumbnails();
     void dropFarThumbnails(qsizetype first, qsizetype last);
@@ -110,6 +118,8 @@ private:
     QLabel *m_empty = nullptr;
     int m_cardHeight = 0;
     bool m_thumbnailRequestQueued = false;
+    QSize m_prepareFor;
+    bool m_prepareQueued = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
     bool m_rebindAgain = false;

@@ -359,6 +359,14 @@ void CreateNoltContent::onStateChanged() {
         if (other != step)
             m_stale[other] = true;
     refreshStep(step);
+    // The file cards of the steps not shown are built in idle moments, so that showing a step
+    // with thousands of files makes none at once.
+    if (!m_state.files().isEmpty()) {
+        if (step != 1)
+            m_contentStep->prepareCards(m_steps->size());
+        if (step != kLastStep)
+            m_summaryStep->prepareCards(m_steps->size());
+    }
     if (stepChanged) {
         m_steps->setCurrentIndex(step);
         m_shownStep = step;
