@@ -8,6 +8,7 @@
 #include "models/object_info_dto.h"
 #include "screens/create_nolt/people_step.h"
 #include "screens/create_nolt/visibility_dropdown.h"
+#include "services/session_storage.h"
 #include "services/theme_service.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
@@ -312,6 +313,55 @@ TEST_F(CreateNoltWizard, WithoutTheCreatePermissionNothingIsAskedOrHandedOver) {
     EXPECT_TRUE(m_handedOver.isEmpty());
     EXPECT_TRUE(processor().jobs().isEmpty());
     EXPECT_EQ(state().currentStep(), 4);
+}
+
+// A session without an organisation: whichever button, nothing is asked or handed over and the
+// error says why (the id of a Nolt begins with the organisation's).
+TEST_F(CreateNoltWizard, WithoutAnOrganisationNothingIsAskedOrHandedOver) {
+    struct Case {
+        const char *name;
+        std::optional<QString> orgId; // none: the key is gone
+        const char *button;
+    };
+    const QList<Case> cases{
+        {"no organisation id, Create", std::nullopt, "createNoltNextButton"},
+        {"an empty one (a sign-in without organisations), Create & Upload", QString(),
+         "createNoltUploadButton"},
+    };
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    captureHandOver(wizard);
+    toSummary(wizard, QStringLiteral("Orphan"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return in<QWidget>(wizard, "createNoltUploadButton")->isVisible(); }, 10000));
+    const QString orgId = awaitTask(api().getOrgId()).value();
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.orgId)
+            awaitTask(ServiceRegistry::instance().get<SessionStorage>().save(
+                QStringLiteral("orgId"), *row.orgId));
+        else
+            awaitTask(ServiceRegistry::instance().get<SessionStorage>().deleteKey(
+                QStringLiteral("orgId")));
+        m_dialogs->okTexts.clear();
+        m_dialogs->savePath = m_dir.filePath("orphan.nolt");
+        click(wizard, QString::fromLatin1(row.button));
+        EXPECT_EQ(m_dialogs->okTexts, QStringList{S::labelNoOrganization()});
+        EXPECT_TRUE(m_dialogs->saveQuestions.isEmpty());
+        EXPECT_TRUE(m_handedOver.isEmpty());
+        EXPECT_TRUE(processor().jobs().isEmpty());
+        EXPECT_EQ(state().currentStep(), 4);
+        EXPECT_FALSE(state().isLoading());
+        EXPECT_EQ(state().title(), QStringLiteral("Orphan"));
+    }
+
+    // With the organisation back the same wizard hands over.
+    awaitTask(
+        ServiceRegistry::instance().get<SessionStorage>().save(QStringLiteral("orgId"), orgId));
+    click(wizard, QStringLiteral("createNoltNextButton"));
+    ASSERT_EQ(m_handedOver.size(), 1);
+    EXPECT_TRUE(m_handedOver[0].startsWith(orgId + "."));
+    ASSERT_TRUE(waitForJobsToEnd());
 }
 
 // The navigation rules of the wizard, one row each.

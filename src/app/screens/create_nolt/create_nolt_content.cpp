@@ -311,12 +311,13 @@ QCoro::Task<QString> CreateNoltContent::creationRefusal(std::optional<QString> o
     QPointer<CreateNoltContent> self(this);
     CreateNoltDataProvider *state = &m_state;
     ApiService *api = &m_api;
-    const bool allowed = co_await askGate(QStringLiteral("create_nolt"));
-    if (!allowed)
-        co_return S::labelNoCreatePermission();
+    // Rights are held in an organisation: without one, that is what the user is told.
     const std::optional<QString> orgId = co_await api->getOrgId();
     if (!orgId || orgId->trimmed().isEmpty())
         co_return S::labelNoOrganization();
+    const bool allowed = co_await askGate(QStringLiteral("create_nolt"));
+    if (!allowed)
+        co_return S::labelNoCreatePermission();
     if (!self || !outputPath)
         co_return QString();
     const QString refusal = outputRefusal(*outputPath, state->files());
