@@ -698,4 +698,53 @@ TEST_F(EditNoltWizard, SavingAnEditWritesItBackAndClosesThePage) {
     EXPECT_FALSE(state().noltId().has_value());
 }
 
+// Licence titles and bodies are the organisation's texts: markup in them shows as written, in
+// the control step's table and in the viewer it opens.
+TEST_F(EditNoltWizard, LicenceTextsShowMarkupAsWritten) {
+    signIn(kAdmin);
+    const QString title = QStringLiteral("<b>Bold</b> terms");
+    const QString body =
+        QStringLiteral("<h1>Heading</h1><a href=\"https://example.test\">link</a> &amp; more");
+    const QString org = awaitTask(api().getOrgId()).value();
+    const ApiResponse made = awaitTask(api()._sendRequest(
+        QStringLiteral("POST"), QUrl(m_server->url() + "/api/v1/orgs/" + org + "/licenses"),
+        QJsonDocument(QJsonObject{{"title", title}, {"body", body}, {"is_required", false}})
+            .toJson(QJsonDocument::Compact)));
+    ASSERT_EQ(made.statusCode, 200) << made.text().toStdString();
+    CreateNoltContent *page = openEdit(sealNolt());
+    click(page, "stepHeader2");
+    ASSERT_EQ(state().currentStep(), 2);
+    QString id;
+    for (const LicenseDto &license : state().optionalLicenses())
+        if (license.title == title)
+            id = license.licenseId;
+    ASSERT_FALSE(id.isEmpty());
+
+    QLabel *row = nullptr;
+    for (QLabel *label :
+         in<QWidget>(page, "optionalLicenses")->findChildren<QLabel *>("licenseTitle"))
+        if (label->text() == title)
+            row = label;
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->textFormat(), Qt::PlainText);
+
+    click(page, "licenseView_" + id);
+    QWidget *viewer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("licenseViewer") && top->isVisible())
+                viewer = top;
+        return viewer != nullptr;
+    }));
+    for (const auto &[name, text] :
+         {std::pair{"dialogTitle", title}, std::pair{"licenseBody", body}}) {
+        auto *label = viewer->findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->text(), text) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    viewer->findChild<QPushButton *>(QStringLiteral("licenseViewerClose"))->click();
+    settle();
+}
+
 } // namespace
