@@ -592,6 +592,34 @@ TEST_F(CreateNoltWizard, TheStepButtonsAreWholeAtTheMinimumSize) {
         EXPECT_TRUE(button->isVisible());
         EXPECT_GE(button->width(), button->sizeHint().width());
     }
+
+    // In each language the active step shows its title, cut short where the bar is too narrow,
+    // and every header is whole.
+    addFiles(wizard, {writeFile("narrow.txt", "narrow")});
+    for (int step = 1; step < 4; ++step)
+        click(wizard, "createNoltNextButton");
+    ASSERT_EQ(state().currentStep(), 4);
+    for (const char *language : {"en", "es", "hu"}) {
+        AppLocalizationDelegate::load(QString::fromLatin1(language));
+        for (int step = 4; step >= 0; --step) {
+            SCOPED_TRACE(std::string(language) + " step " + std::to_string(step));
+            click(wizard, QStringLiteral("stepHeader%1").arg(step));
+            ASSERT_EQ(state().currentStep(), step);
+            const QString shown = in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(step))
+                                      ->text()
+                                      .section(QStringLiteral("  "), 1);
+            const QString title = StepBar::stepTitle(step);
+            EXPECT_GE(shown.size(), 4);
+            EXPECT_TRUE(shown == title ||
+                        (shown.endsWith(QChar(0x2026)) && title.startsWith(shown.chopped(1))))
+                << shown.toStdString();
+            for (int header = 0; header < 5; ++header) {
+                auto *button = in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(header));
+                EXPECT_GE(button->width(), button->sizeHint().width()) << header;
+            }
+        }
+    }
+    AppLocalizationDelegate::load(QStringLiteral("en"));
 }
 
 TEST_F(CreateNoltWizard, ThemeChangesRestyleTheWizardAndKeepEveryEntry) {
