@@ -599,6 +599,19 @@ TEST_F(CreateNoltWizard, TheStepButtonsAreWholeAtTheMinimumSize) {
     for (int step = 1; step < 4; ++step)
         click(wizard, "createNoltNextButton");
     ASSERT_EQ(state().currentStep(), 4);
+    // The summary of a new Nolt: "Previous", "Create" and "Create & Upload" whole, the "&" shown.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return in<QWidget>(wizard, "createNoltUploadButton")->isVisible(); }, 10000));
+    settle();
+    for (const char *name :
+         {"createNoltPreviousButton", "createNoltNextButton", "createNoltUploadButton"}) {
+        SCOPED_TRACE(name);
+        auto *button = in<QPushButton>(wizard, name);
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GE(button->mapTo(wizard, QPoint()).x(), 0);
+        EXPECT_LE(button->mapTo(wizard, QPoint(button->width(), 0)).x(), wizard->width());
+    }
+    EXPECT_EQ(in<QPushButton>(wizard, "createNoltUploadButton")->text(), "Create && Upload");
     for (const char *language : {"en", "es", "hu"}) {
         AppLocalizationDelegate::load(QString::fromLatin1(language));
         for (int step = 4; step >= 0; --step) {

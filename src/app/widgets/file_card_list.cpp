@@ -27,6 +27,9 @@ namespace {
 constexpr int kSpacing = 16;
 constexpr int kMinCardWidth = 200;
 constexpr int kMaxCardWidth = 400;
+// Columns are only as many as leave each card this wide: the thumbnail and the rows beside it
+// need it. A narrower view shows one card of its width.
+constexpr int kRoomyCardWidth = 360;
 // Thumbnails of records further than this many from the screen are dropped back to none.
 constexpr qsizetype kThumbnailReach = 120;
 
@@ -188,7 +191,7 @@ FileCardList::Geometry FileCardList::geometry(int viewportWidth) const {
     Geometry g;
     const int width = std::max(1, viewportWidth);
     g.columns = std::max(1, int(std::ceil(double(width + kSpacing) / (kMaxCardWidth + kSpacing))));
-    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kMinCardWidth)
+    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kRoomyCardWidth)
         --g.columns;
     g.cardWidth =
         std::clamp((width - kSpacing * (g.columns - 1)) / g.columns, kMinCardWidth, kMaxCardWidth);

@@ -15,7 +15,8 @@
 
 class QLabel;
 
-// The files of a Nolt as a wrapping grid of cards (200 to 400 wide, 16 apart) in a scrolling
+// The files of a Nolt as a wrapping grid of cards (200 to 400 wide, in as many columns as leave
+// each at least 360 for the thumbnail and its rows; 16 apart) in a scrolling
 // view, or "No files added yet" when there are none. The same list serves the creation wizard's
 // content step (editable), its summary (read-only) and an opened Nolt's contents (view and
 // download). Typical set-up:

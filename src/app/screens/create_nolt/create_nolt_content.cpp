@@ -126,13 +126,20 @@ CreateNoltContent::CreateNoltContent(QWidget *parent)
     // The slot takes room only while it shows something: its pages' widths would otherwise
     // squeeze "Previous" and the main button on every step.
     m_uploadSlot->setVisible(false);
-    connect(m_uploadSlot, &QStackedWidget::currentChanged, this,
-            [this](int index) { m_uploadSlot->setVisible(index != 0); });
+    connect(m_uploadSlot, &QStackedWidget::currentChanged, this, [this](int index) {
+        m_uploadSlot->setVisible(index != 0);
+        placeUploadSlot();
+    });
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
     buttons->addWidget(m_uploadSlot);
     buttons->addStretch();
     layout->addLayout(buttons);
+    m_buttonRow = buttons;
+    m_slotRow = new QHBoxLayout;
+    m_slotRow->addStretch();
+    m_slotRow->addStretch();
+    layout->addLayout(m_slotRow);
 
     connect(m_previous, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
@@ -396,6 +403,7 @@ void CreateNoltContent::onStateChanged() {
         }
     }
     m_overlay->showAdding(loading && !m_submitting, m_state.loadingCount());
+    placeUploadSlot();
 }
 
 void CreateNoltContent::refreshStep(int step) {
@@ -470,6 +478,25 @@ QCoro::Task<> CreateNoltContent::refreshUploadSlot(int generation) {
 void CreateNoltContent::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(rect());
+    placeUploadSlot();
+}
+
+void CreateNoltContent::placeUploadSlot() {
+    if (!m_buttonRow || !m_slotRow)
+        return;
+    const QMargins margins = m_body->layout()->contentsMargins();
+    const int room = m_body->width() - margins.left() - margins.right();
+    const int spacing = m_buttonRow->spacing();
+    int needed = m_next->sizeHint().width() + m_uploadSlot->sizeHint().width() + spacing;
+    if (m_previous->isVisibleTo(this))
+        needed += m_previous->sizeHint().width() + spacing;
+    const bool beside = !m_uploadSlot->isVisibleTo(this) || needed <= room;
+    QHBoxLayout *row = beside ? m_buttonRow : m_slotRow;
+    if (row->indexOf(m_uploadSlot) >= 0)
+        return;
+    (beside ? m_slotRow : m_buttonRow)->removeWidget(m_uploadSlot);
+    // Between the two stretches of the row.
+    row->insertWidget(row->count() - 1, m_uploadSlot);
 }
 
 void CreateNoltContent::changeEvent(QEvent *event) {
@@ -480,7 +507,9 @@ void CreateNoltContent::changeEvent(QEvent *event) {
 
 void CreateNoltContent::retranslate() {
     m_previous->setText(S::labelPrevious());
-    m_upload->setText(S::labelSealAndUpload());
+    // "&" is shown, not taken for a shortcut mark.
+    m_upload->setText(S::labelSealAndUpload().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_upload->setAccessibleName(S::labelSealAndUpload());
     onStateChanged();
 }
 
