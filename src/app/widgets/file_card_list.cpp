@@ -91,6 +91,7 @@ void FileCardList::rebuildCards() {
     m_bound.clear();
     m_spare.clear();
     m_cardHeight = 0;
+    m_measuredWidth = 0;
     refresh();
 }
 
@@ -168,13 +169,20 @@ FileCard *FileCardList::buildCard() {
             runGuarded(_viewInApp(*file));
     };
     auto *card = new FileCard(m_options, std::move(callbacks), viewport());
-    if (m_cardHeight == 0) {
-        card->setNameError(QStringLiteral("-")); // room for one line of error text
-        // Wrapped labels may need a second line at the narrowest card width.
-        m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(kMinCardWidth));
-        card->setNameError(QString());
-    }
+    card->hide(); // until placed: a shown list would otherwise show it where it was made
     return card;
+}
+
+void FileCardList::measureCards(int width) {
+    // On a spare card, which shows nothing.
+    if (m_spare.isEmpty())
+        m_spare.append(buildCard());
+    FileCard *card = m_spare.last();
+    card->setNameError(QStringLiteral("-")); // room for one line of error text
+    // Wrapped labels may need a second line in a narrow card.
+    m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(width));
+    card->setNameError(QString());
+    m_measuredWidth = width;
 }
 
 void FileCardList::releaseCard(FileCard *card) {
@@ -232,9 +240,11 @@ void FileCardList::placeCards(bool rebindAll) {
         verticalScrollBar()->setRange(0, 0);
         return;
     }
-    if (m_cardHeight == 0)
-        m_spare.append(takeCard()); // measures the cards
-    const Geometry g = geometry();
+    Geometry g = geometry();
+    if (g.cardWidth != m_measuredWidth) {
+        measureCards(g.cardWidth);
+        g = geometry();
+    }
     const int viewHeight = viewport()->height();
     const qint64 total = qint64(g.rows) * g.rowHeight - kSpacing;
     verticalScrollBar()->setRange(0, int(std::max<qint64>(0, total - viewHeight)));
@@ -297,7 +307,9 @@ void FileCardList::prepareOneCard() {
     const qsizetype count = m_files ? m_files->size() : 0;
     if (count == 0 || m_prepareFor.isEmpty())
         return;
-    if (m_cardHeight > 0) {
+    if (m_cardHeight == 0) {
+        measureCards(geometry(m_prepareFor.width()).cardWidth);
+    } else {
         const Geometry g = geometry(m_prepareFor.width());
         const int height = std::min(m_prepareFor.height(), maximumHeight());
         // As many rows as placeCards binds at any scroll position.
@@ -305,10 +317,8 @@ void FileCardList::prepareOneCard() {
         const qsizetype needed = std::min(count, rows * g.columns);
         if (m_bound.size() + m_spare.size() >= needed)
             return;
+        m_spare.append(buildCard());
     }
-    FileCard *card = buildCard();
-    card->hide();
-    m_spare.append(card);
     prepareCards(m_prepareFor);
 }
 

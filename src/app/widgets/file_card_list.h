@@ -101,6 +101,8 @@ private:
     void rebuildCards();
     FileCard *takeCard();
     FileCard *buildCard();
+    // The height of every card, for cards of `width`.
+    void measureCards(int width);
     void prepareOneCard();
     void releaseCard(FileCard *card);
     void requestThumbnails();
@@ -118,6 +120,7 @@ private:
     QList<FileCard *> m_spare;
     QLabel *m_empty = nullptr;
     int m_cardHeight = 0;
+    int m_measuredWidth = 0;
     bool m_thumbnailRequestQueued = false;
     QSize m_prepareFor;
     bool m_prepareQueued = false;
