@@ -693,6 +693,8 @@ TEST_F(EditNoltWizard, SavingAnEditWritesItBackAndClosesThePage) {
     const QString noltId = sealNolt();
     CreateNoltContent *page = openEdit(noltId);
     EXPECT_EQ(in<QLabel>(page, "createNoltTitle")->text(), "Edit NOLT");
+    // Named once, by the header of the pushed page.
+    EXPECT_FALSE(in<QLabel>(page, "createNoltTitle")->isVisible());
     EXPECT_EQ(in<QLineEdit>(page, "createNoltTitleTextbox")->text(), "Before");
 
     auto *title = in<QLineEdit>(page, "createNoltTitleTextbox");

@@ -361,6 +361,8 @@ void CreateNoltContent::onStateChanged() {
     const int step = m_state.currentStep();
     const bool stepChanged = step != m_shownStep;
     m_title->setText(editing() ? S::labelEditNolt() : S::listItemCreateNOLT());
+    // The edit page is pushed: the header above it, with its way back, already names it.
+    m_title->setVisible(!editing());
     m_stepBar->setCurrentStep(step);
     // Only the shown step is redrawn now; the others when they are shown.
     for (int other = 0; other < kSteps; ++other)
