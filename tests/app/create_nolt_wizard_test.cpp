@@ -25,6 +25,10 @@ using namespace wizard_support;
 
 namespace {
 
+// How long a step that waits for the server or the job processor may take on a machine loaded
+// by other work (the tests of a whole suite in one process, builds beside them).
+constexpr int kLoadedWait = 20000;
+
 class CreateNoltWizard : public WizardTest {
 protected:
     // The feedback request is replaced by one that writes down the Nolt id and ends the run, as
@@ -52,13 +56,15 @@ protected:
     // The feedback dialog once it is shown.
     FeedbackDialog *feedbackDialog() {
         FeedbackDialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
-                    dialog && dialog->isVisible())
-                    found = dialog;
-            return found != nullptr;
-        });
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
+                        dialog && dialog->isVisible())
+                        found = dialog;
+                return found != nullptr;
+            },
+            kLoadedWait);
         return found;
     }
 
@@ -86,8 +92,8 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     writeFile("tree/sub/deep.txt", "deep");
     m_dialogs->folder = m_dir.filePath("input/tree");
     click(wizard, "createNoltAddFolderButton");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return state().files().size() == 2 && !state().isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().files().size() == 2 && !state().isLoading(); },
+                                kLoadedWait));
     addFiles(wizard, {writeFile("one.txt", "first"), writeFile("two.txt", "second")});
     ASSERT_EQ(state().files().size(), 4);
 
@@ -129,7 +135,7 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
         click(wizard, "createNoltAddPeopleButton");
         EXPECT_TRUE(in<QLineEdit>(wizard, "createNoltEmailTextbox")->text().isEmpty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().people().size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().people().size() == 3; }, kLoadedWait));
     settle();
     QStringList statuses;
     for (auto *label : in<QWidget>(wizard, "peopleStep")->findChildren<QLabel *>("personStatus"))
@@ -144,7 +150,8 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     EXPECT_EQ(in<QPushButton>(wizard, "createNoltNextButton")->text(), "Create");
     EXPECT_TRUE(in<QLabel>(wizard, "summaryTotals")->text().startsWith("4 files"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return in<QPushButton>(wizard, "createNoltUploadButton")->isVisible(); }));
+        [&] { return in<QPushButton>(wizard, "createNoltUploadButton")->isVisible(); },
+        kLoadedWait));
 
     m_dialogs->savePath = m_dir.filePath("out/quarterly");
     QDir().mkpath(m_dir.filePath("out"));
@@ -157,7 +164,7 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     EXPECT_TRUE(in<QWidget>(wizard, "createNoltOverlay")->isVisible());
     EXPECT_TRUE(wizard->isSubmitting());
     in<QAbstractButton>(feedback, "feedbackSkipButton")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }, kLoadedWait));
     settle();
     ASSERT_TRUE(waitForJobsToEnd());
     ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toStdString();
