@@ -8,6 +8,7 @@
 #include "models/object_info_dto.h"
 #include "screens/create_nolt/people_step.h"
 #include "screens/create_nolt/visibility_dropdown.h"
+#include "services/session_storage.h"
 #include "services/theme_service.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
@@ -23,6 +24,10 @@
 using namespace wizard_support;
 
 namespace {
+
+// How long a step that waits for the server or the job processor may take on a machine loaded
+// by other work (the tests of a whole suite in one process, builds beside them).
+constexpr int kLoadedWait = 20000;
 
 class CreateNoltWizard : public WizardTest {
 protected:
@@ -51,13 +56,15 @@ protected:
     // The feedback dialog once it is shown.
     FeedbackDialog *feedbackDialog() {
         FeedbackDialog *found = nullptr;
-        (void)QTest::qWaitFor([&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
-                    dialog && dialog->isVisible())
-                    found = dialog;
-            return found != nullptr;
-        });
+        (void)QTest::qWaitFor(
+            [&] {
+                for (QWidget *top : QApplication::topLevelWidgets())
+                    if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
+                        dialog && dialog->isVisible())
+                        found = dialog;
+                return found != nullptr;
+            },
+            kLoadedWait);
         return found;
     }
 
@@ -85,8 +92,8 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     writeFile("tree/sub/deep.txt", "deep");
     m_dialogs->folder = m_dir.filePath("input/tree");
     click(wizard, "createNoltAddFolderButton");
-    ASSERT_TRUE(
-        QTest::qWaitFor([&] { return state().files().size() == 2 && !state().isLoading(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().files().size() == 2 && !state().isLoading(); },
+                                kLoadedWait));
     addFiles(wizard, {writeFile("one.txt", "first"), writeFile("two.txt", "second")});
     ASSERT_EQ(state().files().size(), 4);
 
@@ -128,7 +135,7 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
         click(wizard, "createNoltAddPeopleButton");
         EXPECT_TRUE(in<QLineEdit>(wizard, "createNoltEmailTextbox")->text().isEmpty());
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return state().people().size() == 3; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return state().people().size() == 3; }, kLoadedWait));
     settle();
     QStringList statuses;
     for (auto *label : in<QWidget>(wizard, "peopleStep")->findChildren<QLabel *>("personStatus"))
@@ -143,7 +150,8 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     EXPECT_EQ(in<QPushButton>(wizard, "createNoltNextButton")->text(), "Create");
     EXPECT_TRUE(in<QLabel>(wizard, "summaryTotals")->text().startsWith("4 files"));
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return in<QPushButton>(wizard, "createNoltUploadButton")->isVisible(); }));
+        [&] { return in<QPushButton>(wizard, "createNoltUploadButton")->isVisible(); },
+        kLoadedWait));
 
     m_dialogs->savePath = m_dir.filePath("out/quarterly");
     QDir().mkpath(m_dir.filePath("out"));
@@ -156,7 +164,7 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     EXPECT_TRUE(in<QWidget>(wizard, "createNoltOverlay")->isVisible());
     EXPECT_TRUE(wizard->isSubmitting());
     in<QAbstractButton>(feedback, "feedbackSkipButton")->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }, kLoadedWait));
     settle();
     ASSERT_TRUE(waitForJobsToEnd());
     ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toStdString();
@@ -314,6 +322,55 @@ TEST_F(CreateNoltWizard, WithoutTheCreatePermissionNothingIsAskedOrHandedOver) {
     EXPECT_TRUE(m_handedOver.isEmpty());
     EXPECT_TRUE(processor().jobs().isEmpty());
     EXPECT_EQ(state().currentStep(), 4);
+}
+
+// A session without an organisation: whichever button, nothing is asked or handed over and the
+// error says why (the id of a Nolt begins with the organisation's).
+TEST_F(CreateNoltWizard, WithoutAnOrganisationNothingIsAskedOrHandedOver) {
+    struct Case {
+        const char *name;
+        std::optional<QString> orgId; // none: the key is gone
+        const char *button;
+    };
+    const QList<Case> cases{
+        {"no organisation id, Create", std::nullopt, "createNoltNextButton"},
+        {"an empty one (a sign-in without organisations), Create & Upload", QString(),
+         "createNoltUploadButton"},
+    };
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    captureHandOver(wizard);
+    toSummary(wizard, QStringLiteral("Orphan"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return in<QWidget>(wizard, "createNoltUploadButton")->isVisible(); }, 10000));
+    const QString orgId = awaitTask(api().getOrgId()).value();
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.orgId)
+            awaitTask(ServiceRegistry::instance().get<SessionStorage>().save(
+                QStringLiteral("orgId"), *row.orgId));
+        else
+            awaitTask(ServiceRegistry::instance().get<SessionStorage>().deleteKey(
+                QStringLiteral("orgId")));
+        m_dialogs->okTexts.clear();
+        m_dialogs->savePath = m_dir.filePath("orphan.nolt");
+        click(wizard, QString::fromLatin1(row.button));
+        EXPECT_EQ(m_dialogs->okTexts, QStringList{S::labelNoOrganization()});
+        EXPECT_TRUE(m_dialogs->saveQuestions.isEmpty());
+        EXPECT_TRUE(m_handedOver.isEmpty());
+        EXPECT_TRUE(processor().jobs().isEmpty());
+        EXPECT_EQ(state().currentStep(), 4);
+        EXPECT_FALSE(state().isLoading());
+        EXPECT_EQ(state().title(), QStringLiteral("Orphan"));
+    }
+
+    // With the organisation back the same wizard hands over.
+    awaitTask(
+        ServiceRegistry::instance().get<SessionStorage>().save(QStringLiteral("orgId"), orgId));
+    click(wizard, QStringLiteral("createNoltNextButton"));
+    ASSERT_EQ(m_handedOver.size(), 1);
+    EXPECT_TRUE(m_handedOver[0].startsWith(orgId + "."));
+    ASSERT_TRUE(waitForJobsToEnd());
 }
 
 // The navigation rules of the wizard, one row each.
@@ -544,6 +601,47 @@ TEST_F(CreateNoltWizard, TheStepButtonsAreWholeAtTheMinimumSize) {
         EXPECT_TRUE(button->isVisible());
         EXPECT_GE(button->width(), button->sizeHint().width());
     }
+
+    // In each language the active step shows its title, cut short where the bar is too narrow,
+    // and every header is whole.
+    addFiles(wizard, {writeFile("narrow.txt", "narrow")});
+    for (int step = 1; step < 4; ++step)
+        click(wizard, "createNoltNextButton");
+    ASSERT_EQ(state().currentStep(), 4);
+    // The summary of a new Nolt: "Previous", "Create" and "Create & Upload" whole, the "&" shown.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return in<QWidget>(wizard, "createNoltUploadButton")->isVisible(); }, 10000));
+    settle();
+    for (const char *name :
+         {"createNoltPreviousButton", "createNoltNextButton", "createNoltUploadButton"}) {
+        SCOPED_TRACE(name);
+        auto *button = in<QPushButton>(wizard, name);
+        EXPECT_GE(button->width(), button->sizeHint().width());
+        EXPECT_GE(button->mapTo(wizard, QPoint()).x(), 0);
+        EXPECT_LE(button->mapTo(wizard, QPoint(button->width(), 0)).x(), wizard->width());
+    }
+    EXPECT_EQ(in<QPushButton>(wizard, "createNoltUploadButton")->text(), "Create && Upload");
+    for (const char *language : {"en", "es", "hu"}) {
+        AppLocalizationDelegate::load(QString::fromLatin1(language));
+        for (int step = 4; step >= 0; --step) {
+            SCOPED_TRACE(std::string(language) + " step " + std::to_string(step));
+            click(wizard, QStringLiteral("stepHeader%1").arg(step));
+            ASSERT_EQ(state().currentStep(), step);
+            const QString shown = in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(step))
+                                      ->text()
+                                      .section(QStringLiteral("  "), 1);
+            const QString title = StepBar::stepTitle(step);
+            EXPECT_GE(shown.size(), 4);
+            EXPECT_TRUE(shown == title ||
+                        (shown.endsWith(QChar(0x2026)) && title.startsWith(shown.chopped(1))))
+                << shown.toStdString();
+            for (int header = 0; header < 5; ++header) {
+                auto *button = in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(header));
+                EXPECT_GE(button->width(), button->sizeHint().width()) << header;
+            }
+        }
+    }
+    AppLocalizationDelegate::load(QStringLiteral("en"));
 }
 
 TEST_F(CreateNoltWizard, ThemeChangesRestyleTheWizardAndKeepEveryEntry) {
@@ -604,6 +702,8 @@ TEST_F(EditNoltWizard, SavingAnEditWritesItBackAndClosesThePage) {
     const QString noltId = sealNolt();
     CreateNoltContent *page = openEdit(noltId);
     EXPECT_EQ(in<QLabel>(page, "createNoltTitle")->text(), "Edit NOLT");
+    // Named once, by the header of the pushed page.
+    EXPECT_FALSE(in<QLabel>(page, "createNoltTitle")->isVisible());
     EXPECT_EQ(in<QLineEdit>(page, "createNoltTitleTextbox")->text(), "Before");
 
     auto *title = in<QLineEdit>(page, "createNoltTitleTextbox");
@@ -648,6 +748,55 @@ TEST_F(EditNoltWizard, SavingAnEditWritesItBackAndClosesThePage) {
     // Leaving the page ended the run.
     EXPECT_FALSE(state().isEditing());
     EXPECT_FALSE(state().noltId().has_value());
+}
+
+// Licence titles and bodies are the organisation's texts: markup in them shows as written, in
+// the control step's table and in the viewer it opens.
+TEST_F(EditNoltWizard, LicenceTextsShowMarkupAsWritten) {
+    signIn(kAdmin);
+    const QString title = QStringLiteral("<b>Bold</b> terms");
+    const QString body =
+        QStringLiteral("<h1>Heading</h1><a href=\"https://example.test\">link</a> &amp; more");
+    const QString org = awaitTask(api().getOrgId()).value();
+    const ApiResponse made = awaitTask(api()._sendRequest(
+        QStringLiteral("POST"), QUrl(m_server->url() + "/api/v1/orgs/" + org + "/licenses"),
+        QJsonDocument(QJsonObject{{"title", title}, {"body", body}, {"is_required", false}})
+            .toJson(QJsonDocument::Compact)));
+    ASSERT_EQ(made.statusCode, 200) << made.text().toStdString();
+    CreateNoltContent *page = openEdit(sealNolt());
+    click(page, "stepHeader2");
+    ASSERT_EQ(state().currentStep(), 2);
+    QString id;
+    for (const LicenseDto &license : state().optionalLicenses())
+        if (license.title == title)
+            id = license.licenseId;
+    ASSERT_FALSE(id.isEmpty());
+
+    QLabel *row = nullptr;
+    for (QLabel *label :
+         in<QWidget>(page, "optionalLicenses")->findChildren<QLabel *>("licenseTitle"))
+        if (label->text() == title)
+            row = label;
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->textFormat(), Qt::PlainText);
+
+    click(page, "licenseView_" + id);
+    QWidget *viewer = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->objectName() == QLatin1String("licenseViewer") && top->isVisible())
+                viewer = top;
+        return viewer != nullptr;
+    }));
+    for (const auto &[name, text] :
+         {std::pair{"dialogTitle", title}, std::pair{"licenseBody", body}}) {
+        auto *label = viewer->findChild<QLabel *>(QString::fromLatin1(name));
+        ASSERT_TRUE(label) << name;
+        EXPECT_EQ(label->text(), text) << name;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << name;
+    }
+    viewer->findChild<QPushButton *>(QStringLiteral("licenseViewerClose"))->click();
+    settle();
 }
 
 } // namespace

@@ -218,6 +218,31 @@ TEST_F(FileCardListTest, OnlyCardsOnScreenExistAndThumbnailsAreAskedForAfterTheF
     EXPECT_LT(cards.size(), 40);
 }
 
+TEST_F(FileCardListTest, PreparedCardsAreBuiltInIdleTurnsAndShowingBuildsNoMore) {
+    for (int i = 0; i < 5000; ++i)
+        m_files.append(record(QStringLiteral("f%1.txt").arg(i), "text/plain"));
+    m_list.setOptions({.readOnly = true, .showOwnerOptions = true});
+    m_list.setFiles(&m_files);
+    const auto built = [this] {
+        return m_list.findChildren<FileCard *>().size();
+    };
+    const qsizetype before = built();
+    m_list.prepareCards(QSize(900, 800));
+    EXPECT_EQ(built(), before); // nothing at once
+    QCoreApplication::processEvents();
+    EXPECT_LE(built(), before + 1); // one card a turn
+    for (int turn = 0; turn < 200; ++turn)
+        QCoreApplication::processEvents();
+    const qsizetype prepared = built();
+    EXPECT_GT(prepared, before + 1);
+    EXPECT_LT(prepared, 40);
+
+    m_list.show();
+    settle();
+    EXPECT_FALSE(m_list.cards().isEmpty());
+    EXPECT_EQ(built(), prepared);
+}
+
 TEST(FileCardListSizes, FormatFileSize) {
     const struct {
         qint64 bytes;

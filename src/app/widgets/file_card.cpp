@@ -5,6 +5,7 @@
 #include "widgets/end_ellipsis_text.h"
 #include "widgets/file_card_list.h"
 #include "widgets/halvora_progress_indicator.h"
+#include "widgets/rounded_combo_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -138,7 +139,7 @@ void FileCard::build() {
             m_permitDownloadText = plainLabel();
             addRow(S::labelAllowExtraction(), m_permitDownloadText);
         } else {
-            m_whoCanSee = new QComboBox;
+            m_whoCanSee = new RoundedComboBox;
             m_whoCanSee->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
             m_whoCanSee->setMinimumContentsLength(6);
             m_whoCanSee->setObjectName(QStringLiteral("fileWhoCanSee"));

@@ -27,6 +27,9 @@ namespace {
 constexpr int kSpacing = 16;
 constexpr int kMinCardWidth = 200;
 constexpr int kMaxCardWidth = 400;
+// Columns are only as many as leave each card this wide: the thumbnail and the rows beside it
+// need it. A narrower view shows one card of its width.
+constexpr int kRoomyCardWidth = 360;
 // Thumbnails of records further than this many from the screen are dropped back to none.
 constexpr qsizetype kThumbnailReach = 120;
 
@@ -88,6 +91,7 @@ void FileCardList::rebuildCards() {
     m_bound.clear();
     m_spare.clear();
     m_cardHeight = 0;
+    m_measuredWidth = 0;
     refresh();
 }
 
@@ -125,6 +129,10 @@ QString FileCardList::proposedDownloadName(const FileModel &file) {
 FileCard *FileCardList::takeCard() {
     if (!m_spare.isEmpty())
         return m_spare.takeLast();
+    return buildCard();
+}
+
+FileCard *FileCardList::buildCard() {
     FileCard::Callbacks callbacks;
     callbacks.nameEdited = [this](FileCard *card, const QString &text) {
         if (FileModel *file = recordOf(card)) {
@@ -161,13 +169,20 @@ FileCard *FileCardList::takeCard() {
             runGuarded(_viewInApp(*file));
     };
     auto *card = new FileCard(m_options, std::move(callbacks), viewport());
-    if (m_cardHeight == 0) {
-        card->setNameError(QStringLiteral("-")); // room for one line of error text
-        // Wrapped labels may need a second line at the narrowest card width.
-        m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(kMinCardWidth));
-        card->setNameError(QString());
-    }
+    card->hide(); // until placed: a shown list would otherwise show it where it was made
     return card;
+}
+
+void FileCardList::measureCards(int width) {
+    // On a spare card, which shows nothing.
+    if (m_spare.isEmpty())
+        m_spare.append(buildCard());
+    FileCard *card = m_spare.last();
+    card->setNameError(QStringLiteral("-")); // room for one line of error text
+    // Wrapped labels may need a second line in a narrow card.
+    m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(width));
+    card->setNameError(QString());
+    m_measuredWidth = width;
 }
 
 void FileCardList::releaseCard(FileCard *card) {
@@ -180,11 +195,11 @@ void FileCardList::releaseCard(FileCard *card) {
     m_spare.append(card);
 }
 
-FileCardList::Geometry FileCardList::geometry() const {
+FileCardList::Geometry FileCardList::geometry(int viewportWidth) const {
     Geometry g;
-    const int width = std::max(1, viewport()->width());
+    const int width = std::max(1, viewportWidth);
     g.columns = std::max(1, int(std::ceil(double(width + kSpacing) / (kMaxCardWidth + kSpacing))));
-    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kMinCardWidth)
+    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kRoomyCardWidth)
         --g.columns;
     g.cardWidth =
         std::clamp((width - kSpacing * (g.columns - 1)) / g.columns, kMinCardWidth, kMaxCardWidth);
@@ -225,9 +240,11 @@ void FileCardList::placeCards(bool rebindAll) {
         verticalScrollBar()->setRange(0, 0);
         return;
     }
-    if (m_cardHeight == 0)
-        m_spare.append(takeCard()); // measures the cards
-    const Geometry g = geometry();
+    Geometry g = geometry();
+    if (g.cardWidth != m_measuredWidth) {
+        measureCards(g.cardWidth);
+        g = geometry();
+    }
     const int viewHeight = viewport()->height();
     const qint64 total = qint64(g.rows) * g.rowHeight - kSpacing;
     verticalScrollBar()->setRange(0, int(std::max<qint64>(0, total - viewHeight)));
@@ -273,6 +290,36 @@ void FileCardList::placeCards(bool rebindAll) {
     updateTabOrder();
     dropFarThumbnails(first, last);
     requestThumbnails();
+}
+
+void FileCardList::prepareCards(QSize size) {
+    m_prepareFor = size;
+    if (m_prepareQueued)
+        return;
+    m_prepareQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_prepareQueued = false;
+        prepareOneCard();
+    });
+}
+
+void FileCardList::prepareOneCard() {
+    const qsizetype count = m_files ? m_files->size() : 0;
+    if (count == 0 || m_prepareFor.isEmpty())
+        return;
+    if (m_cardHeight == 0) {
+        measureCards(geometry(m_prepareFor.width()).cardWidth);
+    } else {
+        const Geometry g = geometry(m_prepareFor.width());
+        const int height = std::min(m_prepareFor.height(), maximumHeight());
+        // As many rows as placeCards binds at any scroll position.
+        const qsizetype rows = height / g.rowHeight + 3;
+        const qsizetype needed = std::min(count, rows * g.columns);
+        if (m_bound.size() + m_spare.size() >= needed)
+            return;
+        m_spare.append(buildCard());
+    }
+    prepareCards(m_prepareFor);
 }
 
 void FileCardList::updateTabOrder() {

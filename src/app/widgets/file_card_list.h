@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QSize>
 #include <QString>
 
 #include <functional>
@@ -14,7 +15,8 @@
 
 class QLabel;
 
-// The files of a Nolt as a wrapping grid of cards (200 to 400 wide, 16 apart) in a scrolling
+// The files of a Nolt as a wrapping grid of cards (200 to 400 wide, in as many columns as leave
+// each at least 360 for the thumbnail and its rows; 16 apart) in a scrolling
 // view, or "No files added yet" when there are none. The same list serves the creation wizard's
 // content step (editable), its summary (read-only) and an opened Nolt's contents (view and
 // download). Typical set-up:
@@ -58,6 +60,10 @@ public:
 
     // Shows the caller's list as it is now.
     void refresh();
+    // Builds beforehand, one per turn of the event loop, the cards a view of about `size` will
+    // show, so that the list coming on screen later (a step of the wizard not shown yet) makes
+    // none at once. Calling it again only changes the size aimed at.
+    void prepareCards(QSize size);
 
     // "0 B", "1023.0 B", "1.0 KB", ... "TB": one decimal, steps of 1024.
     static QString formatFileSize(qint64 bytes);
@@ -88,11 +94,16 @@ private:
         int rowHeight = 0;
         qsizetype rows = 0;
     };
-    Geometry geometry() const;
+    Geometry geometry() const { return geometry(viewport()->width()); }
+    Geometry geometry(int viewportWidth) const;
     void layoutCards(bool rebindAll);
     void placeCards(bool rebindAll);
     void rebuildCards();
     FileCard *takeCard();
+    FileCard *buildCard();
+    // The height of every card, for cards of `width`.
+    void measureCards(int width);
+    void prepareOneCard();
     void releaseCard(FileCard *card);
     void requestThumbnails();
     void dropFarThumbnails(qsizetype first, qsizetype last);
@@ -109,7 +120,10 @@ private:
     QList<FileCard *> m_spare;
     QLabel *m_empty = nullptr;
     int m_cardHeight = 0;
+    int m_measuredWidth = 0;
     bool m_thumbnailRequestQueued = false;
+    QSize m_prepareFor;
+    bool m_prepareQueued = false;
     bool m_inLayout = false;
     bool m_layoutAgain = false;
     bool m_rebindAgain = false;

@@ -19,6 +19,7 @@
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/nolt_card_list.h"
+#include "widgets/rounded_combo_box.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -27,12 +28,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyleOption>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,26 +39,6 @@
 #include <algorithm>
 
 namespace {
-
-// A choice box whose whole rounded frame stays visible: the theme leaves its drop-down part
-// unframed, and the arrow is drawn here.
-class SortBox : public QComboBox {
-public:
-    explicit SortBox(QWidget *parent)
-        : QComboBox(parent) {
-        setProperty("ownArrow", true);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override {
-        QComboBox::paintEvent(event);
-        QPainter painter(this);
-        QStyleOption option;
-        option.initFrom(this);
-        option.rect = QRect(width() - 24, (height() - 12) / 2, 12, 12);
-        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
-    }
-};
 
 QCoro::Task<> pushOn(QPointer<AppRouter> router, QWidget *page, std::function<QString()> title) {
     if (!router) {
@@ -113,7 +92,7 @@ NoltLibraryView::NoltLibraryView(NoltLibraryProvider &provider, std::function<QS
     m_filter->setClearButtonEnabled(true);
     m_searchIcon = m_filter->addAction(QIcon(), QLineEdit::LeadingPosition);
     tools->addWidget(m_filter, 1);
-    m_sort = new SortBox(this);
+    m_sort = new RoundedComboBox(this);
     m_sort->setObjectName(QStringLiteral("librarySort"));
     // As wide as its longest choice in the language shown, also after the language changes.
     m_sort->setSizeAdjustPolicy(QComboBox::AdjustToContents);

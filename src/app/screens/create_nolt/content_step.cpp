@@ -82,6 +82,11 @@ QWidget *ContentStep::firstField() const {
     return m_buttons->isVisible() ? static_cast<QWidget *>(m_addFolder) : m_cards;
 }
 
+void ContentStep::prepareCards(QSize size) {
+    const int buttons = m_buttons->isVisibleTo(this) ? m_buttons->sizeHint().height() : 0;
+    m_cards->prepareCards(QSize(size.width(), size.height() - buttons));
+}
+
 void ContentStep::refresh() {
     const bool editing = m_state.isEditing();
     m_buttons->setVisible(!editing);

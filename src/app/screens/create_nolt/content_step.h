@@ -16,6 +16,8 @@ public:
 
     void refresh();
     QWidget *firstField() const;
+    // Builds the file cards this step will show in an area of `size`, while it is not shown.
+    void prepareCards(QSize size);
     FileCardList *cards() const { return m_cards; }
 
     // "Remove all files", after the user has confirmed it.

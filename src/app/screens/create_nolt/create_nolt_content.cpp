@@ -126,13 +126,20 @@ CreateNoltContent::CreateNoltContent(QWidget *parent)
     // The slot takes room only while it shows something: its pages' widths would otherwise
     // squeeze "Previous" and the main button on every step.
     m_uploadSlot->setVisible(false);
-    connect(m_uploadSlot, &QStackedWidget::currentChanged, this,
-            [this](int index) { m_uploadSlot->setVisible(index != 0); });
+    connect(m_uploadSlot, &QStackedWidget::currentChanged, this, [this](int index) {
+        m_uploadSlot->setVisible(index != 0);
+        placeUploadSlot();
+    });
     buttons->addWidget(m_previous);
     buttons->addWidget(m_next);
     buttons->addWidget(m_uploadSlot);
     buttons->addStretch();
     layout->addLayout(buttons);
+    m_buttonRow = buttons;
+    m_slotRow = new QHBoxLayout;
+    m_slotRow->addStretch();
+    m_slotRow->addStretch();
+    layout->addLayout(m_slotRow);
 
     connect(m_previous, &QPushButton::clicked, this, [this] {
         runGuarded([this] {
@@ -311,12 +318,13 @@ QCoro::Task<QString> CreateNoltContent::creationRefusal(std::optional<QString> o
     QPointer<CreateNoltContent> self(this);
     CreateNoltDataProvider *state = &m_state;
     ApiService *api = &m_api;
-    const bool allowed = co_await askGate(QStringLiteral("create_nolt"));
-    if (!allowed)
-        co_return S::labelNoCreatePermission();
+    // Rights are held in an organisation: without one, that is what the user is told.
     const std::optional<QString> orgId = co_await api->getOrgId();
     if (!orgId || orgId->trimmed().isEmpty())
         co_return S::labelNoOrganization();
+    const bool allowed = co_await askGate(QStringLiteral("create_nolt"));
+    if (!allowed)
+        co_return S::labelNoCreatePermission();
     if (!self || !outputPath)
         co_return QString();
     const QString refusal = outputRefusal(*outputPath, state->files());
@@ -353,12 +361,22 @@ void CreateNoltContent::onStateChanged() {
     const int step = m_state.currentStep();
     const bool stepChanged = step != m_shownStep;
     m_title->setText(editing() ? S::labelEditNolt() : S::listItemCreateNOLT());
+    // The edit page is pushed: the header above it, with its way back, already names it.
+    m_title->setVisible(!editing());
     m_stepBar->setCurrentStep(step);
     // Only the shown step is redrawn now; the others when they are shown.
     for (int other = 0; other < kSteps; ++other)
         if (other != step)
             m_stale[other] = true;
     refreshStep(step);
+    // The file cards of the steps not shown are built in idle moments, so that showing a step
+    // with thousands of files makes none at once.
+    if (!m_state.files().isEmpty()) {
+        if (step != 1)
+            m_contentStep->prepareCards(m_steps->size());
+        if (step != kLastStep)
+            m_summaryStep->prepareCards(m_steps->size());
+    }
     if (stepChanged) {
         m_steps->setCurrentIndex(step);
         m_shownStep = step;
@@ -387,6 +405,7 @@ void CreateNoltContent::onStateChanged() {
         }
     }
     m_overlay->showAdding(loading && !m_submitting, m_state.loadingCount());
+    placeUploadSlot();
 }
 
 void CreateNoltContent::refreshStep(int step) {
@@ -461,6 +480,25 @@ QCoro::Task<> CreateNoltContent::refreshUploadSlot(int generation) {
 void CreateNoltContent::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
     m_overlay->setGeometry(rect());
+    placeUploadSlot();
+}
+
+void CreateNoltContent::placeUploadSlot() {
+    if (!m_buttonRow || !m_slotRow)
+        return;
+    const QMargins margins = m_body->layout()->contentsMargins();
+    const int room = m_body->width() - margins.left() - margins.right();
+    const int spacing = m_buttonRow->spacing();
+    int needed = m_next->sizeHint().width() + m_uploadSlot->sizeHint().width() + spacing;
+    if (m_previous->isVisibleTo(this))
+        needed += m_previous->sizeHint().width() + spacing;
+    const bool beside = !m_uploadSlot->isVisibleTo(this) || needed <= room;
+    QHBoxLayout *row = beside ? m_buttonRow : m_slotRow;
+    if (row->indexOf(m_uploadSlot) >= 0)
+        return;
+    (beside ? m_slotRow : m_buttonRow)->removeWidget(m_uploadSlot);
+    // Between the two stretches of the row.
+    row->insertWidget(row->count() - 1, m_uploadSlot);
 }
 
 void CreateNoltContent::changeEvent(QEvent *event) {
@@ -471,7 +509,9 @@ void CreateNoltContent::changeEvent(QEvent *event) {
 
 void CreateNoltContent::retranslate() {
     m_previous->setText(S::labelPrevious());
-    m_upload->setText(S::labelSealAndUpload());
+    // "&" is shown, not taken for a shortcut mark.
+    m_upload->setText(S::labelSealAndUpload().replace(QLatin1Char('&'), QStringLiteral("&&")));
+    m_upload->setAccessibleName(S::labelSealAndUpload());
     onStateChanged();
 }
 

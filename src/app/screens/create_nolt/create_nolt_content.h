@@ -15,6 +15,7 @@ class ControlStep;
 class CreateNoltDataProvider;
 class NoltInfoStep;
 class PeopleStep;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -78,6 +79,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    // Puts the upload slot beside the main button where the row holds it, else below.
+    void placeUploadSlot();
     QCoro::Task<> runInitialize();
     QCoro::Task<> checkMacCustomization();
     QCoro::Task<> refreshUploadSlot(int generation);
@@ -112,6 +115,9 @@ private:
     QPushButton *m_previous;
     QPushButton *m_next;
     QStackedWidget *m_uploadSlot;
+    // The rows of the buttons: the upload slot moves to the second where the first is too narrow.
+    QHBoxLayout *m_buttonRow = nullptr;
+    QHBoxLayout *m_slotRow = nullptr;
     QLabel *m_uploadError;
     QPushButton *m_upload;
     WizardOverlay *m_overlay;

@@ -101,21 +101,34 @@ void StepBar::retranslate() {
 }
 
 void StepBar::fitTitles() {
-    // Every title; else only the active step's; else the marks alone. The titles stay the
-    // headers' tooltips and accessible names.
+    // Every title; else only the active step's, cut short if need be; else the marks alone. The
+    // titles stay the headers' tooltips and accessible names.
     enum Titles { all, activeOnly, none };
     for (Titles titles : {all, activeOnly, none}) {
         for (int step = 0; step < m_headers.size(); ++step) {
-            const bool active = step == m_current;
-            // A tick for a finished step, the number of any other.
-            const QString mark =
-                step < m_current ? QStringLiteral("\u2713") : QString::number(step + 1);
-            const bool titled = titles == all || (titles == activeOnly && active);
-            QPushButton *header = m_headers.at(step);
-            header->setText(titled ? mark + QStringLiteral("  ") + stepTitle(step) : mark);
-            header->setMinimumWidth(header->sizeHint().width());
+            const bool titled = titles == all || (titles == activeOnly && step == m_current);
+            setHeaderText(step, titled ? stepTitle(step) : QString());
         }
-        if (neededWidth() <= width())
-            break;
+        if (titles != none && neededWidth() <= width())
+            return;
     }
+    // The room the marks leave goes to the active step's title, ended by "…".
+    if (m_current < 0 || m_current >= m_headers.size())
+        return;
+    QPushButton *active = m_headers.at(m_current);
+    const QFontMetrics metrics(active->font());
+    const int room = width() - neededWidth() - metrics.horizontalAdvance(QStringLiteral("  ")) - 2;
+    const QString title =
+        metrics.elidedText(stepTitle(m_current), Qt::ElideRight, std::max(0, room));
+    // Three letters and the ellipsis at least, else the title would say nothing.
+    if (title.size() >= 4)
+        setHeaderText(m_current, title);
+}
+
+void StepBar::setHeaderText(int step, const QString &title) {
+    // A tick for a finished step, the number of any other.
+    const QString mark = step < m_current ? QStringLiteral("\u2713") : QString::number(step + 1);
+    QPushButton *header = m_headers.at(step);
+    header->setText(title.isEmpty() ? mark : mark + QStringLiteral("  ") + title);
+    header->setMinimumWidth(header->sizeHint().width());
 }

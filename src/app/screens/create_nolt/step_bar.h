@@ -30,6 +30,8 @@ private:
     // Gives the headers as much of their titles as the bar's width holds.
     void fitTitles();
     int neededWidth() const;
+    // The header's mark, followed by `title` unless it is empty.
+    void setHeaderText(int step, const QString &title);
 
     QList<QPushButton *> m_headers;
     int m_current = 0;

@@ -95,6 +95,10 @@ QWidget *SummaryStep::firstField() const {
     return m_licenses->firstControl();
 }
 
+void SummaryStep::prepareCards(QSize size) {
+    m_cards->prepareCards(QSize(size.width(), kCardListHeight));
+}
+
 void SummaryStep::refresh() {
     NoltInfoForm::Values values;
     values.title = m_state.title();

@@ -12,16 +12,22 @@
 
 namespace {
 
-bool sameFile(const QString &a, const QString &b) {
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    if (QDir::cleanPath(first.absoluteFilePath()) == QDir::cleanPath(second.absoluteFilePath()))
-        return true;
-    // Through links only when the names match, so that thousands of files cost no disk reads.
-    if (first.fileName().compare(second.fileName(), Qt::CaseInsensitive) != 0)
+// The last part of a path, without copying it.
+QStringView nameOf(const QString &path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return QStringView(path).mid(slash + 1);
+}
+
+// Whether `path` names the file at `target` (given cleaned and absolute, with its name), directly
+// or through links. Only paths with the target's name are looked at further, so that thousands
+// of files cost neither string copies nor disk reads.
+bool sameFile(const QString &path, const QString &target, QStringView targetName) {
+    if (nameOf(path).compare(targetName, Qt::CaseInsensitive) != 0)
         return false;
-    const QString canonical = first.canonicalFilePath();
-    return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+    if (QDir::cleanPath(QFileInfo(path).absoluteFilePath()) == target)
+        return true;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(target).canonicalFilePath();
 }
 
 } // namespace
@@ -49,8 +55,10 @@ QString handOverCreation(CreateNoltDataProvider &state, const QString &orgId,
 QString outputRefusal(const QString &outputPath, const QList<FileModel> &files) {
     if (ServiceRegistry::instance().get<AsyncProcessor>().isWritingTo(outputPath))
         return S::labelOutputBeingWritten(QDir::toNativeSeparators(outputPath));
+    const QString target = QDir::cleanPath(QFileInfo(outputPath).absoluteFilePath());
+    const QStringView targetName = nameOf(target);
     for (const FileModel &file : files)
-        if (!file.localPath.isEmpty() && sameFile(file.localPath, outputPath))
+        if (!file.localPath.isEmpty() && sameFile(file.localPath, target, targetName))
             return S::labelOutputIsInput(QDir::toNativeSeparators(outputPath));
     return QString();
 }
