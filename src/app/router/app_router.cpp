@@ -21,16 +21,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-namespace {
-
-AppRouter::PageFactory placeholder(QString location, std::function<QString()> title) {
-    return [location, title](AppRouter &) -> QWidget * {
-        return new PlaceholderPage(title, location);
-    };
-}
-
-} // namespace
-
 QList<AppRouter::Route> AppRouter::routeTable() {
     QList<Route> routes;
     routes.append({QStringLiteral("/login"), false, [](AppRouter &router) -> QWidget * {
