@@ -158,10 +158,14 @@ QString styleSheetFor(const ColorScheme &s) {
         "QPushButton[variant=\"tonal\"] { background: %6; color: %7; border-radius: 12px;"
         " min-width: 0; min-height: 0; padding: 10px 30px; }"
         "QPushButton[variant=\"tonal\"]:focus { border-color: %1; }"
+        // As specific as the variant's own rule, so written after it: a disabled button of a
+        // variant looks disabled, not like its enabled self.
+        "QPushButton[variant=\"tonal\"]:disabled { background: %4; color: %5; }"
         "QPushButton[variant=\"text\"] { background: transparent; color: %1;"
         " min-width: 0; min-height: 0; padding: 10px 22px; border-radius: 12px; }"
         "QPushButton[variant=\"text\"]:hover { background: %8; }"
         "QPushButton[variant=\"text\"]:focus { border-color: %1; }"
+        "QPushButton[variant=\"text\"]:disabled { color: %5; }"
         "QPushButton[variant=\"drawer\"] { background: transparent; color: %9;"
         " min-width: 0; min-height: 44px; padding: 0; border-radius: 12px;"
         " text-align: left; }"

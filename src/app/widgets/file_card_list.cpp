@@ -88,6 +88,7 @@ void FileCardList::rebuildCards() {
     m_bound.clear();
     m_spare.clear();
     m_cardHeight = 0;
+    m_minCardWidth = 0;
     refresh();
 }
 
@@ -164,7 +165,10 @@ FileCard *FileCardList::takeCard() {
     if (m_cardHeight == 0) {
         card->setNameError(QStringLiteral("-")); // room for one line of error text
         // Wrapped labels may need a second line at the narrowest card width.
-        m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(kMinCardWidth));
+        // A card is never narrower than its thumbnail, its labels and a readable value side by
+        // side need (within 200 to 400): in a narrow view the cards take fewer columns.
+        m_minCardWidth = std::clamp(card->minimumSizeHint().width(), kMinCardWidth, kMaxCardWidth);
+        m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(m_minCardWidth));
         card->setNameError(QString());
     }
     return card;
@@ -184,10 +188,11 @@ FileCardList::Geometry FileCardList::geometry() const {
     Geometry g;
     const int width = std::max(1, viewport()->width());
     g.columns = std::max(1, int(std::ceil(double(width + kSpacing) / (kMaxCardWidth + kSpacing))));
-    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kMinCardWidth)
+    const int minWidth = std::max(kMinCardWidth, m_minCardWidth);
+    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < minWidth)
         --g.columns;
     g.cardWidth =
-        std::clamp((width - kSpacing * (g.columns - 1)) / g.columns, kMinCardWidth, kMaxCardWidth);
+        std::clamp((width - kSpacing * (g.columns - 1)) / g.columns, minWidth, kMaxCardWidth);
     g.rowHeight = m_cardHeight + kSpacing;
     const qsizetype count = m_files ? m_files->size() : 0;
     g.rows = (count + g.columns - 1) / g.columns;
