@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -47,8 +48,11 @@ QCoro::Task<> openAndNote(OpenNoltProvider *provider, bool *done, QString *error
 }
 
 // Runs the event loop until `done`, sleeping between events like the program's own loop does
-// (the stall probe's timer wakes it every millisecond).
+// instead of spinning on a processor; a 1 ms timer wakes it to look at `done`, which may change
+// without any event (the digest's progress).
 template <typename Done> void spin(Done done) {
+    QTimer wake;
+    wake.start(1);
     while (!done())
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
@@ -153,7 +157,8 @@ void BM_OpenBigNolt(benchmark::State &state) {
     bool stopped = false;
     QString cancelFailure;
     QCoro::connect(openAndNote(&provider, &stopped, &cancelFailure), &provider, [] {});
-    spin([&] { return provider.checkProgress().value_or(0) > 0.3; });
+    // (A check that ends before a third is not cancelled: the figures then say so.)
+    spin([&] { return stopped || provider.checkProgress().value_or(0) > 0.3; });
     QElapsedTimer cancel;
     cancel.start();
     provider.resetForm(true);
