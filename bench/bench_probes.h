@@ -60,6 +60,13 @@ inline qint64 threadCpuNs() {
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// CPU time all threads of this process have used, in nanoseconds.
+inline qint64 processCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // The longest gap between two ticks of a 1 ms timer of the event loop, beyond the interval;
 // and the most CPU time the loop's thread spent within one gap. On a loaded machine the first
 // also holds the time the thread waited for a core; the second is what our code costs.
@@ -70,7 +77,10 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             const qint64 now = m_clock.nsecsElapsed();
             const qint64 cpu = threadCpuNs();
-            m_worst = std::max(m_worst, now - m_last);
+            if (now - m_last > m_worst) {
+                m_worst = now - m_last;
+                m_cpuInWorst = cpu - m_lastCpu;
+            }
             m_worstCpu = std::max(m_worstCpu, cpu - m_lastCpu);
             m_last = now;
             m_lastCpu = cpu;
@@ -82,6 +92,8 @@ public:
     }
     double worstMs() const { return std::max<qint64>(0, m_worst - 1000000) / 1e6; }
     double worstCpuMs() const { return double(m_worstCpu) / 1e6; }
+    // The CPU time the loop's thread spent within the longest gap.
+    double cpuInWorstMs() const { return double(m_cpuInWorst) / 1e6; }
 
 private:
     QTimer m_timer;
@@ -90,4 +102,5 @@ private:
     qint64 m_lastCpu = 0;
     qint64 m_worst = 0;
     qint64 m_worstCpu = 0;
+    qint64 m_cpuInWorst = 0;
 };

@@ -87,18 +87,25 @@ void BM_OpenNoltThousandFiles(benchmark::State &state) {
         QApplication::processEvents();
         QScrollBar *bar = cards->verticalScrollBar();
         QList<qint64> steps;
+        QList<qint64> stepsCpu;
         while (bar->value() < bar->maximum()) {
             QElapsedTimer clock;
             clock.start();
+            const qint64 cpu = threadCpuNs();
             bar->setValue(bar->value() + bar->pageStep() / 2);
             cards->viewport()->repaint();
             QApplication::processEvents(); // thumbnails made and announced
             steps.append(clock.nsecsElapsed());
+            stepsCpu.append(threadCpuNs() - cpu);
         }
         std::sort(steps.begin(), steps.end());
+        std::sort(stepsCpu.begin(), stepsCpu.end());
         state.counters["steps"] = double(steps.size());
         state.counters["median_step_ms"] = steps.isEmpty() ? 0 : steps[steps.size() / 2] / 1e6;
         state.counters["slowest_step_ms"] = steps.isEmpty() ? 0 : steps.last() / 1e6;
+        state.counters["median_step_cpu_ms"] =
+            stepsCpu.isEmpty() ? 0 : stepsCpu[stepsCpu.size() / 2] / 1e6;
+        state.counters["slowest_step_cpu_ms"] = stepsCpu.isEmpty() ? 0 : stepsCpu.last() / 1e6;
         frame.router()->go(QStringLiteral("/dashboard"));
         QApplication::processEvents();
     }

@@ -13,6 +13,7 @@
 #include "services/challenge_helper.h"
 #include "services/crypto_service.h"
 #include "services/file_entry_builder.h"
+#include "services/language_service.h"
 #include "widgets/file_card_list.h"
 #include "widgets/file_viewers.h"
 
@@ -241,6 +242,56 @@ TEST_F(FileCardListTest, PreparedCardsAreBuiltInIdleTurnsAndShowingBuildsNoMore)
     settle();
     EXPECT_FALSE(m_list.cards().isEmpty());
     EXPECT_EQ(built(), prepared);
+}
+
+// In a narrow view (the smallest window with the drawer open) every card of every caller keeps
+// its labels whole in every language ("Elérési út:"), its values beside them cut at the start
+// with the whole text in the tooltip, and the cards take fewer columns rather than overlap.
+TEST_F(FileCardListTest, NarrowViewsKeepLabelsWholeAndCutValuesAtTheirStart) {
+    const QString longName = QStringLiteral("A very long file name for the board meeting.txt");
+    m_files = {record(longName, "text/plain"), record(QStringLiteral("chart.png"), "image/png")};
+    const FileCardOptions callers[] = {
+        {.readOnly = true, .isOpenedNolt = true},
+        {.readOnly = true, .isOpenedNolt = true, .showOwnerOptions = true},
+        {.readOnly = false, .showOwnerOptions = true, .allowDelete = true},
+    };
+    for (const QString &code : {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("hu")}) {
+        ServiceRegistry::instance().get<LanguageService>().setLanguage(code);
+        settle();
+        for (const FileCardOptions &options : callers) {
+            SCOPED_TRACE(code.toStdString() + (options.readOnly ? " read-only" : " editable"));
+            m_list.setOptions(options);
+            m_list.setFiles(&m_files);
+            m_list.resize(452, 600);
+            m_list.show();
+            settle();
+            const QList<FileCard *> cards = m_list.cards();
+            ASSERT_EQ(cards.size(), 2);
+            EXPECT_EQ(cards[0]->x(), cards[1]->x()); // one column
+            for (FileCard *card : cards) {
+                EXPECT_GE(card->width(), card->minimumSizeHint().width());
+                auto *thumbnail = card->findChild<QWidget *>(QStringLiteral("fileThumbnail"));
+                const QRect picture(thumbnail->mapTo(card, QPoint()), thumbnail->size());
+                for (QLabel *label : card->findChildren<QLabel *>()) {
+                    if (!label->isVisibleTo(card) || !label->text().endsWith(QLatin1Char(':')))
+                        continue;
+                    SCOPED_TRACE(label->text().toStdString());
+                    const QRect box(label->mapTo(card, QPoint()), label->size());
+                    EXPECT_FALSE(box.intersects(picture));
+                    if (!label->wordWrap()) {
+                        EXPECT_GE(label->width(), label->sizeHint().width());
+                    }
+                }
+            }
+            if (options.readOnly) {
+                auto *name = cards[0]->findChild<QLabel *>(QStringLiteral("fileName"));
+                ASSERT_NE(name, nullptr);
+                EXPECT_EQ(name->text(), QStringLiteral("...") + longName.right(20));
+                EXPECT_EQ(name->toolTip(), longName);
+            }
+        }
+    }
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
 }
 
 TEST(FileCardListSizes, FormatFileSize) {

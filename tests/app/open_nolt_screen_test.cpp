@@ -11,6 +11,7 @@
 #include "providers/open_nolt_provider.h"
 #include "screens/open_nolt/open_nolt_content.h"
 #include "screens/open_nolt/open_nolt_entry.h"
+#include "screens/open_nolt/signing_license_table.h"
 #include "services/async_processor.h"
 #include "services/challenge_helper.h"
 #include "services/file_entry_builder.h"
@@ -521,6 +522,48 @@ TEST_F(OpenNoltScreenTest, ABigNoltShowsItsCheckAndCancelStopsIt) {
     EXPECT_TRUE(dialogs.okTexts.isEmpty());
     EXPECT_FALSE(indexed(big));
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+}
+
+} // namespace
+
+namespace {
+
+// The "Actions" heading stands over each row's View and Sign, as wide as the pair, in every
+// language (Hungarian's "Megtekintés" is the widest), and the row fits the narrowest page.
+TEST_F(ShellFixture, LicenceActionsStandUnderTheirHeadingInEveryLanguage) {
+    go(QStringLiteral("/dashboard"));
+    QList<GetNoltLicenseDto> licences(2);
+    licences[0].license.licenseId = QStringLiteral("a");
+    licences[0].license.title = QStringLiteral("Confidentiality Agreement");
+    licences[1].license.licenseId = QStringLiteral("b");
+    licences[1].license.title = QStringLiteral("Terms of Use");
+    licences[1].isSigned = true;
+    for (const QString &code : {QStringLiteral("en"), QStringLiteral("es"), QStringLiteral("hu")}) {
+        SCOPED_TRACE(code.toStdString());
+        ServiceRegistry::instance().get<LanguageService>().setLanguage(code);
+        settle();
+        SigningLicenseTable table(licences, {});
+        table.resize(452, 300); // the page at the smallest window with the drawer open
+        table.show();
+        settle();
+        QLabel *heading = nullptr;
+        for (QLabel *label : table.findChildren<QLabel *>())
+            if (label->text() == S::labelActions())
+                heading = label;
+        ASSERT_NE(heading, nullptr);
+        const QRect headingBox(heading->mapTo(&table, QPoint()), heading->size());
+        for (QWidget *row : table.findChildren<QWidget *>(QStringLiteral("licenseRow"))) {
+            auto *view = row->findChild<QPushButton *>(QStringLiteral("licenseViewButton"));
+            auto *sign = row->findChild<QPushButton *>(QStringLiteral("licenseSignButton"));
+            const QRect viewBox(view->mapTo(&table, QPoint()), view->size());
+            const QRect signBox(sign->mapTo(&table, QPoint()), sign->size());
+            EXPECT_EQ(viewBox.left(), headingBox.left());
+            EXPECT_EQ(signBox.right(), headingBox.right());
+            EXPECT_LE(signBox.right(), table.width() - 1);
+            EXPECT_GE(view->width(), view->sizeHint().width());
+            EXPECT_GE(sign->width(), sign->sizeHint().width());
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QToolButton>
 
 TEST(ColorSchemeTest, SeedSchemesAreReadableInBothModes) {
@@ -100,4 +101,36 @@ TEST(AppServicesTest, RegistersTheShellServicesInOrder) {
     EXPECT_FALSE(registry.isCreated<ThemeService>());
     EXPECT_EQ(registry.get<StartPath>().path, QStringLiteral("/tmp/a.nolt"));
     EXPECT_FALSE(registry.get<ThemeService>().isDark());
+}
+
+// A disabled button of every variant looks disabled in both themes: its variant's own colours
+// must not win over the disabled ones.
+TEST_F(ShellFixture, DisabledButtonsOfEveryVariantLookDisabledInBothThemes) {
+    go(QStringLiteral("/dashboard"));
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ServiceRegistry::instance().get<ThemeService>().setDark(dark);
+        settle();
+        for (const char *variant : {"", "tonal", "text"}) {
+            SCOPED_TRACE(variant);
+            QWidget holder;
+            auto *enabled = new QPushButton(QStringLiteral("Sign"), &holder);
+            auto *disabled = new QPushButton(QStringLiteral("Sign"), &holder);
+            for (QPushButton *button : {enabled, disabled})
+                if (*variant)
+                    button->setProperty("variant", QString::fromLatin1(variant));
+            disabled->setEnabled(false);
+            disabled->move(0, 60);
+            holder.resize(200, 120);
+            holder.show();
+            settle();
+            const QImage on = enabled->grab().toImage();
+            const QImage off = disabled->grab().toImage();
+            ASSERT_EQ(on.size(), off.size());
+            EXPECT_NE(on, off);
+            if (QByteArray(variant) != "text") { // a filled variant: its background too
+                EXPECT_NE(on.pixelColor(on.width() / 2, 4), off.pixelColor(off.width() / 2, 4));
+            }
+        }
+    }
 }

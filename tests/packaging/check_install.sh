@@ -1,11 +1,26 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as a user's own install would, and checks the
 # desktop entry and the file association there: Nolts are typed application/x-nolt by their
-# extension and, without one, by their header; other JSON stays JSON.
+# extension and, without one, by their header; other JSON stays JSON. Then a running program
+# receives a Nolt opened with `gio open` through the installed desktop entry.
 set -euo pipefail
 build="$1"
+for tool in gio desktop-file-validate; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is missing (scripts/install-deps installs it)"
+    exit 77
+  fi
+done
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+first=""
+cleanup() {
+  if [[ -n "$first" ]]; then
+    kill "$first" 2>/dev/null || true
+    wait "$first" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
 prefix="$work/usr"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
@@ -48,5 +63,46 @@ check renamed.nolt application/x-nolt
 
 # Chosen as the default handler, the program is what opens a Nolt.
 gio mime application/x-nolt halvora-vantrel.desktop >/dev/null
-gio mime application/x-nolt | grep -q 'Default application for “application/x-nolt”: halvora-vantrel.desktop'
+# (Read whole: grep -q leaving early would break gio's pipe.)
+default=$(gio mime application/x-nolt)
+grep -q 'Default application for “application/x-nolt”: halvora-vantrel.desktop' <<<"$default"
+
+# A running program (offscreen, with a private home and runtime folder) and `gio open` on a Nolt
+# in a folder with spaces: the launch the desktop entry makes hands the absolute path over and
+# exits with success. The entry runs `halvora-vantrel` from the PATH; a stand-in found first
+# runs the installed program and notes its exit status, which gio does not report.
+export HOME="$work/home" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME" "$XDG_RUNTIME_DIR" "$work/observed"
+chmod 700 "$XDG_RUNTIME_DIR"
+cat > "$work/observed/halvora-vantrel" <<EOF_STANDIN
+#!/usr/bin/env bash
+"$prefix/bin/halvora-vantrel" "\$@"
+echo \$? > "$work/second-exit"
+EOF_STANDIN
+chmod +x "$work/observed/halvora-vantrel"
+log="$XDG_DATA_HOME/Halvora/HalvoraVantrelPlus/halvoralogs.txt"
+
+"$prefix/bin/halvora-vantrel" >"$work/first.out" 2>&1 &
+first=$!
+for _ in $(seq 200); do
+  [[ -e "$XDG_RUNTIME_DIR/instance_comm.json" ]] && break
+  sleep 0.1
+done
+[[ -e "$XDG_RUNTIME_DIR/instance_comm.json" ]] || { echo "the first instance never listened"; exit 1; }
+
+nolt="$work/folder with spaces/report.nolt"
+PATH="$work/observed:$PATH" gio open "$nolt"
+for _ in $(seq 200); do
+  [[ -s "$work/second-exit" ]] && grep -qF "Received arguments from file: [$nolt]" "$log" && break
+  sleep 0.1
+done
+[[ -s "$work/second-exit" ]] || { echo "the launch from the desktop entry never ended"; exit 1; }
+[[ "$(cat "$work/second-exit")" == 0 ]] || { echo "the second instance exited $(cat "$work/second-exit")"; exit 1; }
+grep -qF "Received arguments from file: [$nolt]" "$log" || {
+  echo "the running instance did not log the path; its log:"
+  cat "$log"
+  exit 1
+}
+kill -0 "$first" || { echo "the first instance is gone"; exit 1; }
+echo "gio open: the second instance exited 0; the running one received $nolt"
 echo "install checks passed"

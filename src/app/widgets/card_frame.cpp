@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+#include <QtMath>
 
 CardFrame::CardFrame(int elevation, int radius, QWidget *parent)
     : QWidget(parent)
@@ -12,7 +15,32 @@ CardFrame::CardFrame(int elevation, int radius, QWidget *parent)
 }
 
 void CardFrame::paintEvent(QPaintEvent *) {
+    const qreal ratio = devicePixelRatioF();
+    const QPalette &colours = palette();
+    const QString key = QStringLiteral("halvora-card:%1x%2@%3:%4:%5:%6:%7:%8")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(m_elevation)
+                            .arg(m_radius)
+                            .arg(colours.color(QPalette::Window).rgba())
+                            .arg(colours.color(QPalette::Base).rgba())
+                            .arg(colours.color(QPalette::Mid).rgba());
+    QPixmap frame;
+    if (!QPixmapCache::find(key, &frame)) {
+        frame = QPixmap(QSize(qCeil(width() * ratio), qCeil(height() * ratio)));
+        frame.setDevicePixelRatio(ratio);
+        frame.fill(Qt::transparent);
+        QPainter onFrame(&frame);
+        paintFrame(onFrame);
+        onFrame.end();
+        QPixmapCache::insert(key, frame);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, frame);
+}
+
+void CardFrame::paintFrame(QPainter &painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const int margin = shadowMargin();
     const QRectF panel = QRectF(rect()).adjusted(margin, margin, -margin, -margin);

@@ -9,14 +9,19 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -28,7 +33,65 @@ QLabel *plainLabel(QWidget *parent = nullptr) {
     return label;
 }
 
+// A value beside its label: a single line that, when the card leaves it less room than its text
+// needs, gives up its start ("...") and keeps the end, like the 20-character rule. The text itself
+// is unchanged; only the drawing is cut, and the whole value is in the tooltip.
+class FittedValue : public QLabel {
+public:
+    static constexpr int kMinimumWidth = 80;
+
+    FittedValue() {
+        setTextFormat(Qt::PlainText); // names and paths come from users and the server
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(kMinimumWidth);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        const QRect room = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideLeft, room.width());
+        style()->drawItemText(&painter, room, int(alignment()) | Qt::TextSingleLine, palette(),
+                              isEnabled(), shown, foregroundRole());
+    }
+    void resizeEvent(QResizeEvent *event) override {
+        QLabel::resizeEvent(event);
+        fitTooltip();
+    }
+    void changeEvent(QEvent *event) override {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            fitTooltip();
+    }
+
+public:
+    // The tooltip holds the whole value whenever the line is cut (`full` is the value before
+    // the 20-character rule).
+    void setValue(const QString &shown, const QString &full) {
+        m_full = full;
+        setText(shown);
+        fitTooltip();
+    }
+
+private:
+    void fitTooltip() {
+        const bool cut =
+            m_full != text() || fontMetrics().horizontalAdvance(text()) > contentsRect().width();
+        setToolTip(cut ? m_full : QString());
+    }
+
+    QString m_full;
+};
+
+FittedValue *valueLabel() {
+    return new FittedValue;
+}
+
 void setShortened(QLabel *label, const QString &text) {
+    if (auto *value = dynamic_cast<FittedValue *>(label)) {
+        value->setValue(EndEllipsisText::shortened(text, FileCard::kTextLimit), text);
+        return;
+    }
     label->setText(EndEllipsisText::shortened(text, FileCard::kTextLimit));
     label->setToolTip(text.size() > FileCard::kTextLimit ? text : QString());
 }
@@ -85,7 +148,7 @@ void FileCard::build() {
     outer->addLayout(top);
 
     auto *body = new QHBoxLayout;
-    body->setSpacing(12);
+    body->setSpacing(8);
     m_thumbnail = new QStackedWidget(this);
     m_thumbnail->setObjectName(QStringLiteral("fileThumbnail"));
     m_thumbnail->setFixedSize(kThumbnailSize, kThumbnailSize);
@@ -105,7 +168,8 @@ void FileCard::build() {
     m_rows->setVerticalSpacing(4);
     m_rows->setColumnStretch(1, 1);
     if (m_options.readOnly) {
-        m_nameText = plainLabel();
+        m_nameText = valueLabel();
+        m_nameText->setObjectName(QStringLiteral("fileName"));
         addRow(S::labelName(), m_nameText);
     } else {
         m_nameEdit = new QLineEdit;
@@ -125,18 +189,18 @@ void FileCard::build() {
         m_nameError->hide();
         m_rows->addWidget(m_nameError, m_rows->rowCount(), 1);
     }
-    m_path = plainLabel();
+    m_path = valueLabel();
     m_path->setObjectName(QStringLiteral("filePath"));
     addRow(S::labelFilePath(), m_path);
-    m_size = plainLabel();
+    m_size = valueLabel();
     m_size->setObjectName(QStringLiteral("fileSize"));
     addRow(S::labelSize(), m_size);
 
     if (m_options.showOwnerOptions) {
         if (m_options.readOnly) {
-            m_whoCanSeeText = plainLabel();
+            m_whoCanSeeText = valueLabel();
             addRow(S::labelWhoCanSee(), m_whoCanSeeText);
-            m_permitDownloadText = plainLabel();
+            m_permitDownloadText = valueLabel();
             addRow(S::labelAllowExtraction(), m_permitDownloadText);
         } else {
             m_whoCanSee = new RoundedComboBox;
@@ -187,9 +251,20 @@ QLabel *FileCard::addRow(const QString &label, QWidget *value) {
     // 200 to 400.
     title->setWordWrap(title->text().size() > 14);
     title->setMaximumWidth(110);
+    // The label keeps its whole width ("Elérési út:"); the value beside it gives way instead.
+    title->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     QFont bold = title->font();
     bold.setBold(true);
     title->setFont(bold);
+    if (title->wordWrap()) {
+        // A wrapped label gives way down to its longest word, so that the choice beside it keeps
+        // its room in the narrowest card.
+        int widest = 0;
+        const QFontMetrics metrics(bold);
+        for (const QString &word : title->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        title->setMinimumWidth(std::min(widest + 2, title->maximumWidth()));
+    }
     const int row = m_rows->rowCount();
     m_rows->addWidget(title, row, 0, Qt::AlignLeft | Qt::AlignVCenter);
     m_rows->addWidget(value, row, 1);
@@ -207,15 +282,15 @@ void FileCard::bind(const FileModel &record, qsizetype index) {
         setShortened(m_nameText, file->name);
     }
     setShortened(m_path, file->folderPath);
-    m_size->setText(FileCardList::formatFileSize(file->size));
+    setShortened(m_size, FileCardList::formatFileSize(file->size));
     if (m_whoCanSee)
         m_whoCanSee->setCurrentIndex(file->isPublic ? 1 : 0);
     if (m_whoCanSeeText)
-        m_whoCanSeeText->setText(file->isPublic ? S::labelEveryone() : S::labelCustom());
+        setShortened(m_whoCanSeeText, file->isPublic ? S::labelEveryone() : S::labelCustom());
     if (m_permitDownload)
         m_permitDownload->setChecked(file->allowExtraction);
     if (m_permitDownloadText)
-        m_permitDownloadText->setText(file->allowExtraction ? S::labelYes() : S::labelNo());
+        setShortened(m_permitDownloadText, file->allowExtraction ? S::labelYes() : S::labelNo());
     if (m_generateRow) {
         const bool supported = file->thumbnailSupported();
         m_generateRow->setVisible(supported);

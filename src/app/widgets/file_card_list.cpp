@@ -27,9 +27,6 @@ namespace {
 constexpr int kSpacing = 16;
 constexpr int kMinCardWidth = 200;
 constexpr int kMaxCardWidth = 400;
-// Columns are only as many as leave each card this wide: the thumbnail and the rows beside it
-// need it. A narrower view shows one card of its width.
-constexpr int kRoomyCardWidth = 360;
 // Thumbnails of records further than this many from the screen are dropped back to none.
 constexpr qsizetype kThumbnailReach = 120;
 
@@ -92,6 +89,7 @@ void FileCardList::rebuildCards() {
     m_spare.clear();
     m_cardHeight = 0;
     m_measuredWidth = 0;
+    m_minCardWidth = 0;
     refresh();
 }
 
@@ -178,6 +176,9 @@ void FileCardList::measureCards(int width) {
     if (m_spare.isEmpty())
         m_spare.append(buildCard());
     FileCard *card = m_spare.last();
+    // A card is never narrower than its thumbnail, its labels and a readable value side by side
+    // need (within 200 to 400): in a narrow view the cards take fewer columns.
+    m_minCardWidth = std::clamp(card->minimumSizeHint().width(), kMinCardWidth, kMaxCardWidth);
     card->setNameError(QStringLiteral("-")); // room for one line of error text
     // Wrapped labels may need a second line in a narrow card.
     m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(width));
@@ -199,10 +200,11 @@ FileCardList::Geometry FileCardList::geometry(int viewportWidth) const {
     Geometry g;
     const int width = std::max(1, viewportWidth);
     g.columns = std::max(1, int(std::ceil(double(width + kSpacing) / (kMaxCardWidth + kSpacing))));
-    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < kRoomyCardWidth)
+    const int minWidth = std::max(kMinCardWidth, m_minCardWidth);
+    while (g.columns > 1 && (width - kSpacing * (g.columns - 1)) / g.columns < minWidth)
         --g.columns;
     g.cardWidth =
-        std::clamp((width - kSpacing * (g.columns - 1)) / g.columns, kMinCardWidth, kMaxCardWidth);
+        std::clamp((width - kSpacing * (g.columns - 1)) / g.columns, minWidth, kMaxCardWidth);
     g.rowHeight = m_cardHeight + kSpacing;
     const qsizetype count = m_files ? m_files->size() : 0;
     g.rows = (count + g.columns - 1) / g.columns;
@@ -240,8 +242,9 @@ void FileCardList::placeCards(bool rebindAll) {
         verticalScrollBar()->setRange(0, 0);
         return;
     }
+    // The first measurement also finds the narrowest a card may be, which may change the width.
     Geometry g = geometry();
-    if (g.cardWidth != m_measuredWidth) {
+    for (int pass = 0; pass < 2 && g.cardWidth != m_measuredWidth; ++pass) {
         measureCards(g.cardWidth);
         g = geometry();
     }

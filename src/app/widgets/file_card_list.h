@@ -15,11 +15,10 @@
 
 class QLabel;
 
-// The files of a Nolt as a wrapping grid of cards (200 to 400 wide, in as many columns as leave
-// each at least 360 for the thumbnail and its rows; 16 apart) in a scrolling
-// view, or "No files added yet" when there are none. The same list serves the creation wizard's
-// content step (editable), its summary (read-only) and an opened Nolt's contents (view and
-// download). Typical set-up:
+// The files of a Nolt as a wrapping grid of cards (200 to 400 wide, never narrower than their
+// contents need; 16 apart) in a scrolling view, or "No files added yet" when there are none.
+// The same list serves the creation wizard's content step (editable), its summary (read-only)
+// and an opened Nolt's contents (view and download). Typical set-up:
 //
 //   auto *cards = new FileCardList(parent);
 //   cards->setOptions({.readOnly = false, .showOwnerOptions = true, .allowDelete = true});
@@ -121,6 +120,7 @@ private:
     QLabel *m_empty = nullptr;
     int m_cardHeight = 0;
     int m_measuredWidth = 0;
+    int m_minCardWidth = 0; // what a card's contents need, measured with m_cardHeight
     bool m_thumbnailRequestQueued = false;
     QSize m_prepareFor;
     bool m_prepareQueued = false;

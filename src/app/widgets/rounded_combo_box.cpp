@@ -14,6 +14,6 @@ void RoundedComboBox::paintEvent(QPaintEvent *event) {
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
-    option.rect = QRect(width() - 24, (height() - 12) / 2, 12, 12);
+    option.rect = QRect(width() - 20, (height() - 12) / 2, 12, 12);
     style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &option, &painter, this);
 }

@@ -16,6 +16,7 @@ namespace {
 constexpr int kSignedColumn = 80;
 constexpr int kButtonWidth = 120;
 constexpr int kButtonHeight = 40;
+constexpr int kActionSpacing = 12;
 
 QPushButton *tonalButton(const QString &objectName, const QString &text, QWidget *parent) {
     auto *button = new QPushButton(text, parent);
@@ -61,7 +62,6 @@ SigningLicenseTable::SigningLicenseTable(const QList<GetNoltLicenseDto> &licence
     headerLayout->addWidget(signedHeader);
     headerLayout->addWidget(headerLabel(S::labelTitle(), header), 1);
     QLabel *actionsHeader = headerLabel(S::labelActions(), header);
-    actionsHeader->setFixedWidth(2 * kButtonWidth + 12);
     headerLayout->addWidget(actionsHeader);
     column->addWidget(header);
     auto *divider = new QFrame(this);
@@ -69,6 +69,8 @@ SigningLicenseTable::SigningLicenseTable(const QList<GetNoltLicenseDto> &licence
     divider->setFrameShadow(QFrame::Plain);
     column->addWidget(divider);
 
+    QList<QWidget *> actionBoxes;
+    QList<QPushButton *> actionButtons;
     if (licences.isEmpty()) {
         auto *none = new QLabel(S::labelNoDataAvailable(), this);
         none->setObjectName(QStringLiteral("licenseNoData"));
@@ -94,19 +96,46 @@ SigningLicenseTable::SigningLicenseTable(const QList<GetNoltLicenseDto> &licence
         title->setTextFormat(Qt::PlainText);
         title->setWordWrap(true);
         layout->addWidget(title, 1);
-        QPushButton *view = tonalButton(QStringLiteral("licenseViewButton"), S::labelView(), row);
+        // The two buttons share a box as wide as the "Actions" heading above them.
+        auto *buttons = new QWidget(row);
+        buttons->setObjectName(QStringLiteral("licenseActions"));
+        buttons->setProperty("licenseId", licence.license.licenseId);
+        auto *buttonsLayout = new QHBoxLayout(buttons);
+        buttonsLayout->setContentsMargins(0, 0, 0, 0);
+        buttonsLayout->setSpacing(kActionSpacing);
+        QPushButton *view =
+            tonalButton(QStringLiteral("licenseViewButton"), S::labelView(), buttons);
         view->setAccessibleName(S::labelView() + QStringLiteral(": ") + licence.license.title);
         QPushButton *sign =
-            tonalButton(QStringLiteral("licenseSignButton"), S::labelSignLicense(), row);
+            tonalButton(QStringLiteral("licenseSignButton"), S::labelSignLicense(), buttons);
         sign->setAccessibleName(S::labelSignLicense() + QStringLiteral(": ") +
                                 licence.license.title);
         sign->setEnabled(!licence.isSigned);
-        layout->addWidget(view);
-        layout->addWidget(sign);
+        buttonsLayout->addWidget(view);
+        buttonsLayout->addWidget(sign);
+        layout->addWidget(buttons);
+        actionBoxes.append(buttons);
+        actionButtons << view << sign;
         const GetNoltLicenseDto copy = licence;
         connect(view, &QPushButton::clicked, this, [view = actions.view, copy] { view(copy); });
         connect(sign, &QPushButton::clicked, this, [sign = actions.sign, copy] { sign(copy); });
         column->addWidget(row);
+    }
+
+    // The style sheet decides the buttons' widths (its padding, the language's words): the
+    // heading takes the width of a row's pair, so that it stands over them in every language.
+    int actionsWidth = 0;
+    for (qsizetype i = 0; i + 1 < actionButtons.size(); i += 2) {
+        actionButtons[i]->ensurePolished();
+        actionButtons[i + 1]->ensurePolished();
+        actionsWidth =
+            std::max(actionsWidth, actionButtons[i]->sizeHint().width() + kActionSpacing +
+                                       actionButtons[i + 1]->sizeHint().width());
+    }
+    if (actionsWidth > 0) {
+        actionsHeader->setFixedWidth(actionsWidth);
+        for (QWidget *box : std::as_const(actionBoxes))
+            box->setFixedWidth(actionsWidth);
     }
 
     const bool allSigned = std::all_of(licences.cbegin(), licences.cend(),
