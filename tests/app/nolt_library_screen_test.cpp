@@ -8,6 +8,7 @@
 #include "core/widget_dialogs.h"
 #include "l10n/s.h"
 #include "models/local_nolt_model.h"
+#include "models/update_nolt_dto.h"
 #include "platform/dialogs.h"
 #include "providers/my_nolts_provider.h"
 #include "providers/nolts_shared_with_me_provider.h"
@@ -18,6 +19,7 @@
 #include "services/local_nolt_index.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
+#include "widgets/nolt_library_view.h"
 #include "widgets/pdf_preview_modal.h"
 
 #include <QBuffer>
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -278,6 +281,82 @@ TEST_F(LibraryScreenTest, FilterSortAndRefresh) {
     EXPECT_EQ(shownIds(), (QStringList{alpha, alphabet}));
     EXPECT_EQ(filter->text(), QStringLiteral("alpha"));
     EXPECT_EQ(sort->currentIndex(), 1);
+}
+
+TEST_F(LibraryScreenTest, LaterPagesAndReloadsTakeTheirPlacesInTheFilteredSortedList) {
+    signIn(kAdmin);
+    // Twelve Nolts over three pages, names out of order so that later pages sort in between.
+    const QStringList names{"Kilo zz", "Alpha zz", "Hotel zz", "Delta zz", "Juliet zz",  "Bravo",
+                            "India",   "Echo",     "Lima zz",  "Golf zz",  "Charlie zz", "Foxtrot"};
+    for (const QString &name : names)
+        registerNolt(api(), name);
+    open(QStringLiteral("/my-nolts"), 5);
+    auto &provider = ServiceRegistry::instance().get<MyNoltsProvider>();
+    auto *sort = find<QComboBox>(QStringLiteral("librarySort"));
+    auto *filter = find<QLineEdit>(QStringLiteral("libraryFilter"));
+    sort->setCurrentIndex(1);              // by name
+    filter->setText(QStringLiteral("ZZ")); // all but Bravo, India, Echo and Foxtrot
+    const auto namesShown = [&] {
+        QStringList shown;
+        for (const GetNoltDto &record : cardList()->records())
+            shown << record.name;
+        return shown;
+    };
+    const auto wholeBuild = [&] {
+        QStringList shown;
+        for (const GetNoltDto &record : NoltLibraryView::filterAndSort(
+                 provider.nolts(), filter->text(), NoltLibraryView::Sort::Name))
+            shown << record.name;
+        return shown;
+    };
+    auto *loadMore = find<QPushButton>(QStringLiteral("loadMoreButton"));
+    while (loadMore->isVisible()) {
+        const qsizetype before = provider.nolts().size();
+        QTest::mouseClick(loadMore, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.nolts().size() > before; }, 10000));
+        settle();
+        EXPECT_EQ(namesShown(), wholeBuild());
+    }
+    EXPECT_EQ(namesShown(), (QStringList{"Alpha zz", "Charlie zz", "Delta zz", "Golf zz",
+                                         "Hotel zz", "Juliet zz", "Kilo zz", "Lima zz"}));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryShowing"))->text(),
+              QStringLiteral("Showing 8 of 12"));
+
+    // A record read again after its edit: renamed, it moves; renamed out of the filter, it goes.
+    const auto idOf = [&](const QString &name) {
+        for (const GetNoltDto &record : provider.nolts())
+            if (record.name == name)
+                return record.noltId;
+        return QString();
+    };
+    const auto rename = [&](const QString &from, const QString &to) {
+        const QString id = idOf(from);
+        awaitTask(api().updateNolt(UpdateNoltDto{to, QStringLiteral("d"), true, true}, id));
+        awaitTask(provider.reloadNolt(id));
+        settle();
+    };
+    rename(QStringLiteral("Alpha zz"), QStringLiteral("Zulu zz"));
+    EXPECT_EQ(namesShown(), wholeBuild());
+    EXPECT_EQ(namesShown().last(), QStringLiteral("Zulu zz"));
+    rename(QStringLiteral("Delta zz"), QStringLiteral("Oscar"));
+    EXPECT_FALSE(namesShown().contains(QStringLiteral("Oscar")));
+    EXPECT_FALSE(namesShown().contains(QStringLiteral("Delta zz")));
+    rename(QStringLiteral("India"), QStringLiteral("Mike zz"));
+    EXPECT_EQ(namesShown(), wholeBuild());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryShowing"))->text(),
+              QStringLiteral("Showing 8 of 12"));
+    // Server order: the rename keeps the card where it was.
+    sort->setCurrentIndex(0);
+    const int at = int(namesShown().indexOf(QStringLiteral("Golf zz")));
+    rename(QStringLiteral("Golf zz"), QStringLiteral("Golf zz links"));
+    EXPECT_EQ(namesShown().indexOf(QStringLiteral("Golf zz links")), at);
+    EXPECT_EQ(namesShown(), [&] {
+        QStringList shown;
+        for (const GetNoltDto &record : NoltLibraryView::filterAndSort(
+                 provider.nolts(), filter->text(), NoltLibraryView::Sort::ServerOrder))
+            shown << record.name;
+        return shown;
+    }());
 }
 
 TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {

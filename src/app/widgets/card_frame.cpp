@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
 
 CardFrame::CardFrame(int elevation, int radius, QWidget *parent)
     : QWidget(parent)
@@ -12,7 +14,34 @@ CardFrame::CardFrame(int elevation, int radius, QWidget *parent)
 }
 
 void CardFrame::paintEvent(QPaintEvent *) {
+    // Cards of one list share their size and colours: the drawn panel is kept and drawn again
+    // until either changes.
+    const QPalette &colours = palette();
+    const qreal scale = devicePixelRatioF();
+    const QString key = QStringLiteral("%1x%2@%3/%4/%5/%6/%7/%8")
+                            .arg(width())
+                            .arg(height())
+                            .arg(scale)
+                            .arg(m_elevation)
+                            .arg(m_radius)
+                            .arg(colours.color(QPalette::Window).rgba())
+                            .arg(colours.color(QPalette::Base).rgba())
+                            .arg(colours.color(QPalette::Mid).rgba());
+    QPixmap panel;
+    if (!QPixmapCache::find(key, &panel)) {
+        panel = QPixmap(size() * scale);
+        panel.setDevicePixelRatio(scale);
+        panel.fill(Qt::transparent);
+        QPainter painter(&panel);
+        drawPanel(painter);
+        painter.end();
+        QPixmapCache::insert(key, panel);
+    }
     QPainter painter(this);
+    painter.drawPixmap(0, 0, panel);
+}
+
+void CardFrame::drawPanel(QPainter &painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const int margin = shadowMargin();
     const QRectF panel = QRectF(rect()).adjusted(margin, margin, -margin, -margin);

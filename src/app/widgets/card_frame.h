@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // A raised card: a rounded panel in the theme's base colour over a soft shadow whose
 // depth follows the elevation. Its layout's margins include the room of the shadow.
 class CardFrame : public QWidget {
@@ -16,6 +18,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void drawPanel(QPainter &painter) const;
+
     int m_elevation;
     int m_radius;
 };
