@@ -16,6 +16,7 @@
 #include "services/async_processor.h"
 #include "services/challenge_helper.h"
 #include "services/format_bytes.h"
+#include "services/language_service.h"
 #include "services/local_nolt_index.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
@@ -357,6 +358,36 @@ TEST_F(LibraryScreenTest, LaterPagesAndReloadsTakeTheirPlacesInTheFilteredSorted
             shown << record.name;
         return shown;
     }());
+}
+
+TEST_F(LibraryScreenTest, TheFilterKeepsItsRoomInEveryLanguageAtTheMinimumSize) {
+    signIn(kAdmin);
+    registerNolt(api(), QStringLiteral("One"));
+    open(QStringLiteral("/my-nolts"), 1);
+    auto *filter = find<QLineEdit>(QStringLiteral("libraryFilter"));
+    auto *sort = find<QComboBox>(QStringLiteral("librarySort"));
+    auto *showing = find<QLabel>(QStringLiteral("libraryShowing"));
+    auto &languages = ServiceRegistry::instance().get<LanguageService>();
+    const struct {
+        const char *language;
+        int side;
+    } cases[] = {{"hu", 800}, {"es", 800}, {"en", 800}, {"hu", 1600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.side));
+        languages.setLanguage(QString::fromLatin1(c.language));
+        frame().resize(c.side, c.side);
+        QTest::qWait(200); // the language change, then the layouts it asks for
+        EXPECT_GE(filter->width(), 220);
+        EXPECT_GE(sort->width(), sort->sizeHint().width());
+        EXPECT_GE(showing->width(), showing->sizeHint().width());
+        const QRect page = filter->parentWidget()->rect();
+        EXPECT_TRUE(page.contains(showing->geometry())) << showing->text().toStdString();
+        EXPECT_TRUE(page.contains(sort->geometry()));
+        // On one line when there is room, under the filter and the order otherwise.
+        const bool oneLine = showing->geometry().top() < filter->geometry().bottom();
+        EXPECT_EQ(oneLine, c.side == 1600);
+    }
+    languages.setLanguage(QStringLiteral("en"));
 }
 
 TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {

@@ -378,6 +378,8 @@ void NoltLibraryView::retranslate() {
     m_refresh->setAccessibleName(S::labelRefresh());
     m_filter->setPlaceholderText(S::labelFilterNolts());
     m_filter->setAccessibleName(S::labelFilterNolts());
+    // The hint can be longer than the field in some languages.
+    m_filter->setToolTip(S::labelFilterNolts());
     m_searchIcon->setIcon(
         appIcon(QStringLiteral("search"), palette().color(QPalette::PlaceholderText), 18));
     const QStringList sorts{S::labelSortServerOrder(), S::labelName(), S::noltCreationDateLabel(),
