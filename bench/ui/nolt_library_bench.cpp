@@ -8,7 +8,8 @@
 // BM_LibraryFiveThousand: one run through the whole list: every page by "Load more" until the
 // last (all 1,000 pages), the slowest update an announcement of the holder makes on the way
 // (painted), a record reloaded, a filter keystroke and its clearing, the whole list built again,
-// and the list scrolled end to end half a screen at a time, with the rise of resident memory.
+// the list scrolled end to end half a screen at a time, with the rise of resident memory, and
+// the page entered again while its holder still has every record.
 // BM_CertificatePreview: from the certificate action of a card to the painted preview, the
 // owners request included; `pdf_kib` is the document's size.
 #include "app_frame.h"
@@ -267,6 +268,22 @@ void BM_LibraryFiveThousand(benchmark::State &state) {
         }
         memory.stop();
 
+        // The page entered again while the holder still has all 5,000 (it starts the list again
+        // from the first page right after): to its first painted cards.
+        QElapsedTimer again;
+        again.start();
+        auto *second = new MyNoltsContent(fixture.router, &fixture.window);
+        fixture.window.addWidget(second);
+        fixture.window.setCurrentWidget(second);
+        NoltCardList *secondList = second->findChild<NoltCardList *>();
+        LibraryFixture::runUntil([&] {
+            return !secondList->cards().isEmpty() && !fixture.provider.isLoading() &&
+                   fixture.provider.nolts().size() < kNolts;
+        });
+        second->repaint();
+        const double enterAgainMs = again.nsecsElapsed() / 1e6;
+        delete second;
+
         state.counters["pages"] = pages;
         state.counters["records"] = fixture.provider.nolts().size();
         state.counters["all_pages_s"] = allPagesMs / 1000;
@@ -289,6 +306,7 @@ void BM_LibraryFiveThousand(benchmark::State &state) {
         state.counters["scroll_steps_over_20ms"] = stepsOver20;
         state.counters["cards_made"] = list->cards().size();
         state.counters["rss_rise_mib"] = memory.riseMiB();
+        state.counters["enter_again_ms"] = enterAgainMs;
         delete page;
     }
 }

@@ -33,6 +33,8 @@
 #include <QMenu>
 #include <QPdfDocument>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -388,6 +390,36 @@ TEST_F(LibraryScreenTest, TheFilterKeepsItsRoomInEveryLanguageAtTheMinimumSize) 
         EXPECT_EQ(oneLine, c.side == 1600);
     }
     languages.setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(LibraryScreenTest, ALongListMakesCardsOnlyForWhatIsInSight) {
+    QList<GetNoltDto> records;
+    for (int i = 0; i < 2000; ++i) {
+        GetNoltDto record;
+        record.noltId = QStringLiteral("org.%1").arg(i);
+        record.name = QStringLiteral("Nolt %1").arg(i);
+        records << record;
+    }
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *list = new NoltCardList(NoltCardListConfig{});
+    area.setWidget(list);
+    // Built before it is shown (a page entered again over a long list): no cards yet.
+    list->setRecords(records);
+    settle();
+    EXPECT_TRUE(list->findChildren<NoltCard *>().isEmpty());
+    area.resize(800, 800);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    settle();
+    const qsizetype made = list->findChildren<NoltCard *>().size();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 40);
+    // Scrolling to the end reuses them.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    settle();
+    EXPECT_EQ(list->cards().last()->record().noltId, QStringLiteral("org.1999"));
+    EXPECT_LT(list->findChildren<NoltCard *>().size(), 40);
 }
 
 TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {

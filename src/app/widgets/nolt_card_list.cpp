@@ -234,7 +234,9 @@ void NoltCardList::relayout() {
 }
 
 void NoltCardList::updateVisible() {
-    if (m_records.isEmpty() || m_cardHeight <= 0)
+    // Nothing is in sight before the list is shown (a page built over a long list must not
+    // make a card for every record); showing it lays it out.
+    if (m_records.isEmpty() || m_cardHeight <= 0 || !isVisible())
         return;
     QRect seen = rect();
     if (m_scroll) {
