@@ -6,9 +6,10 @@
 //
 // BM_LibraryFirstCards: from entering the page (building it) to the first painted cards.
 // BM_LibraryFiveThousand: one run through the whole list: every page by "Load more" until the
-// last (all 1,000 pages), the page's update on each announcement (the holder's list filtered,
-// sorted and given to the card list), a record reloaded, a filter keystroke, and the list
-// scrolled end to end half a screen at a time, with the rise of resident memory.
+// last (all 1,000 pages), the slowest update an announcement of the holder makes on the way
+// (painted), a record reloaded, a filter keystroke and its clearing, the whole list built again,
+// the list scrolled end to end half a screen at a time, with the rise of resident memory, and
+// the page entered again while its holder still has every record.
 // BM_CertificatePreview: from the certificate action of a card to the painted preview, the
 // owners request included; `pdf_kib` is the document's size.
 #include "app_frame.h"
@@ -163,39 +164,46 @@ void BM_LibraryFiveThousand(benchmark::State &state) {
     LibraryFixture fixture;
     for (auto _ : state) {
         ResidentPeak memory;
-        MyNoltsContent *page = fixture.enter();
+        // Every update the holder's announcements make (a page arriving, the loading state),
+        // painted: timed from before the page's own handler to after it.
+        QElapsedTimer updateClock;
+        qint64 updateCpu = 0;
+        qint64 slowestUpdate = 0;
+        qint64 slowestUpdateCpu = 0;
+        int updates = 0;
+        MyNoltsContent *page = nullptr;
+        const QMetaObject::Connection before =
+            QObject::connect(&fixture.provider, &NoltLibraryProvider::changed, [&] {
+                updateClock.start();
+                updateCpu = threadCpuNs();
+            });
+        page = fixture.enter();
         NoltCardList *list = page->findChild<NoltCardList *>();
         auto *loadMore = page->findChild<QPushButton *>(QStringLiteral("loadMoreButton"));
-
-        // One update as an announcement makes it (the holder's list filtered, sorted and given
-        // to the card list), painted; measured after every page.
-        auto *view = page->findChild<NoltLibraryView *>();
-        const auto update = [&] {
-            QElapsedTimer clock;
-            clock.start();
-            view->redraw();
-            page->repaint();
-            return clock.nsecsElapsed();
-        };
-        qint64 slowestUpdate = 0;
+        const QMetaObject::Connection after =
+            QObject::connect(&fixture.provider, &NoltLibraryProvider::changed, [&] {
+                page->repaint();
+                slowestUpdate = std::max(slowestUpdate, updateClock.nsecsElapsed());
+                slowestUpdateCpu = std::max(slowestUpdateCpu, threadCpuNs() - updateCpu);
+                ++updates;
+            });
 
         QElapsedTimer allPages;
         allPages.start();
+        const qint64 allPagesCpu = threadCpuNs();
         int pages = 1;
         StallProbe stalls;
-        qint64 measuring = 0;
         while (fixture.provider.hasMore()) {
             loadMore->click();
             LibraryFixture::runUntil([&] { return !fixture.provider.isLoading(); });
             ++pages;
-            QElapsedTimer aside;
-            aside.start();
-            slowestUpdate = std::max(slowestUpdate, update());
-            measuring += aside.nsecsElapsed();
         }
-        // The time to read every page, without the extra updates measured on the way.
-        const double allPagesMs = (allPages.nsecsElapsed() - measuring) / 1e6;
+        QObject::disconnect(before);
+        QObject::disconnect(after);
+        const double allPagesMs = allPages.nsecsElapsed() / 1e6;
+        const double allPagesCpuMs = (threadCpuNs() - allPagesCpu) / 1e6;
         const double loadingStallMs = stalls.worstMs();
+        const double loadingStallCpuMs = stalls.worstCpuMs();
 
         // One record read again, far down the list: the request and the update it announces.
         bool reloaded = false;
@@ -214,47 +222,91 @@ void BM_LibraryFiveThousand(benchmark::State &state) {
         auto *filter = page->findChild<QLineEdit *>(QStringLiteral("libraryFilter"));
         QElapsedTimer keystroke;
         keystroke.start();
+        qint64 cpu = threadCpuNs();
         filter->insert(QStringLiteral("9"));
         page->repaint();
         const double keystrokeMs = keystroke.nsecsElapsed() / 1e6;
+        const double keystrokeCpuMs = (threadCpuNs() - cpu) / 1e6;
         keystroke.restart();
+        cpu = threadCpuNs();
         filter->clear();
         page->repaint();
         const double clearMs = keystroke.nsecsElapsed() / 1e6;
+        const double clearCpuMs = (threadCpuNs() - cpu) / 1e6;
+
+        // The whole list built again from the holder (as a change of order does), painted.
+        auto *view = page->findChild<NoltLibraryView *>();
+        QElapsedTimer fullBuild;
+        fullBuild.start();
+        view->redraw();
+        page->repaint();
+        const double fullBuildMs = fullBuild.nsecsElapsed() / 1e6;
 
         // Scrolling end to end.
         auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("libraryScroll"));
         QScrollBar *bar = scroll->verticalScrollBar();
         qint64 slowestStep = 0;
+        qint64 slowestStepCpu = 0;
+        int slowestStepAt = 0;
         int steps = 0;
         int stepsOver20 = 0;
         while (bar->value() < bar->maximum()) {
             QElapsedTimer step;
             step.start();
+            const qint64 stepCpu = threadCpuNs();
             bar->setValue(bar->value() + bar->pageStep() / 2);
             scroll->viewport()->repaint();
             QCoreApplication::processEvents();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             const qint64 spent = step.nsecsElapsed();
+            if (spent > slowestStep)
+                slowestStepAt = steps;
             slowestStep = std::max(slowestStep, spent);
+            slowestStepCpu = std::max(slowestStepCpu, threadCpuNs() - stepCpu);
             stepsOver20 += spent > 20000000;
             ++steps;
         }
         memory.stop();
 
+        // The page entered again while the holder still has all 5,000 (it starts the list again
+        // from the first page right after): to its first painted cards.
+        QElapsedTimer again;
+        again.start();
+        auto *second = new MyNoltsContent(fixture.router, &fixture.window);
+        fixture.window.addWidget(second);
+        fixture.window.setCurrentWidget(second);
+        NoltCardList *secondList = second->findChild<NoltCardList *>();
+        LibraryFixture::runUntil([&] {
+            return !secondList->cards().isEmpty() && !fixture.provider.isLoading() &&
+                   fixture.provider.nolts().size() < kNolts;
+        });
+        second->repaint();
+        const double enterAgainMs = again.nsecsElapsed() / 1e6;
+        delete second;
+
         state.counters["pages"] = pages;
         state.counters["records"] = fixture.provider.nolts().size();
         state.counters["all_pages_s"] = allPagesMs / 1000;
+        state.counters["all_pages_cpu_s"] = allPagesCpuMs / 1000;
         state.counters["slowest_update_ms"] = slowestUpdate / 1e6;
+        state.counters["slowest_update_cpu_ms"] = slowestUpdateCpu / 1e6;
+        state.counters["updates"] = updates;
+        state.counters["full_build_ms"] = fullBuildMs;
         state.counters["loading_worst_stall_ms"] = loadingStallMs;
+        state.counters["loading_worst_stall_cpu_ms"] = loadingStallCpuMs;
         state.counters["reload_ms"] = reloadMs;
         state.counters["filter_keystroke_ms"] = keystrokeMs;
         state.counters["filter_clear_ms"] = clearMs;
+        state.counters["filter_keystroke_cpu_ms"] = keystrokeCpuMs;
+        state.counters["filter_clear_cpu_ms"] = clearCpuMs;
         state.counters["scroll_steps"] = steps;
         state.counters["scroll_slowest_step_ms"] = slowestStep / 1e6;
+        state.counters["scroll_slowest_step_at"] = slowestStepAt;
+        state.counters["scroll_slowest_step_cpu_ms"] = slowestStepCpu / 1e6;
         state.counters["scroll_steps_over_20ms"] = stepsOver20;
         state.counters["cards_made"] = list->cards().size();
         state.counters["rss_rise_mib"] = memory.riseMiB();
+        state.counters["enter_again_ms"] = enterAgainMs;
         delete page;
     }
 }
@@ -266,9 +318,28 @@ void BM_CertificatePreview(benchmark::State &state) {
     Dialogs::setInstance(&dialogs);
     NavigatorKey::setRoot(&fixture.window);
     MyNoltsContent *page = fixture.enter();
-    NoltCard *card = page->findChild<NoltCardList *>()->cards().first();
-    auto *action = card->findChild<QToolButton *>(QStringLiteral("noltCertificateButton"));
+    NoltCardList *list = page->findChild<NoltCardList *>();
+    // The cards' actions are drawn once the index and the gate answered; the cards themselves
+    // may be made again while the page settles, so the action is looked up for every click.
+    LibraryFixture::runUntil([&] {
+        return list->context().gate == NoltCardContext::State::Ready &&
+               list->context().index == NoltCardContext::State::Ready;
+    });
+    const auto certificateAction = [&]() -> QToolButton * {
+        const QList<NoltCard *> cards = list->cards();
+        return cards.isEmpty() ? nullptr
+                               : cards.first()->findChild<QToolButton *>(
+                                     QStringLiteral("noltCertificateButton"));
+    };
+    GetNoltDto shown;
     for (auto _ : state) {
+        LibraryFixture::runUntil([&] { return certificateAction() != nullptr; });
+        QToolButton *action = certificateAction();
+        if (!action) {
+            state.SkipWithError("no certificate action");
+            break;
+        }
+        shown = list->cards().first()->record();
         QElapsedTimer clock;
         clock.start();
         action->click();
@@ -277,13 +348,18 @@ void BM_CertificatePreview(benchmark::State &state) {
             preview = fixture.window.findChild<PdfPreviewModal *>();
             return preview && preview->isVisible();
         });
+        if (!preview) {
+            state.SkipWithError("no preview");
+            break;
+        }
         preview->repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         preview->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     const QByteArray pdf = NoltCertificate::build(
-        card->record(), {QStringLiteral("owner0@example.org")}, QDateTime::currentDateTime());
+        shown, {QStringLiteral("owner0@example.org"), QStringLiteral("owner1@example.org")},
+        QDateTime::currentDateTime());
     state.counters["pdf_kib"] = pdf.size() / 1024.0;
     delete page;
     NavigatorKey::setRoot(nullptr);

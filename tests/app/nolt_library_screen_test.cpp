@@ -8,6 +8,7 @@
 #include "core/widget_dialogs.h"
 #include "l10n/s.h"
 #include "models/local_nolt_model.h"
+#include "models/update_nolt_dto.h"
 #include "platform/dialogs.h"
 #include "providers/my_nolts_provider.h"
 #include "providers/nolts_shared_with_me_provider.h"
@@ -15,9 +16,11 @@
 #include "services/async_processor.h"
 #include "services/challenge_helper.h"
 #include "services/format_bytes.h"
+#include "services/language_service.h"
 #include "services/local_nolt_index.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
+#include "widgets/nolt_library_view.h"
 #include "widgets/pdf_preview_modal.h"
 
 #include <QBuffer>
@@ -29,6 +32,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPdfDocument>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -278,6 +284,142 @@ TEST_F(LibraryScreenTest, FilterSortAndRefresh) {
     EXPECT_EQ(shownIds(), (QStringList{alpha, alphabet}));
     EXPECT_EQ(filter->text(), QStringLiteral("alpha"));
     EXPECT_EQ(sort->currentIndex(), 1);
+}
+
+TEST_F(LibraryScreenTest, LaterPagesAndReloadsTakeTheirPlacesInTheFilteredSortedList) {
+    signIn(kAdmin);
+    // Twelve Nolts over three pages, names out of order so that later pages sort in between.
+    const QStringList names{"Kilo zz", "Alpha zz", "Hotel zz", "Delta zz", "Juliet zz",  "Bravo",
+                            "India",   "Echo",     "Lima zz",  "Golf zz",  "Charlie zz", "Foxtrot"};
+    for (const QString &name : names)
+        registerNolt(api(), name);
+    open(QStringLiteral("/my-nolts"), 5);
+    auto &provider = ServiceRegistry::instance().get<MyNoltsProvider>();
+    auto *sort = find<QComboBox>(QStringLiteral("librarySort"));
+    auto *filter = find<QLineEdit>(QStringLiteral("libraryFilter"));
+    sort->setCurrentIndex(1);              // by name
+    filter->setText(QStringLiteral("ZZ")); // all but Bravo, India, Echo and Foxtrot
+    const auto namesShown = [&] {
+        QStringList shown;
+        for (const GetNoltDto &record : cardList()->records())
+            shown << record.name;
+        return shown;
+    };
+    const auto wholeBuild = [&] {
+        QStringList shown;
+        for (const GetNoltDto &record : NoltLibraryView::filterAndSort(
+                 provider.nolts(), filter->text(), NoltLibraryView::Sort::Name))
+            shown << record.name;
+        return shown;
+    };
+    auto *loadMore = find<QPushButton>(QStringLiteral("loadMoreButton"));
+    while (loadMore->isVisible()) {
+        const qsizetype before = provider.nolts().size();
+        QTest::mouseClick(loadMore, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.nolts().size() > before; }, 10000));
+        settle();
+        EXPECT_EQ(namesShown(), wholeBuild());
+    }
+    EXPECT_EQ(namesShown(), (QStringList{"Alpha zz", "Charlie zz", "Delta zz", "Golf zz",
+                                         "Hotel zz", "Juliet zz", "Kilo zz", "Lima zz"}));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryShowing"))->text(),
+              QStringLiteral("Showing 8 of 12"));
+
+    // A record read again after its edit: renamed, it moves; renamed out of the filter, it goes.
+    const auto idOf = [&](const QString &name) {
+        for (const GetNoltDto &record : provider.nolts())
+            if (record.name == name)
+                return record.noltId;
+        return QString();
+    };
+    const auto rename = [&](const QString &from, const QString &to) {
+        const QString id = idOf(from);
+        awaitTask(api().updateNolt(UpdateNoltDto{to, QStringLiteral("d"), true, true}, id));
+        awaitTask(provider.reloadNolt(id));
+        settle();
+    };
+    rename(QStringLiteral("Alpha zz"), QStringLiteral("Zulu zz"));
+    EXPECT_EQ(namesShown(), wholeBuild());
+    EXPECT_EQ(namesShown().last(), QStringLiteral("Zulu zz"));
+    rename(QStringLiteral("Delta zz"), QStringLiteral("Oscar"));
+    EXPECT_FALSE(namesShown().contains(QStringLiteral("Oscar")));
+    EXPECT_FALSE(namesShown().contains(QStringLiteral("Delta zz")));
+    rename(QStringLiteral("India"), QStringLiteral("Mike zz"));
+    EXPECT_EQ(namesShown(), wholeBuild());
+    EXPECT_EQ(find<QLabel>(QStringLiteral("libraryShowing"))->text(),
+              QStringLiteral("Showing 8 of 12"));
+    // Server order: the rename keeps the card where it was.
+    sort->setCurrentIndex(0);
+    const int at = int(namesShown().indexOf(QStringLiteral("Golf zz")));
+    rename(QStringLiteral("Golf zz"), QStringLiteral("Golf zz links"));
+    EXPECT_EQ(namesShown().indexOf(QStringLiteral("Golf zz links")), at);
+    EXPECT_EQ(namesShown(), [&] {
+        QStringList shown;
+        for (const GetNoltDto &record : NoltLibraryView::filterAndSort(
+                 provider.nolts(), filter->text(), NoltLibraryView::Sort::ServerOrder))
+            shown << record.name;
+        return shown;
+    }());
+}
+
+TEST_F(LibraryScreenTest, TheFilterKeepsItsRoomInEveryLanguageAtTheMinimumSize) {
+    signIn(kAdmin);
+    registerNolt(api(), QStringLiteral("One"));
+    open(QStringLiteral("/my-nolts"), 1);
+    auto *filter = find<QLineEdit>(QStringLiteral("libraryFilter"));
+    auto *sort = find<QComboBox>(QStringLiteral("librarySort"));
+    auto *showing = find<QLabel>(QStringLiteral("libraryShowing"));
+    auto &languages = ServiceRegistry::instance().get<LanguageService>();
+    const struct {
+        const char *language;
+        int side;
+    } cases[] = {{"hu", 800}, {"es", 800}, {"en", 800}, {"hu", 1600}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.side));
+        languages.setLanguage(QString::fromLatin1(c.language));
+        frame().resize(c.side, c.side);
+        QTest::qWait(200); // the language change, then the layouts it asks for
+        EXPECT_GE(filter->width(), 220);
+        EXPECT_GE(sort->width(), sort->sizeHint().width());
+        EXPECT_GE(showing->width(), showing->sizeHint().width());
+        const QRect page = filter->parentWidget()->rect();
+        EXPECT_TRUE(page.contains(showing->geometry())) << showing->text().toStdString();
+        EXPECT_TRUE(page.contains(sort->geometry()));
+        // On one line when there is room, under the filter and the order otherwise.
+        const bool oneLine = showing->geometry().top() < filter->geometry().bottom();
+        EXPECT_EQ(oneLine, c.side == 1600);
+    }
+    languages.setLanguage(QStringLiteral("en"));
+}
+
+TEST_F(LibraryScreenTest, ALongListMakesCardsOnlyForWhatIsInSight) {
+    QList<GetNoltDto> records;
+    for (int i = 0; i < 2000; ++i) {
+        GetNoltDto record;
+        record.noltId = QStringLiteral("org.%1").arg(i);
+        record.name = QStringLiteral("Nolt %1").arg(i);
+        records << record;
+    }
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    auto *list = new NoltCardList(NoltCardListConfig{});
+    area.setWidget(list);
+    // Built before it is shown (a page entered again over a long list): no cards yet.
+    list->setRecords(records);
+    settle();
+    EXPECT_TRUE(list->findChildren<NoltCard *>().isEmpty());
+    area.resize(800, 800);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    settle();
+    const qsizetype made = list->findChildren<NoltCard *>().size();
+    EXPECT_GT(made, 0);
+    EXPECT_LT(made, 40);
+    // Scrolling to the end reuses them.
+    area.verticalScrollBar()->setValue(area.verticalScrollBar()->maximum());
+    settle();
+    EXPECT_EQ(list->cards().last()->record().noltId, QStringLiteral("org.1999"));
+    EXPECT_LT(list->findChildren<NoltCard *>().size(), 40);
 }
 
 TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {

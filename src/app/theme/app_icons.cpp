@@ -4,29 +4,42 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+
+#include <memory>
 
 namespace {
 
 constexpr qreal kDisabledOpacity = 0.38;
 
 // Draws an SVG document at whatever size and pixel density the icon is asked for, so the
-// lines stay crisp on every screen instead of being scaled from a fixed picture.
+// lines stay crisp on every screen instead of being scaled from a fixed picture. The document is
+// read once, and each size it was drawn at is kept: cards and buttons paint their icons often.
 class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(QByteArray svg)
-        : m_svg(std::move(svg)) {}
+        : m_svg(std::move(svg))
+        , m_renderer(std::make_shared<QSvgRenderer>(m_svg)) {}
 
-    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
-        QSvgRenderer renderer(m_svg);
-        painter->save();
-        if (mode == QIcon::Disabled) {
-            painter->setOpacity(painter->opacity() * kDisabledOpacity);
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        const QPaintEngine *engine = painter->paintEngine();
+        if (engine &&
+            (engine->type() == QPaintEngine::Pdf || engine->type() == QPaintEngine::Picture)) {
+            // Documents keep the lines as lines.
+            painter->save();
+            if (mode == QIcon::Disabled)
+                painter->setOpacity(painter->opacity() * kDisabledOpacity);
+            m_renderer->render(painter, rect);
+            painter->restore();
+            return;
         }
-        renderer.render(painter, rect);
-        painter->restore();
+        const qreal scale = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap drawn = scaledPixmap(rect.size() * scale, mode, state, scale);
+        painter->drawPixmap(rect, drawn);
     }
 
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override {
@@ -34,28 +47,41 @@ public:
     }
 
     // size is in device pixels already; scale is the density it is meant for.
-    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state,
-                         qreal scale) override {
-        const QSize pixels = size;
-        QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State, qreal scale) override {
+        const QString key = QStringLiteral("%1x%2/%3/%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(int(mode))
+                                .arg(scale);
+        if (auto found = m_drawn.constFind(key); found != m_drawn.constEnd())
+            return *found;
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         {
             QPainter painter(&image);
-            paint(&painter, QRect(QPoint(0, 0), pixels), mode, state);
+            if (mode == QIcon::Disabled)
+                painter.setOpacity(kDisabledOpacity);
+            m_renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
         }
         QPixmap pixmap = QPixmap::fromImage(image);
         pixmap.setDevicePixelRatio(scale);
+        if (m_drawn.size() < kKeptSizes)
+            m_drawn.insert(key, pixmap);
         return pixmap;
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
 
-    QIconEngine *clone() const override { return new SvgIconEngine(m_svg); }
+    QIconEngine *clone() const override { return new SvgIconEngine(*this); }
 
     QString key() const override { return QStringLiteral("HalvoraSvgIcon"); }
 
 private:
+    static constexpr int kKeptSizes = 16;
+
     QByteArray m_svg;
+    std::shared_ptr<QSvgRenderer> m_renderer;
+    QHash<QString, QPixmap> m_drawn;
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 #include "services/format_bytes.h"
 #include "theme/app_icons.h"
-#include "widgets/layout_helpers.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -39,11 +38,16 @@ public:
         setText(m_full);
     }
 
+    void setFullText(const QString &text) {
+        if (text == m_full)
+            return;
+        m_full = text;
+        elide();
+    }
+
 protected:
     void resizeEvent(QResizeEvent *event) override {
-        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width());
-        setText(shown);
-        setToolTip(shown == m_full ? QString() : m_full);
+        elide();
         QLabel::resizeEvent(event);
     }
     void changeEvent(QEvent *event) override {
@@ -53,6 +57,12 @@ protected:
     }
 
 private:
+    void elide() {
+        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width());
+        setText(shown);
+        setToolTip(shown == m_full ? QString() : m_full);
+    }
+
     QString m_full;
 };
 
@@ -117,15 +127,11 @@ QCoro::Task<> deleteFlow(std::shared_ptr<const NoltCardListConfig> config, QStri
 } // namespace
 
 NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> config,
-                   QWidget *parent)
+                   const NoltCardContext &context, QWidget *parent)
     : CardFrame(4, 12, parent)
-    , m_record(std::move(record))
     , m_config(std::move(config)) {
     setObjectName(QStringLiteral("noltCard"));
-    setProperty("noltId", m_record.noltId);
     setFocusPolicy(Qt::StrongFocus);
-    setAccessibleName(m_record.name);
-    setAccessibleDescription(m_record.description);
 
     auto *column = new QVBoxLayout(this);
     const int inset = kInnerMargin + shadowMargin();
@@ -133,10 +139,10 @@ NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> 
     column->setSpacing(0);
     const QFont base = font();
 
-    auto *name = new ElidedLabel(m_record.name, this);
-    name->setObjectName(QStringLiteral("noltCardName"));
-    name->setFont(pixelFont(base, kTitlePixels, true));
-    column->addWidget(name);
+    m_name = new ElidedLabel(QString(), this);
+    m_name->setObjectName(QStringLiteral("noltCardName"));
+    m_name->setFont(pixelFont(base, kTitlePixels, true));
+    column->addWidget(m_name);
     column->addSpacing(8);
 
     const auto addPair = [&](const QString &label, QWidget *value, int gapAfter) {
@@ -148,8 +154,8 @@ NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> 
         if (gapAfter > 0)
             column->addSpacing(gapAfter);
     };
-    const auto plain = [&](const QString &text, const char *objectName) {
-        auto *label = new ElidedLabel(text, this);
+    const auto plain = [&](const char *objectName) {
+        auto *label = new ElidedLabel(QString(), this);
         label->setObjectName(QString::fromLatin1(objectName));
         label->setFont(pixelFont(base, kTextPixels, false));
         return label;
@@ -171,16 +177,15 @@ NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> 
             .height() +
         2);
     m_description->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_description->setToolTip(m_record.description);
     addPair(S::labelDescription(), m_description, 4);
-    addPair(S::labelAuthor(), plain(m_record.createdBy, "noltCardAuthor"), 4);
-    addPair(S::noltCreationDateLabel(),
-            plain(m_record.creationTimestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                  "noltCardCreationDate"),
-            8);
-    addPair(S::labelSize(), plain(formatBytes(m_record.objectSize), "noltCardSize"), 4);
-    addPair(S::labelNumberOfObjects(),
-            plain(QString::number(m_record.objectCount), "noltCardObjectCount"), 8);
+    m_author = plain("noltCardAuthor");
+    addPair(S::labelAuthor(), m_author, 4);
+    m_creationDate = plain("noltCardCreationDate");
+    addPair(S::noltCreationDateLabel(), m_creationDate, 8);
+    m_size = plain("noltCardSize");
+    addPair(S::labelSize(), m_size, 4);
+    m_objectCount = plain("noltCardObjectCount");
+    addPair(S::labelNumberOfObjects(), m_objectCount, 8);
 
     auto *row = new QWidget(this);
     row->setObjectName(QStringLiteral("noltCardActions"));
@@ -189,7 +194,23 @@ NoltCard::NoltCard(GetNoltDto record, std::shared_ptr<const NoltCardListConfig> 
     m_actions->setContentsMargins(0, 0, 0, 0);
     m_actions->setSpacing(2);
     column->addWidget(row);
-    setContext({});
+    setRecord(std::move(record), context);
+}
+
+void NoltCard::setRecord(GetNoltDto record, const NoltCardContext &context) {
+    m_record = std::move(record);
+    setProperty("noltId", m_record.noltId);
+    setAccessibleName(m_record.name);
+    setAccessibleDescription(m_record.description);
+    static_cast<ElidedLabel *>(m_name)->setFullText(m_record.name);
+    m_description->setToolTip(m_record.description);
+    showDescription();
+    static_cast<ElidedLabel *>(m_author)->setFullText(m_record.createdBy);
+    static_cast<ElidedLabel *>(m_creationDate)
+        ->setFullText(m_record.creationTimestamp.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    static_cast<ElidedLabel *>(m_size)->setFullText(formatBytes(m_record.objectSize));
+    static_cast<ElidedLabel *>(m_objectCount)->setFullText(QString::number(m_record.objectCount));
+    setContext(context);
 }
 
 QString NoltCard::shortDescription(const QString &text, const QFontMetrics &metrics, int width) {
@@ -228,6 +249,10 @@ QString NoltCard::shortDescription(const QString &text, const QFontMetrics &metr
 
 void NoltCard::resizeEvent(QResizeEvent *event) {
     CardFrame::resizeEvent(event);
+    showDescription();
+}
+
+void NoltCard::showDescription() {
     // A little room to spare: shaped text can be a pixel or two wider than its letters' sum.
     m_description->setText(shortDescription(m_record.description, m_description->fontMetrics(),
                                             m_description->width() - 4));
@@ -237,55 +262,64 @@ QColor NoltCard::iconColor() const {
     return palette().color(QPalette::WindowText);
 }
 
-QToolButton *NoltCard::addAction(const QString &objectName, const QString &icon,
-                                 const QString &tip) {
-    auto *button = new QToolButton(m_actions->parentWidget());
-    button->setObjectName(objectName);
-    button->setAutoRaise(true);
-    button->setIconSize(QSize(kIconSize, kIconSize));
-    if (!icon.isEmpty())
-        button->setIcon(appIcon(icon, iconColor(), kIconSize));
-    button->setToolTip(tip);
-    button->setAccessibleName(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    m_actions->addWidget(button);
-    return button;
+QList<NoltCard::Action> NoltCard::rowFor(const NoltCardContext &context) const {
+    const auto &config = *m_config;
+    QList<Action> row;
+    if (context.index == NoltCardContext::State::Failed)
+        row << Action::OpenError;
+    else if (context.index == NoltCardContext::State::Ready)
+        row << (context.localPaths.contains(m_record.noltId) ? Action::Open : Action::OpenInert);
+    if (context.gate != NoltCardContext::State::Pending) {
+        const bool failed = context.gate == NoltCardContext::State::Failed;
+        if (failed)
+            row << Action::DownloadError;
+        else if (context.transfersAllowed && m_record.isHosted && config.onDownload)
+            row << Action::Download;
+        if (config.showUpload) {
+            if (failed)
+                row << Action::UploadError;
+            else if (context.transfersAllowed && !m_record.isHosted && config.onUpload &&
+                     config.isUploading && !config.isUploading(m_record.noltId))
+                row << Action::Upload;
+        }
+    }
+    if (config.showEdit && config.pushPage && config.makeEditPage)
+        row << Action::Edit;
+    if (config.showCertificate && config.onCertificate)
+        row << Action::Certificate;
+    if (config.showReports && config.pushPage && config.makeReportsPage)
+        row << Action::Reports;
+    if (config.showDelete && config.onDelete)
+        row << Action::Delete;
+    return row;
 }
 
-void NoltCard::addOpen(const NoltCardContext &context) {
-    if (context.index == NoltCardContext::State::Pending)
+void NoltCard::setContext(const NoltCardContext &context) {
+    m_openPath = context.localPaths.value(m_record.noltId);
+    const QList<Action> row = rowFor(context);
+    // The buttons act on the record the card shows when they are pressed, so a row of the same
+    // shape is kept as it is.
+    if (m_built && row == m_row)
         return;
-    if (context.index == NoltCardContext::State::Failed) {
-        auto *error =
-            new QLabel(QStringLiteral("Error loading local NOLTs"), m_actions->parentWidget());
-        error->setObjectName(QStringLiteral("noltOpenError"));
-        m_actions->addWidget(error);
-        return;
+    m_built = true;
+    m_row = row;
+    // Each kind of button is made once per card and kept: one out of the row is hidden and
+    // nameless, so that only the row's buttons are found by their names.
+    while (QLayoutItem *item = m_actions->takeAt(0)) {
+        if (QWidget *widget = item->widget()) {
+            widget->hide();
+            if (qobject_cast<QToolButton *>(widget)) {
+                widget->setObjectName(QString());
+            } else {
+                widget->setParent(nullptr);
+                widget->deleteLater();
+            }
+        }
+        delete item;
     }
-    const auto found = context.localPaths.constFind(m_record.noltId);
-    if (found == context.localPaths.constEnd()) {
-        // Never opened here: an inert button keeps the row's shape.
-        m_openButton = addAction(QStringLiteral("noltOpenButton"), QString(), QString());
-        m_openButton->setEnabled(false);
-        m_openButton->setFocusPolicy(Qt::NoFocus);
-        m_openButton->setAccessibleName(S::listItemOpenNolt());
-        return;
-    }
-    m_openButton =
-        addAction(QStringLiteral("noltOpenButton"), QStringLiteral("open"), S::listItemOpenNolt());
-    const QString path = found.value();
-    const auto config = m_config;
-    connect(m_openButton, &QToolButton::clicked, this, [config, path] {
-        if (config->onOpen)
-            config->onOpen(path);
-    });
-}
-
-void NoltCard::addTransfers(const NoltCardContext &context) {
-    if (context.gate == NoltCardContext::State::Pending)
-        return;
-    const auto config = m_config;
-    const GetNoltDto record = m_record;
+    m_openButton = nullptr;
+    m_deleteButton = nullptr;
+    m_actions->addStretch();
     const auto errorIcon = [this](const char *objectName) {
         auto *icon = new QLabel(m_actions->parentWidget());
         icon->setObjectName(QString::fromLatin1(objectName));
@@ -294,62 +328,125 @@ void NoltCard::addTransfers(const NoltCardContext &context) {
         icon->setToolTip(S::labelErrorGeneric());
         icon->setAccessibleName(S::labelErrorGeneric());
         m_actions->addWidget(icon);
+        icon->show();
     };
-    const bool failed = context.gate == NoltCardContext::State::Failed;
-    if (failed) {
-        errorIcon("noltDownloadError");
-    } else if (context.transfersAllowed && m_record.isHosted && config->onDownload) {
-        auto *download = addAction(QStringLiteral("noltDownloadButton"), QStringLiteral("download"),
-                                   S::labelDownload());
-        connect(download, &QToolButton::clicked, this,
-                [config, record] { runGuarded(downloadFlow(config, record)); });
-    }
-    if (!config->showUpload)
-        return;
-    if (failed) {
-        errorIcon("noltUploadError");
-    } else if (context.transfersAllowed && !m_record.isHosted && config->onUpload &&
-               config->isUploading && !config->isUploading(m_record.noltId)) {
-        auto *upload = addAction(QStringLiteral("noltUploadButton"), QStringLiteral("upload"),
-                                 S::labelUpload());
-        connect(upload, &QToolButton::clicked, this,
-                [config, record] { runGuarded(uploadFlow(config, record)); });
+    for (const Action action : row) {
+        switch (action) {
+        case Action::OpenError: {
+            auto *error =
+                new QLabel(QStringLiteral("Error loading local NOLTs"), m_actions->parentWidget());
+            error->setObjectName(QStringLiteral("noltOpenError"));
+            m_actions->addWidget(error);
+            error->show();
+            break;
+        }
+        case Action::OpenInert:
+        case Action::Open:
+            m_openButton = actionButton(action);
+            break;
+        case Action::DownloadError:
+            errorIcon("noltDownloadError");
+            break;
+        case Action::UploadError:
+            errorIcon("noltUploadError");
+            break;
+        case Action::Delete:
+            m_deleteButton = actionButton(action);
+            break;
+        default:
+            actionButton(action);
+            break;
+        }
     }
 }
 
-void NoltCard::setContext(const NoltCardContext &context) {
-    clearLayout(m_actions);
-    m_openButton = nullptr;
-    m_deleteButton = nullptr;
-    m_actions->addStretch();
-    addOpen(context);
-    addTransfers(context);
+QToolButton *NoltCard::actionButton(Action action) {
+    struct Look {
+        const char *objectName;
+        const char *icon;
+        QString (*tip)();
+    };
+    static const auto noTip = [] {
+        return QString();
+    };
+    const auto look = [&]() -> Look {
+        switch (action) {
+        case Action::OpenInert:
+            return {"noltOpenButton", "", noTip};
+        case Action::Open:
+            return {"noltOpenButton", "open", &S::listItemOpenNolt};
+        case Action::Download:
+            return {"noltDownloadButton", "download", &S::labelDownload};
+        case Action::Upload:
+            return {"noltUploadButton", "upload", &S::labelUpload};
+        case Action::Edit:
+            return {"noltEditButton", "edit", &S::labelEditNolt};
+        case Action::Certificate:
+            return {"noltCertificateButton", "certificate", &S::labelCertificate};
+        case Action::Reports:
+            return {"noltReportsButton", "reports", &S::labelNoltReports};
+        default:
+            return {"noltDeleteButton", "delete", &S::labelDeleteNolt};
+        }
+    }();
+    QToolButton *&button = m_buttons[int(action)];
+    if (!button) {
+        button = new QToolButton(m_actions->parentWidget());
+        button->setAutoRaise(true);
+        button->setIconSize(QSize(kIconSize, kIconSize));
+        const QString icon = QString::fromLatin1(look.icon);
+        if (!icon.isEmpty())
+            button->setIcon(appIcon(icon, iconColor(), kIconSize));
+        const QString tip = look.tip();
+        button->setToolTip(tip);
+        button->setAccessibleName(tip);
+        button->setFocusPolicy(Qt::StrongFocus);
+        if (action == Action::OpenInert) {
+            // Never opened here: an inert button keeps the row's shape.
+            button->setEnabled(false);
+            button->setFocusPolicy(Qt::NoFocus);
+            button->setAccessibleName(S::listItemOpenNolt());
+        }
+        connectAction(action, button);
+    }
+    button->setObjectName(QString::fromLatin1(look.objectName));
+    m_actions->addWidget(button);
+    button->show();
+    return button;
+}
+
+void NoltCard::connectAction(Action action, QToolButton *button) {
     const auto config = m_config;
-    const GetNoltDto record = m_record;
-    const QString id = m_record.noltId;
-    if (config->showEdit && config->pushPage && config->makeEditPage) {
-        auto *edit =
-            addAction(QStringLiteral("noltEditButton"), QStringLiteral("edit"), S::labelEditNolt());
-        connect(edit, &QToolButton::clicked, this,
-                [config, id] { runGuarded(editFlow(config, id)); });
-    }
-    if (config->showCertificate && config->onCertificate) {
-        auto *certificate = addAction(QStringLiteral("noltCertificateButton"),
-                                      QStringLiteral("certificate"), S::labelCertificate());
-        connect(certificate, &QToolButton::clicked, this,
-                [config, record] { runGuarded(certificateFlow(config, record)); });
-    }
-    if (config->showReports && config->pushPage && config->makeReportsPage) {
-        auto *reports = addAction(QStringLiteral("noltReportsButton"), QStringLiteral("reports"),
-                                  S::labelNoltReports());
-        connect(reports, &QToolButton::clicked, this,
-                [config, id] { runGuarded(reportsFlow(config, id)); });
-    }
-    if (config->showDelete && config->onDelete) {
-        m_deleteButton = addAction(QStringLiteral("noltDeleteButton"), QStringLiteral("delete"),
-                                   S::labelDeleteNolt());
-        connect(m_deleteButton, &QToolButton::clicked, this,
-                [config, id] { runGuarded(deleteFlow(config, id)); });
+    const auto run = [this, button](auto flow) {
+        connect(button, &QToolButton::clicked, this, flow);
+    };
+    switch (action) {
+    case Action::Open:
+        run([this, config] {
+            if (config->onOpen && !m_openPath.isEmpty())
+                config->onOpen(m_openPath);
+        });
+        break;
+    case Action::Download:
+        run([this, config] { runGuarded(downloadFlow(config, m_record)); });
+        break;
+    case Action::Upload:
+        run([this, config] { runGuarded(uploadFlow(config, m_record)); });
+        break;
+    case Action::Edit:
+        run([this, config] { runGuarded(editFlow(config, m_record.noltId)); });
+        break;
+    case Action::Certificate:
+        run([this, config] { runGuarded(certificateFlow(config, m_record)); });
+        break;
+    case Action::Reports:
+        run([this, config] { runGuarded(reportsFlow(config, m_record.noltId)); });
+        break;
+    case Action::Delete:
+        run([this, config] { runGuarded(deleteFlow(config, m_record.noltId)); });
+        break;
+    default:
+        break;
     }
 }
 

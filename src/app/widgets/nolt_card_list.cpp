@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 NoltCardList::NoltCardList(NoltCardListConfig config, QWidget *parent)
     : QWidget(parent)
     , m_config(std::make_shared<NoltCardListConfig>(std::move(config))) {
@@ -37,23 +39,73 @@ QList<NoltCard *> NoltCardList::cards() const {
 }
 
 void NoltCardList::setRecords(QList<GetNoltDto> records) {
-    ++m_generation;
-    // Cards whose record is unchanged at the same place are kept; the rest are made anew.
+    // Cards whose record is unchanged at the same place are kept; the rest wait for new ones.
     for (auto it = m_built.begin(); it != m_built.end();) {
         const int index = it.key();
         if (index < records.size() && records[index] == it.value()->record()) {
             ++it;
             continue;
         }
-        it.value()->hide();
-        it.value()->deleteLater();
+        releaseCard(it.value());
         it = m_built.erase(it);
     }
     m_records = std::move(records);
     m_empty->setText(S::labelNoDataAvailable());
     m_empty->setVisible(m_records.isEmpty());
     relayout();
-    runGuarded(loadContext(m_generation));
+    reloadContext();
+}
+
+void NoltCardList::appendRecords(const QList<GetNoltDto> &records) {
+    if (records.isEmpty())
+        return;
+    m_records.append(records);
+    m_empty->setVisible(false);
+    relayout();
+}
+
+void NoltCardList::insertRecord(int index, GetNoltDto record) {
+    index = std::clamp(index, 0, int(m_records.size()));
+    m_records.insert(index, std::move(record));
+    moveCards(index, 1);
+    m_empty->setVisible(false);
+    relayout();
+}
+
+void NoltCardList::replaceRecord(int index, GetNoltDto record) {
+    if (index < 0 || index >= m_records.size())
+        return;
+    m_records[index] = std::move(record);
+    if (NoltCard *card = m_built.value(index))
+        card->setRecord(m_records[index], m_context);
+}
+
+void NoltCardList::removeRecord(int index) {
+    if (index < 0 || index >= m_records.size())
+        return;
+    m_records.removeAt(index);
+    if (NoltCard *card = m_built.take(index))
+        releaseCard(card);
+    moveCards(index + 1, -1);
+    m_empty->setVisible(m_records.isEmpty());
+    relayout();
+}
+
+void NoltCardList::reloadContext() {
+    runGuarded(loadContext(++m_generation));
+}
+
+void NoltCardList::moveCards(int from, int by) {
+    // The cards of the records at `from` and after now show the records `by` places on.
+    QMap<int, NoltCard *> moved;
+    for (auto it = m_built.cbegin(); it != m_built.cend(); ++it)
+        moved.insert(it.key() >= from ? it.key() + by : it.key(), it.value());
+    m_built = std::move(moved);
+}
+
+void NoltCardList::releaseCard(NoltCard *card) {
+    card->hide();
+    m_spare.append(card);
 }
 
 QCoro::Task<> NoltCardList::loadContext(int generation) {
@@ -139,11 +191,14 @@ void NoltCardList::changeEvent(QEvent *event) {
 }
 
 void NoltCardList::dropCards() {
-    for (NoltCard *card : std::as_const(m_built)) {
+    for (NoltCard *card : std::as_const(m_built))
+        m_spare.append(card);
+    m_built.clear();
+    for (NoltCard *card : std::as_const(m_spare)) {
         card->hide();
         card->deleteLater();
     }
-    m_built.clear();
+    m_spare.clear();
 }
 
 int NoltCardList::measureCardHeight() {
@@ -152,8 +207,7 @@ int NoltCardList::measureCardHeight() {
     // Every card has the same height: its lines are fixed. One sample card tells it.
     GetNoltDto sample;
     sample.isHosted = true;
-    NoltCard probe(sample, m_config);
-    probe.setContext(m_context);
+    NoltCard probe(sample, m_config, m_context);
     probe.setFixedWidth(m_cardWidth);
     m_cardHeight = probe.sizeHint().height();
     m_measuredWidth = m_cardWidth;
@@ -180,7 +234,9 @@ void NoltCardList::relayout() {
 }
 
 void NoltCardList::updateVisible() {
-    if (m_records.isEmpty() || m_cardHeight <= 0)
+    // Nothing is in sight before the list is shown (a page built over a long list must not
+    // make a card for every record); showing it lays it out.
+    if (m_records.isEmpty() || m_cardHeight <= 0 || !isVisible())
         return;
     QRect seen = rect();
     if (m_scroll) {
@@ -196,8 +252,7 @@ void NoltCardList::updateVisible() {
 
     for (auto it = m_built.begin(); it != m_built.end();) {
         if (it.key() < first || it.key() > last) {
-            it.value()->hide();
-            it.value()->deleteLater();
+            releaseCard(it.value());
             it = m_built.erase(it);
         } else {
             ++it;
@@ -207,8 +262,12 @@ void NoltCardList::updateVisible() {
     for (int index = first; index <= last; ++index) {
         NoltCard *card = m_built.value(index);
         if (!card) {
-            card = new NoltCard(m_records[index], m_config, this);
-            card->setContext(m_context);
+            if (!m_spare.isEmpty()) {
+                card = m_spare.takeLast();
+                card->setRecord(m_records[index], m_context);
+            } else {
+                card = new NoltCard(m_records[index], m_config, m_context, this);
+            }
             m_built.insert(index, card);
             made = true;
         }

@@ -14,10 +14,11 @@ class QAbstractScrollArea;
 class QLabel;
 
 // Nolt records as cards that flow left to right and wrap into rows, 16 pixels apart, each card
-// between 200 and 400 pixels wide. Cards are made only for the rows in sight (and one row on
-// either side) of the scroll area the list sits in, so a list of thousands costs what a screen
-// of cards costs. Every build reads the recently opened index and the feature gate once for
-// all cards. Without records it shows "No data available".
+// between 200 and 400 pixels wide. Cards exist only for the rows in sight (and one row on
+// either side) of the scroll area the list sits in, and the cards that scroll out of sight are
+// given the records that scroll in, so a list of thousands costs what a screen of cards costs.
+// Every build reads the recently opened index and the feature gate once for all cards; records
+// added, changed or taken out later keep them. Without records it shows "No data available".
 class NoltCardList : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +30,13 @@ public:
 
     // Builds the list for these records (in this order).
     void setRecords(QList<GetNoltDto> records);
+    // Changes to the current build: only the cards of the records concerned are drawn again.
+    void appendRecords(const QList<GetNoltDto> &records);
+    void insertRecord(int index, GetNoltDto record);
+    void replaceRecord(int index, GetNoltDto record);
+    void removeRecord(int index);
+    // Reads the index and the gate again and draws the cards' actions for them.
+    void reloadContext();
     const QList<GetNoltDto> &records() const { return m_records; }
     // The cards made now, in record order.
     QList<NoltCard *> cards() const;
@@ -53,6 +61,9 @@ private:
     void relayout();
     void updateVisible();
     void dropCards();
+    void releaseCard(NoltCard *card);
+    void releaseCardsFrom(int index);
+    void moveCards(int from, int by);
     int measureCardHeight();
     void chainTabOrder();
     QCoro::Task<> loadContext(int generation);
@@ -61,6 +72,7 @@ private:
     std::shared_ptr<NoltCardListConfig> m_config;
     QList<GetNoltDto> m_records;
     QMap<int, NoltCard *> m_built; // record index -> card
+    QList<NoltCard *> m_spare;     // out of sight, waiting for a record
     NoltCardContext m_context;
     int m_generation = 0;
     QLabel *m_empty = nullptr;

@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -84,24 +85,28 @@ NoltLibraryView::NoltLibraryView(NoltLibraryProvider &provider, std::function<QS
     connect(m_refresh, &QToolButton::clicked, this, &NoltLibraryView::refresh);
     bar->addWidget(m_refresh);
 
-    auto *tools = new QHBoxLayout;
+    auto *tools = new QGridLayout;
+    m_tools = tools;
     tools->setContentsMargins(24, 12, 24, 4);
-    tools->setSpacing(12);
+    tools->setHorizontalSpacing(12);
+    tools->setVerticalSpacing(4);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("libraryFilter"));
     m_filter->setClearButtonEnabled(true);
     m_searchIcon = m_filter->addAction(QIcon(), QLineEdit::LeadingPosition);
-    tools->addWidget(m_filter, 1);
+    m_filter->setMinimumWidth(kFilterMinimumWidth);
+    tools->addWidget(m_filter, 0, 0);
+    tools->setColumnStretch(0, 1);
     m_sort = new RoundedComboBox(this);
     m_sort->setObjectName(QStringLiteral("librarySort"));
     // As wide as its longest choice in the language shown, also after the language changes.
     m_sort->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < 4; ++i)
         m_sort->addItem(QString());
-    tools->addWidget(m_sort);
+    tools->addWidget(m_sort, 0, 1);
     m_showing = new QLabel(this);
     m_showing->setObjectName(QStringLiteral("libraryShowing"));
-    tools->addWidget(m_showing);
+    tools->addWidget(m_showing, 0, 2);
     root->addLayout(tools);
     connect(m_filter, &QLineEdit::textChanged, this, &NoltLibraryView::redraw);
     connect(m_sort, &QComboBox::currentIndexChanged, this, &NoltLibraryView::redraw);
@@ -143,7 +148,11 @@ NoltLibraryView::NoltLibraryView(NoltLibraryProvider &provider, std::function<QS
     m_body->addWidget(m_scroll);
     root->addWidget(m_body, 1);
 
-    connect(&m_provider, &NoltLibraryProvider::changed, this, &NoltLibraryView::redraw);
+    connect(&m_provider, &NoltLibraryProvider::changed, this, &NoltLibraryView::takeChanges);
+    connect(&m_provider, &NoltLibraryProvider::recordReloaded, this,
+            &NoltLibraryView::takeReloadedRecord);
+    connect(&m_provider, &NoltLibraryProvider::transfersChanged, m_cards,
+            &NoltCardList::reloadContext);
     retranslate();
     redraw();
     // Every visit starts the list again from the first page, right after the page is built.
@@ -172,24 +181,9 @@ QList<GetNoltDto> NoltLibraryView::filterAndSort(const QList<GetNoltDto> &record
             if (matches(record, needle))
                 shown.append(record);
     }
-    switch (sort) {
-    case Sort::ServerOrder:
-        break;
-    case Sort::Name:
-        std::stable_sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) {
-            return QString::localeAwareCompare(a.name, b.name) < 0;
-        });
-        break;
-    case Sort::CreationDate: // newest first
-        std::stable_sort(shown.begin(), shown.end(), [](const auto &a, const auto &b) {
-            return a.creationTimestamp > b.creationTimestamp;
-        });
-        break;
-    case Sort::Size: // largest first
+    if (sort != Sort::ServerOrder)
         std::stable_sort(shown.begin(), shown.end(),
-                         [](const auto &a, const auto &b) { return a.objectSize > b.objectSize; });
-        break;
-    }
+                         [sort](const auto &a, const auto &b) { return comesBefore(a, b, sort); });
     return shown;
 }
 
@@ -197,17 +191,100 @@ QList<GetNoltDto> NoltLibraryView::shownRecords() const {
     return filterAndSort(m_provider.nolts(), m_filter->text(), Sort(m_sort->currentIndex()));
 }
 
+bool NoltLibraryView::comesBefore(const GetNoltDto &a, const GetNoltDto &b, Sort sort) {
+    switch (sort) {
+    case Sort::ServerOrder:
+        return false;
+    case Sort::Name:
+        return QString::localeAwareCompare(a.name, b.name) < 0;
+    case Sort::CreationDate: // newest first
+        return a.creationTimestamp > b.creationTimestamp;
+    case Sort::Size: // largest first
+        return a.objectSize > b.objectSize;
+    }
+    return false;
+}
+
+void NoltLibraryView::rebuild() {
+    m_shownGeneration = m_provider.listGeneration();
+    m_shownCount = m_provider.nolts().size();
+    m_cards->setRecords(shownRecords());
+}
+
+void NoltLibraryView::takeNewRecords() {
+    const QList<GetNoltDto> &all = m_provider.nolts();
+    const QString needle = m_filter->text().trimmed();
+    const Sort sort = Sort(m_sort->currentIndex());
+    QList<GetNoltDto> added;
+    for (qsizetype i = m_shownCount; i < all.size(); ++i)
+        if (matches(all[i], needle))
+            added.append(all[i]);
+    m_shownCount = all.size();
+    if (sort == Sort::ServerOrder) {
+        m_cards->appendRecords(added);
+        return;
+    }
+    // Each after every shown record it does not come before, as a stable sort puts it: the
+    // holder's later records follow its earlier ones.
+    for (const GetNoltDto &record : std::as_const(added)) {
+        const QList<GetNoltDto> &shown = m_cards->records();
+        const auto at = std::upper_bound(
+            shown.cbegin(), shown.cend(), record,
+            [sort](const GetNoltDto &a, const GetNoltDto &b) { return comesBefore(a, b, sort); });
+        m_cards->insertRecord(int(at - shown.cbegin()), record);
+    }
+}
+
+void NoltLibraryView::takeReloadedRecord(const QString &noltId) {
+    if (m_shownGeneration != m_provider.listGeneration())
+        return; // the next update builds the list anew
+    const QList<GetNoltDto> &all = m_provider.nolts();
+    const auto fresh = std::find_if(all.cbegin(), all.cend(), [&](const GetNoltDto &record) {
+        return record.noltId == noltId;
+    });
+    if (fresh == all.cend() || fresh - all.cbegin() >= m_shownCount)
+        return; // not shown yet: it comes with its page
+    const QList<GetNoltDto> &shown = m_cards->records();
+    const auto old = std::find_if(shown.cbegin(), shown.cend(), [&](const GetNoltDto &record) {
+        return record.noltId == noltId;
+    });
+    const QString needle = m_filter->text().trimmed();
+    const Sort sort = Sort(m_sort->currentIndex());
+    const bool match = matches(*fresh, needle);
+    if (old == shown.cend()) {
+        if (match)
+            rebuild(); // newly matching: its place among the shown ones is found by a build
+        return;
+    }
+    const int at = int(old - shown.cbegin());
+    if (!match) {
+        m_cards->removeRecord(at);
+    } else if (!comesBefore(*old, *fresh, sort) && !comesBefore(*fresh, *old, sort)) {
+        m_cards->replaceRecord(at, *fresh);
+    } else {
+        rebuild(); // its place in the order changed
+    }
+}
+
 void NoltLibraryView::redraw() {
+    m_shownGeneration = 0; // a whole build
+    takeChanges();
+}
+
+void NoltLibraryView::takeChanges() {
     const bool loading = m_provider.isLoading();
     const bool empty = m_provider.nolts().isEmpty();
     const bool busyOnly = loading && (m_busyStyle == BusyStyle::IndicatorOnly || empty);
     m_body->setCurrentWidget(busyOnly ? m_busy : static_cast<QWidget *>(m_scroll));
 
-    const QList<GetNoltDto> shown = shownRecords();
+    if (m_shownGeneration != m_provider.listGeneration() ||
+        m_provider.nolts().size() < m_shownCount)
+        rebuild();
+    else if (m_provider.nolts().size() > m_shownCount)
+        takeNewRecords();
     const bool failed = m_provider.lastFetchFailed();
     // A failed first page is no empty library: only the error line shows then.
     m_cards->setVisible(!(failed && empty));
-    m_cards->setRecords(shown);
     m_error->setText(S::labelErrorGeneric());
     m_error->setVisible(failed);
     m_loadMore->setVisible(m_provider.hasMore());
@@ -223,11 +300,37 @@ void NoltLibraryView::updateToolbar() {
         m_provider.totalCount() >= 0 ? m_provider.totalCount() : qint64(m_provider.nolts().size());
     m_showing->setText(S::labelShowingOf(QString::number(m_cards->records().size()),
                                          QString::number(std::max<qint64>(total, 0))));
+    placeShowing();
 }
 
 void NoltLibraryView::refresh() {
     QPointer<NoltLibraryProvider> holder(&m_provider);
     runGuarded(startAgain(holder));
+}
+
+void NoltLibraryView::placeShowing() {
+    // "Showing N of M" goes under the filter and the order when the three do not fit on one line
+    // with the filter still wide enough to read what is typed (long words in some languages).
+    const QMargins margins = m_tools->contentsMargins();
+    const int oneLine = margins.left() + kFilterMinimumWidth + m_sort->sizeHint().width() +
+                        m_showing->sizeHint().width() + 2 * m_tools->horizontalSpacing() +
+                        margins.right();
+    const bool below = width() < oneLine;
+    const int index = m_tools->indexOf(m_showing);
+    int row = 0, column = 0, rows = 0, columns = 0;
+    m_tools->getItemPosition(index, &row, &column, &rows, &columns);
+    if ((row == 1) == below)
+        return;
+    m_tools->removeWidget(m_showing);
+    if (below)
+        m_tools->addWidget(m_showing, 1, 0, 1, 2, Qt::AlignRight);
+    else
+        m_tools->addWidget(m_showing, 0, 2);
+}
+
+void NoltLibraryView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    placeShowing();
 }
 
 void NoltLibraryView::keyPressEvent(QKeyEvent *event) {
@@ -254,6 +357,8 @@ void NoltLibraryView::retranslate() {
     m_refresh->setAccessibleName(S::labelRefresh());
     m_filter->setPlaceholderText(S::labelFilterNolts());
     m_filter->setAccessibleName(S::labelFilterNolts());
+    // The hint can be longer than the field in some languages.
+    m_filter->setToolTip(S::labelFilterNolts());
     m_searchIcon->setIcon(
         appIcon(QStringLiteral("search"), palette().color(QPalette::PlaceholderText), 18));
     const QStringList sorts{S::labelSortServerOrder(), S::labelName(), S::noltCreationDateLabel(),

@@ -20,8 +20,10 @@ class QToolButton;
 
 // The body both Nolt libraries share: a title bar, a filter field narrowing the loaded cards by
 // name, description, author or id, a sort choice, Refresh (also F5), "Showing N of M", the card
-// list, the error line of a failed page request and "Load more". It redraws from its holder on
-// every change; each visit starts the list again from the first page.
+// list, the error line of a failed page request and "Load more". On every change of its holder
+// it shows only what changed: a new page's records are filtered and put in their places, a
+// reloaded record takes its card's place; the list is built whole when it starts again, or the
+// filter or the order changes. Each visit starts the list again from the first page.
 class NoltLibraryView : public QWidget {
     Q_OBJECT
 public:
@@ -44,9 +46,13 @@ public:
     static QList<GetNoltDto> filterAndSort(const QList<GetNoltDto> &records, const QString &filter,
                                            Sort sort);
     static bool matches(const GetNoltDto &record, const QString &filter);
+    // Whether `a` is shown before `b` in this order (never in the server's own).
+    static bool comesBefore(const GetNoltDto &a, const GetNoltDto &b, Sort sort);
 
-    // Draws the page again from the holder.
+    // Draws the page again from the holder, the list built whole.
     void redraw();
+    // Draws what changed in the holder since the last update.
+    void takeChanges();
     // Reads the list again from the first page, keeping filter and sort.
     void refresh();
 
@@ -65,15 +71,22 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void retranslate();
     void updateToolbar();
+    void placeShowing();
+    void rebuild();
+    void takeNewRecords();
+    void takeReloadedRecord(const QString &noltId);
 
     NoltLibraryProvider &m_provider;
     std::function<QString()> m_title;
     BusyStyle m_busyStyle;
     QLabel *m_titleLabel = nullptr;
+    static constexpr int kFilterMinimumWidth = 220;
+    class QGridLayout *m_tools = nullptr;
     QLineEdit *m_filter = nullptr;
     class QAction *m_searchIcon = nullptr;
     QComboBox *m_sort = nullptr;
@@ -86,4 +99,6 @@ private:
     QLabel *m_error = nullptr;
     QPushButton *m_loadMore = nullptr;
     QWidget *m_loadMoreBusy = nullptr;
+    quint64 m_shownGeneration = 0; // the holder's list the cards were built from
+    qsizetype m_shownCount = 0;    // how many of its records were taken in
 };

@@ -17,7 +17,7 @@ MyNoltsProvider::MyNoltsProvider(ApiService &apiService, CryptoService cryptoSer
     , m_cryptoService(std::move(cryptoService)) {
     connect(&processor, &AsyncProcessor::uploadFinished, this, &MyNoltsProvider::onUploadFinished);
     // A finished download makes the open action of its card appear.
-    connect(&processor, &AsyncProcessor::downloadFinished, this, [this] { notify(); });
+    connect(&processor, &AsyncProcessor::downloadFinished, this, [this] { notifyTransfers(); });
 }
 
 QCoro::Task<PaginatedDto<GetNoltDto>> MyNoltsProvider::requestPage(qint64 skip) {
@@ -38,7 +38,7 @@ QCoro::Task<> MyNoltsProvider::uploadNolt(QString label, QString noltId, QString
     m_uploadingNoltIds.append(noltId);
     co_await processor.uploadNolt(label, noltId, noltName, filePath, expectedHash);
     if (self)
-        self->notify();
+        self->notifyTransfers();
 }
 
 void MyNoltsProvider::onUploadFinished(const QString &noltId, bool succeeded) {
@@ -47,7 +47,7 @@ void MyNoltsProvider::onUploadFinished(const QString &noltId, bool succeeded) {
     if (!succeeded) {
         // The upload action comes back so that the user can try again.
         m_uploadingNoltIds.removeOne(noltId);
-        notify();
+        notifyTransfers();
         return;
     }
     reloadAfterUpload(noltId); // runs on by itself; never fails
@@ -98,12 +98,16 @@ QCoro::Task<> MyNoltsProvider::reloadNolt(QString noltId) {
     const GetNoltDto fresh = co_await m_apiService.getNoltDetails(noltId);
     if (!self)
         co_return;
+    bool replaced = false;
     for (GetNoltDto &record : m_nolts) {
         if (record.noltId == noltId) {
             record = fresh;
+            replaced = true;
             break;
         }
     }
+    if (replaced && isActiveHolder())
+        emit recordReloaded(noltId);
     notify();
 }
 

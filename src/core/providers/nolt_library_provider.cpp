@@ -20,6 +20,13 @@ void NoltLibraryProvider::notify() {
         emit changed();
 }
 
+void NoltLibraryProvider::notifyTransfers() {
+    if (!isActiveHolder())
+        return;
+    emit transfersChanged();
+    emit changed();
+}
+
 void NoltLibraryProvider::resetList() {
     ++m_generation;
     m_nolts = {};

@@ -31,6 +31,9 @@ public:
     qint64 totalCount() const { return m_totalCount; }
     // The last page request failed (until the list is cleared or a page arrives).
     bool lastFetchFailed() const { return m_lastFetchFailed; }
+    // Changes whenever the list starts again; between two changes records are only added at
+    // the end or reloaded in place.
+    quint64 listGeneration() const { return m_generation; }
 
     // Requests the next page unless one is under way, none is left or the list is being reloaded.
     // Never fails: a failure is written to the standard output.
@@ -42,6 +45,10 @@ public:
 
 signals:
     void changed();
+    // One record was read again and replaced in place (announced before changed()).
+    void recordReloaded(const QString &noltId);
+    // A transfer started, ended or failed: what the cards offer may change (before changed()).
+    void transfersChanged();
 
 protected:
     // clearStopsLoading: clearData also clears isLoading (so the next fetch is sent at once).
@@ -53,6 +60,8 @@ protected:
     virtual bool isActiveHolder() const { return true; }
 
     void notify();
+    // Announces a started, ended or failed transfer, then the change.
+    void notifyTransfers();
     // Forgets the list and starts a new one; requests under way no longer add to it.
     void resetList();
     // Takes the page's records in as the next page of the list.
@@ -72,6 +81,6 @@ protected:
 private:
     const int m_pageSize;
     const bool m_clearStopsLoading;
-    quint64 m_generation = 0;    // bumped by every reset of the list
+    quint64 m_generation = 1;    // bumped by every reset of the list
     quint64 m_requestSerial = 0; // of the newest page request of fetchNolts
 };

@@ -8,7 +8,7 @@ NoltsSharedWithMeProvider::NoltsSharedWithMeProvider(ApiService &apiService,
     // A cleared list keeps a request under way: its page may still fill the new list.
     : NoltLibraryProvider(apiService, processor, kPageSize, false, parent) {
     // A finished download makes the open action of its card appear.
-    connect(&processor, &AsyncProcessor::downloadFinished, this, [this] { notify(); });
+    connect(&processor, &AsyncProcessor::downloadFinished, this, [this] { notifyTransfers(); });
     fetchNolts(); // never fails; runs on by itself
 }
 
