@@ -51,8 +51,17 @@ bool paletteIsDark(const QWidget *widget) {
 
 MapScreen::MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, TileLoader *loader,
                      QWidget *parent)
+    : MapScreen(std::make_unique<MapScreenState>(std::move(events), std::move(objects)), nullptr,
+                loader, parent) {}
+
+MapScreen::MapScreen(std::shared_ptr<PreparedMap> prepared, TileLoader *loader, QWidget *parent)
+    : MapScreen(std::move(prepared->state), prepared, loader, parent) {}
+
+MapScreen::MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<PreparedMap> prepared,
+                     TileLoader *loader, QWidget *parent)
     : QWidget(parent)
-    , m_state(std::make_unique<MapScreenState>(std::move(events), std::move(objects)))
+    , m_state(std::move(state))
+    , m_prepared(std::move(prepared))
     , m_loader(loader) {
     setObjectName(QStringLiteral("mapScreen"));
     setMinimumSize(300, 300);
@@ -120,10 +129,7 @@ MapScreen::MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, Til
     // The first filtering, half a second after the map appears.
     m_firstFiltering.setSingleShot(true);
     m_firstFiltering.setInterval(kFirstFilteringMilliseconds);
-    connect(&m_firstFiltering, &QTimer::timeout, this, [this] {
-        m_state->runFirstFiltering();
-        shownEventsChanged();
-    });
+    connect(&m_firstFiltering, &QTimer::timeout, this, &MapScreen::runFirstFiltering);
     m_firstFiltering.start();
 
     applyTheme();
@@ -136,8 +142,23 @@ MapScreen::~MapScreen() {
         m_loader->cancelAll();
 }
 
+void MapScreen::runFirstFiltering() {
+    const std::shared_ptr<PreparedMap> prepared = std::move(m_prepared);
+    if (m_state->runFirstFiltering() && prepared && !m_state->timelapse().isRunning()) {
+        // The markers and clusters made with the list: the same as clustering it here.
+        m_view->eventsChanged(std::move(prepared->firstPoints), std::move(prepared->firstClusters));
+        shownEventsUpdated();
+        return;
+    }
+    shownEventsChanged();
+}
+
 void MapScreen::shownEventsChanged() {
     m_view->eventsChanged();
+    shownEventsUpdated();
+}
+
+void MapScreen::shownEventsUpdated() {
     const int missing = m_state->notOnMapCount();
     m_notOnMap->setVisible(missing > 0);
     m_notOnMap->setText(S::labelEventsNotOnMap(QString::number(missing)));

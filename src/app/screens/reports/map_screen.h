@@ -18,6 +18,7 @@ class ColorBlindModeSelector;
 class LegendPanel;
 class MapRoundButton;
 class MapScreenState;
+struct PreparedMap;
 class NoltTimelapseSlider;
 class QLabel;
 class QPushButton;
@@ -37,6 +38,8 @@ public:
     // `loader` may be null (basemap only); it is not owned.
     MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, TileLoader *loader,
               QWidget *parent = nullptr);
+    // A map whose heavy work was done in advance (see PreparedMap).
+    MapScreen(std::shared_ptr<PreparedMap> prepared, TileLoader *loader, QWidget *parent = nullptr);
     ~MapScreen() override;
 
     MapScreenState &state() { return *m_state; }
@@ -75,7 +78,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<PreparedMap> prepared,
+              TileLoader *loader, QWidget *parent);
+    void runFirstFiltering();
     void shownEventsChanged();
+    void shownEventsUpdated();
     void layoutOverlays(bool animate);
     void retranslate();
     void applyTheme();
@@ -85,6 +92,7 @@ private:
     QCoro::Task<> exportEvents(bool geoJson);
 
     std::unique_ptr<MapScreenState> m_state;
+    std::shared_ptr<PreparedMap> m_prepared; // its markers until the first filtering
     QPointer<TileLoader> m_loader;
     SlippyMapView *m_view;
     QPushButton *m_filterButton;
