@@ -16,6 +16,7 @@
 #include "services/language_service.h"
 #include "services/theme_service.h"
 #include "widgets/map/legend_panel.h"
+#include "widgets/map/sliding_filter_panel.h"
 #include "widgets/map/nolt_timelapse_slider.h"
 #include "widgets/map/slippy_map_view.h"
 
@@ -247,6 +248,57 @@ TEST_F(NoltReportsTest, LeavingWhileReadingCostsAtMostOneMoreRequest) {
 // With HALVORA_REPORT_SCREENSHOTS set to a folder, saves the report page in the program's frame
 // at 800 x 800: light in English, dark in Spanish and in Hungarian; the map with its legend
 // open, then with the filter panel, the timelapse and a cluster's sheet.
+TEST_F(NoltReportsTest, AtEightHundredSquareTheMapsControlsLeaveEachOtherRoom) {
+    // The window at its smallest with the drawer open leaves the map about 500 px wide.
+    signIn(kAdmin);
+    const QString id = noltInFiveCities();
+    frame().resize(800, 800);
+    NoltReports *page = openReports(id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForMap(page));
+    MapScreen *map = page->mapScreen();
+    ASSERT_LT(map->width(), 560);
+    const struct {
+        bool panel, timelapse, legend;
+    } looks[] = {
+        {false, false, false}, {true, true, true}, {false, true, true}, {true, false, false}};
+    for (const char *language : {"en", "es", "hu"}) {
+        ServiceRegistry::instance().get<LanguageService>().setLanguage(
+            QString::fromLatin1(language));
+        for (const auto &look : looks) {
+            map->openFilterPanel(look.panel);
+            if (map->state().timelapse().isRunning() != look.timelapse)
+                map->timelapse()->button()->click();
+            map->legend()->setExpanded(look.legend);
+            QTest::qWait(450); // the buttons' moves
+            QList<QWidget *> controls{map->timelapse(), map->legend(), map->modeSelector(),
+                                      map->attribution()};
+            for (const char *name : {"buttonFilters", "buttonResetMap", "buttonExport",
+                                     "buttonZoomIn", "buttonZoomOut", "labelNotOnMap"})
+                controls << map->findChild<QWidget *>(QString::fromLatin1(name));
+            if (look.panel)
+                controls << map->filterPanel();
+            const QString where = QStringLiteral("%1 panel %2 timelapse %3 legend %4")
+                                      .arg(QString::fromLatin1(language))
+                                      .arg(look.panel)
+                                      .arg(look.timelapse)
+                                      .arg(look.legend);
+            EXPECT_TRUE(map->attribution()->isVisible()) << qPrintable(where);
+            EXPECT_TRUE(map->rect().contains(map->attribution()->geometry())) << qPrintable(where);
+            for (qsizetype a = 0; a < controls.size(); ++a) {
+                for (qsizetype b = a + 1; b < controls.size(); ++b) {
+                    if (!controls[a]->isVisible() || !controls[b]->isVisible())
+                        continue;
+                    EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                        << qPrintable(where) << ": " << qPrintable(controls[a]->objectName())
+                        << " and " << qPrintable(controls[b]->objectName());
+                }
+            }
+        }
+    }
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
+}
+
 TEST_F(NoltReportsTest, Screenshots) {
     const QString folder = qEnvironmentVariable("HALVORA_REPORT_SCREENSHOTS");
     if (folder.isEmpty())

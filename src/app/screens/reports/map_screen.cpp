@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -41,6 +42,12 @@ void moveTo(QWidget *widget, QPoint target, bool animate) {
     animation->setEasingCurve(QEasingCurve::InOutCubic);
     animation->setEndValue(target);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+// How far the zoom and mode buttons stand from the map's right edge: beside the filter panel
+// while it is open, so that the legend keeps room on a narrow map.
+int columnMargin(bool panelOpen) {
+    return panelOpen ? SlidingFilterPanel::kSlotWidth - 30 + 10 : 10;
 }
 
 bool paletteIsDark(const QWidget *widget) {
@@ -100,6 +107,7 @@ MapScreen::MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<Prep
     m_modeSelector = new ColorBlindModeSelector(this);
     connect(m_modeSelector, &ColorBlindModeSelector::modeChosen, this, &MapScreen::chooseMode);
     m_legend = new LegendPanel(this);
+    m_legend->installEventFilter(this); // the attribution follows its width and height
 
     m_notOnMap = new QLabel(this);
     m_notOnMap->setObjectName(QStringLiteral("labelNotOnMap"));
@@ -294,18 +302,32 @@ void MapScreen::layoutOverlays(bool animate) {
     const int h = height();
     const bool open = m_state->isFilterPanelOpen;
     m_view->setGeometry(rect());
-    m_timelapse->adjustSize();
-    m_timelapse->move(5, 10);
     m_filterButton->adjustSize();
     m_filterButton->move(w - 10 - m_filterButton->width(), 10);
-    moveTo(m_reset, {w - (open ? 260 : 120) - 40, 10}, animate);
-    moveTo(m_export, {w - (open ? 260 : 120) - 40 - 48, 10}, animate);
+    const int exportLeft = w - (open ? 260 : 120) - 40 - 48;
+    moveTo(m_reset, {exportLeft + 48, 10}, animate);
+    moveTo(m_export, {exportLeft, 10}, animate);
+    // The timelapse beside the export and reset buttons where its button fits, else under them;
+    // its slider and time line take the width they are left.
+    const int beside = exportLeft - 8 - 5;
+    if (m_timelapse->button()->sizeHint().width() <= beside) {
+        m_timelapse->setAvailableWidth(beside);
+        m_timelapse->move(5, 10);
+    } else {
+        const int mapRight = open ? w - SlidingFilterPanel::kSlotWidth + 30 : w;
+        m_timelapse->setAvailableWidth(mapRight - 10 - 5);
+        m_timelapse->move(5, 10 + 40 + 8);
+    }
+    m_timelapse->adjustSize();
     m_modeSelector->adjustSize();
     moveTo(m_modeSelector,
-           {w - (open ? 280 : 10) - m_modeSelector->width(), h - 100 - m_modeSelector->height()},
+           {w - columnMargin(open) - m_modeSelector->width(), h - 100 - m_modeSelector->height()},
            animate);
-    moveTo(m_zoomOut, {w - (open ? 280 : 10) - 40, h - 10 - 40}, animate);
-    moveTo(m_zoomIn, {w - (open ? 280 : 10) - 40, h - 10 - 40 - 8 - 40}, animate);
+    moveTo(m_zoomOut, {w - columnMargin(open) - 40, h - 10 - 40}, animate);
+    moveTo(m_zoomIn, {w - columnMargin(open) - 40, h - 10 - 40 - 8 - 40}, animate);
+    // The legend is as wide as its texts, up to 250, and clear of the zoom and mode buttons.
+    m_legend->setMaximumWidth(
+        std::clamp(bottomControlsLeft() - 8 - 20, std::min(m_legend->narrowestWidth(), 250), 250));
     m_legend->fitToContents();
     m_legend->move(20, h - 20 - m_legend->height());
     m_notOnMap->move(5, m_timelapse->y() + m_timelapse->height() + 8);
@@ -355,22 +377,42 @@ void MapScreen::updateAttribution() {
     placeAttribution();
 }
 
+int MapScreen::bottomControlsLeft() const {
+    // Where the zoom and mode buttons are going (they may still be moving).
+    return width() - columnMargin(m_state->isFilterPanelOpen) -
+           std::max(40, m_modeSelector->width());
+}
+
 void MapScreen::placeAttribution() {
-    // Clear of the legend, the buttons and the panel where there is room; on two lines right of
-    // the legend where there is not, never cut.
-    const int w = width();
+    // Right of the legend and clear of the zoom and mode buttons, on more lines where it must;
+    // where that leaves too little room, under the legend, which then stands on it. It is raised
+    // over everything else, so nothing covers it.
     const int h = height();
-    const int left = m_legend->x() + m_legend->width() + 8;
-    const int right = w - (m_state->isFilterPanelOpen ? SlidingFilterPanel::kSlotWidth : 0) - 60;
+    const int right = bottomControlsLeft() - 8;
+    // A legend that reaches under the zoom and mode buttons stands above them.
+    int legendBottom = h - 20;
+    if (m_legend->x() + m_legend->width() > right)
+        legendBottom = h - 100 - m_modeSelector->height() - 8;
+    const int besideLegend = m_legend->x() + m_legend->width() + 8;
     m_attribution->setWordWrap(false);
     m_attribution->adjustSize();
-    const int room = std::max(80, w - left - 2);
-    if (m_attribution->width() > room) {
+    const int natural = m_attribution->width();
+    int left = besideLegend;
+    if (natural > right - besideLegend && right - besideLegend < kAttributionMinimumWidth)
+        left = 2;
+    const int room = std::max(80, right - left);
+    if (natural > room) {
         m_attribution->setWordWrap(true);
         m_attribution->resize(room, m_attribution->heightForWidth(room));
     }
     m_attribution->move(std::max(left, right - m_attribution->width()),
                         h - m_attribution->height() - 2);
+    const int legendTop = left == 2
+                              ? std::min(legendBottom, m_attribution->y() - 6) - m_legend->height()
+                              : legendBottom - m_legend->height();
+    if (m_legend->y() != legendTop)
+        m_legend->move(m_legend->x(), legendTop);
+    m_attribution->raise();
 }
 
 void MapScreen::applyTheme() {
@@ -432,6 +474,12 @@ void MapScreen::changeEvent(QEvent *event) {
 void MapScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     QTimer::singleShot(0, this, &MapScreen::refreshStep);
+}
+
+bool MapScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_legend && event->type() == QEvent::Resize && m_attribution)
+        placeAttribution();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapScreen::keyPressEvent(QKeyEvent *event) {

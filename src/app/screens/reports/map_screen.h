@@ -34,6 +34,8 @@ class MapScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstFilteringMilliseconds = 500;
+    // The attribution wraps beside the legend down to this width, else goes under it.
+    static constexpr int kAttributionMinimumWidth = 150;
 
     // `loader` may be null (basemap only); it is not owned.
     MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, TileLoader *loader,
@@ -75,6 +77,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
@@ -89,6 +92,7 @@ private:
     void refreshStep();
     void updateAttribution();
     void placeAttribution();
+    int bottomControlsLeft() const;
     QCoro::Task<> exportEvents(bool geoJson);
 
     std::unique_ptr<MapScreenState> m_state;
@@ -104,7 +108,7 @@ private:
     MapRoundButton *m_zoomIn;
     MapRoundButton *m_zoomOut;
     MapRoundButton *m_export;
-    QLabel *m_attribution;
+    QLabel *m_attribution = nullptr;
     QLabel *m_notOnMap;
     QPointer<ClusterEventListSheet> m_clusterSheet;
     QPointer<ClusterEventTypeSheet> m_typeSheet;

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 NoltTimelapseSlider::NoltTimelapseSlider(MapScreenState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state) {
@@ -85,6 +87,15 @@ void NoltTimelapseSlider::refresh() {
             timelapse.positionText(), Qt::ElideRight, m_position->width() - 12));
     }
     adjustSize();
+}
+
+void NoltTimelapseSlider::setAvailableWidth(int width) {
+    if (width == m_availableWidth)
+        return;
+    m_availableWidth = width;
+    m_slider->setFixedWidth(std::clamp(width, 120, 450));
+    m_position->setFixedWidth(std::clamp(width, 120, 400));
+    refresh();
 }
 
 void NoltTimelapseSlider::changeEvent(QEvent *event) {
