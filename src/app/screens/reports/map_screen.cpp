@@ -419,8 +419,11 @@ void MapScreen::applyTheme() {
     const bool dark = m_state->isDarkMode();
     for (MapRoundButton *button : {m_reset, m_zoomIn, m_zoomOut, m_export})
         button->setDarkMode(dark);
+    // The funnel in the colour of the button's text, which the theme's style sheet sets.
+    m_filterButton->ensurePolished();
     m_filterButton->setIcon(QIcon(EventSymbols::controlPixmap(
-        QStringLiteral("filter"), 18, palette().color(QPalette::ButtonText), devicePixelRatioF())));
+        QStringLiteral("filter"), 18, m_filterButton->palette().color(QPalette::ButtonText),
+        devicePixelRatioF())));
     m_modeSelector->setDarkMode(dark);
     m_legend->setScheme(m_state->colorScheme(), dark);
     m_panel->setDarkMode(dark);
