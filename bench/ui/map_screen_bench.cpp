@@ -22,6 +22,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -34,11 +35,14 @@ namespace {
 
 using testing_support::awaitTask;
 
-// Runs the event loop until `done` or the time is up.
+// Runs the event loop until `done` or the time is up. The loop sleeps while it has nothing to do,
+// as the program's own does, so the thread's CPU time is the work of its events.
 template <typename Done> bool runUntil(Done done, int milliseconds) {
     QDeadlineTimer deadline(milliseconds);
+    QTimer wake;
+    wake.start(5);
     while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     return done();
 }
 
@@ -160,9 +164,16 @@ void BM_ReportPagingStall(benchmark::State &state) {
     const int count = 50000;
     const QString noltId = noltWithEvents(api, count);
 
+    // The window is on screen before the page comes, as in the program.
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    window.resize(1000, 800);
+    window.show();
+    runFor(200);
     for (auto _ : state) {
-        auto page = std::make_unique<NoltReports>(noltId, api);
-        page->resize(1000, 800);
+        auto page = std::make_unique<NoltReports>(noltId, api, &window);
+        layout->addWidget(page.get());
         page->show();
         QElapsedTimer clock;
         clock.start();

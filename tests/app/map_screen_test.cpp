@@ -184,14 +184,22 @@ TEST_F(MapScreenTest, MarkerPixelsFollowTheMode) {
 }
 
 TEST_F(MapScreenTest, TheDarkThemeDrawsTheOfflineBasemapDark) {
+    // Basemap tiles are drawn on a pool thread: the sea first, then the land.
     SlippyMapView *view = screen->mapView();
-    const QPoint sea = view->screenPointOf(0, -25).toPoint(); // the Atlantic
-    EXPECT_EQ(view->grab().toImage().pixelColor(sea), QColor(0xCF, 0xE3, 0xF0));
+    const QPoint sea = view->screenPointOf(0, -25).toPoint();  // the Atlantic
+    const QPoint land = view->screenPointOf(22, 15).toPoint(); // the Sahara
+    ASSERT_TRUE(view->rect().contains(land));
+    auto colourAt = [&](QPoint point) {
+        return view->grab().toImage().pixelColor(point);
+    };
+    EXPECT_EQ(colourAt(sea), QColor(0xCF, 0xE3, 0xF0));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(land) == QColor(0xF2, 0xEF, 0xE6); }, 5000));
     QPalette dark = screen->palette();
     dark.setColor(QPalette::Window, QColor(20, 20, 20));
     screen->setPalette(dark);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->state().isDarkMode(); }, 2000));
-    EXPECT_EQ(view->grab().toImage().pixelColor(sea), QColor(0x1B, 0x24, 0x30));
+    EXPECT_EQ(colourAt(sea), QColor(0x1B, 0x24, 0x30));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colourAt(land) == QColor(0x3A, 0x40, 0x48); }, 5000));
 }
 
 TEST_F(MapScreenTest, SheetsNameTheTypesInTheLanguageLoaded) {

@@ -15,8 +15,10 @@
 #include "screens/reports/nolt_reports.h"
 #include "services/language_service.h"
 #include "services/theme_service.h"
+#include "widgets/map/cluster_event_sheets.h"
 #include "widgets/map/legend_panel.h"
 #include "widgets/map/nolt_timelapse_slider.h"
+#include "widgets/map/sliding_filter_panel.h"
 #include "widgets/map/slippy_map_view.h"
 
 #include <QDir>
@@ -247,7 +249,61 @@ TEST_F(NoltReportsTest, LeavingWhileReadingCostsAtMostOneMoreRequest) {
 // With HALVORA_REPORT_SCREENSHOTS set to a folder, saves the report page in the program's frame
 // at 800 x 800: light in English, dark in Spanish and in Hungarian; the map with its legend
 // open, then with the filter panel, the timelapse and a cluster's sheet.
+TEST_F(NoltReportsTest, AtEightHundredSquareTheMapsControlsLeaveEachOtherRoom) {
+    // The window at its smallest with the drawer open leaves the map about 500 px wide.
+    signIn(kAdmin);
+    const QString id = noltInFiveCities();
+    frame().resize(800, 800);
+    NoltReports *page = openReports(id);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(waitForMap(page));
+    MapScreen *map = page->mapScreen();
+    ASSERT_LT(map->width(), 560);
+    const struct {
+        bool panel, timelapse, legend;
+    } looks[] = {
+        {false, false, false}, {true, true, true}, {false, true, true}, {true, false, false}};
+    for (const char *language : {"en", "es", "hu"}) {
+        ServiceRegistry::instance().get<LanguageService>().setLanguage(
+            QString::fromLatin1(language));
+        for (const auto &look : looks) {
+            map->openFilterPanel(look.panel);
+            if (map->state().timelapse().isRunning() != look.timelapse)
+                map->timelapse()->button()->click();
+            map->legend()->setExpanded(look.legend);
+            QTest::qWait(450); // the buttons' moves
+            QList<QWidget *> controls{map->timelapse(), map->legend(), map->modeSelector(),
+                                      map->attribution()};
+            for (const char *name : {"buttonFilters", "buttonResetMap", "buttonExport",
+                                     "buttonZoomIn", "buttonZoomOut", "labelNotOnMap"})
+                controls << map->findChild<QWidget *>(QString::fromLatin1(name));
+            if (look.panel)
+                controls << map->filterPanel();
+            const QString where = QStringLiteral("%1 panel %2 timelapse %3 legend %4")
+                                      .arg(QString::fromLatin1(language))
+                                      .arg(look.panel)
+                                      .arg(look.timelapse)
+                                      .arg(look.legend);
+            EXPECT_TRUE(map->attribution()->isVisible()) << qPrintable(where);
+            EXPECT_TRUE(map->rect().contains(map->attribution()->geometry())) << qPrintable(where);
+            for (qsizetype a = 0; a < controls.size(); ++a) {
+                for (qsizetype b = a + 1; b < controls.size(); ++b) {
+                    if (!controls[a]->isVisible() || !controls[b]->isVisible())
+                        continue;
+                    EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                        << qPrintable(where) << ": " << qPrintable(controls[a]->objectName())
+                        << " and " << qPrintable(controls[b]->objectName());
+                }
+            }
+        }
+    }
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
+}
+
 TEST_F(NoltReportsTest, Screenshots) {
+    // The report page in the window at 800 x 800 over the offline basemap: each language with
+    // its theme, the colour modes, the overlays with a cluster sheet, a type sheet and the
+    // details of an event.
     const QString folder = qEnvironmentVariable("HALVORA_REPORT_SCREENSHOTS");
     if (folder.isEmpty())
         GTEST_SKIP() << "HALVORA_REPORT_SCREENSHOTS not set";
@@ -260,18 +316,22 @@ TEST_F(NoltReportsTest, Screenshots) {
     ASSERT_TRUE(waitForMap(page));
     MapScreen *map = page->mapScreen();
     auto &registry = ServiceRegistry::instance();
+    auto save = [&](const QString &name) {
+        QTest::qWait(800);
+        frame().grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+    };
     const struct {
         const char *language;
         bool dark;
-    } looks[] = {{"en", false}, {"es", true}, {"hu", true}};
+    } looks[] = {{"en", false}, {"en", true}, {"es", false}, {"es", true}, {"hu", true}};
     for (const auto &look : looks) {
         registry.get<LanguageService>().setLanguage(QString::fromLatin1(look.language));
         registry.get<ThemeService>().setDark(look.dark);
         map->legend()->setExpanded(true);
-        QTest::qWait(1500);
+        QTest::qWait(700);
         const QString name = QString::fromLatin1(look.language) +
                              (look.dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
-        frame().grab().save(QDir(folder).filePath(name + QStringLiteral("_map.png")));
+        save(name + QStringLiteral("_map"));
         map->openFilterPanel(true);
         map->timelapse()->button()->click();
         map->timelapse()->slider()->setValue(map->timelapse()->slider()->maximum() / 2);
@@ -279,11 +339,27 @@ TEST_F(NoltReportsTest, Screenshots) {
         if (!level.clusters.isEmpty())
             QTest::mouseClick(map->mapView(), Qt::LeftButton, {},
                               map->mapView()->screenPointOf(level.clusters.first()).toPoint());
-        QTest::qWait(800);
-        frame().grab().save(QDir(folder).filePath(name + QStringLiteral("_overlays.png")));
-        map->closeTopOverlay();
-        map->closeTopOverlay();
+        save(name + QStringLiteral("_overlays"));
+        if (ClusterEventListSheet *sheet = map->clusterSheet()) {
+            const QList<int> events = sheet->events();
+            map->showEventTypeDetails(map->state().events()[events.first()].eventType);
+            save(name + QStringLiteral("_type_sheet"));
+            page->showEventDetails(map->state().events()[events.first()],
+                                   SeverityColors::forMode(ColorBlindMode::Default));
+            save(name + QStringLiteral("_details"));
+            page->closeEventDetails();
+        }
+        while (map->closeTopOverlay()) {
+        }
         map->timelapse()->button()->click();
         settle();
     }
+    registry.get<LanguageService>().setLanguage(QStringLiteral("en"));
+    registry.get<ThemeService>().setDark(false);
+    for (ColorBlindMode mode :
+         {ColorBlindMode::Deuteranopia, ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
+        map->chooseMode(mode);
+        save(QStringLiteral("en_light_") + colorBlindModeName(mode).toLower());
+    }
+    map->chooseMode(ColorBlindMode::Default);
 }

@@ -316,4 +316,76 @@ TEST(MapScreenStateTest, EntranceAnimationPlaysOncePerPositionUntilFiltersApply)
     EXPECT_TRUE(state.markAnimated(1, 2));
 }
 
+// Events in a few cities with mixed types, outcomes, users and times, some without a time.
+QList<EventModel> mixedEvents(int count) {
+    const double places[][2] = {{47.5, 19.04}, {40.42, -3.7}, {35.68, 139.69}, {-33.87, 151.21}};
+    QList<EventModel> events;
+    for (int i = 0; i < count; ++i) {
+        const auto &place = places[i % 4];
+        ReportEvent event(QString::number(i));
+        event.place(place[0] + (i % 7) * 0.3, place[1] - (i % 5) * 0.4)
+            .at(QStringLiteral("2024-%1-%2T10:00:00Z")
+                    .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                    .arg(1 + (i * 7) % 28, 2, 10, QLatin1Char('0')))
+            .type(i % 9 == 0 ? NoltEventType::NoltRegistered : NoltEventType::NoltDownload)
+            .severity(i % 3 ? NoltEventSeverity::Information : NoltEventSeverity::Warning)
+            .user(QStringLiteral("user%1").arg(i % 6));
+        if (i % 13 == 0)
+            event.at(QStringLiteral("not a time"));
+        events.append(event);
+    }
+    return events;
+}
+
+void expectSameClusters(const ClusterLevel &a, const ClusterLevel &b) {
+    EXPECT_EQ(a.level, b.level);
+    EXPECT_EQ(a.members, b.members);
+    ASSERT_EQ(a.clusters.size(), b.clusters.size());
+    for (qsizetype i = 0; i < a.clusters.size(); ++i) {
+        EXPECT_EQ(a.clusters[i].x, b.clusters[i].x);
+        EXPECT_EQ(a.clusters[i].y, b.clusters[i].y);
+        EXPECT_EQ(a.clusters[i].firstMember, b.clusters[i].firstMember);
+        EXPECT_EQ(a.clusters[i].memberCount, b.clusters[i].memberCount);
+        EXPECT_EQ(a.clusters[i].tone, b.clusters[i].tone);
+    }
+}
+
+TEST(MapScreenStateTest, APreparedMapEqualsTheMapBuiltOnTheSpot) {
+    const QList<EventModel> events = mixedEvents(600);
+    QList<QList<EventModel>> pages{events.mid(0, 250), events.mid(250, 250), events.mid(500)};
+    const std::shared_ptr<PreparedMap> prepared = PreparedMap::make(pages, {});
+    MapScreenState &state = *prepared->state;
+    EXPECT_EQ(state.events(), events);
+    MapScreenState here(events, {});
+    here.runFirstFiltering();
+    EXPECT_TRUE(state.runFirstFiltering());
+    EXPECT_EQ(state.filteredEvents(), here.filteredEvents());
+    const QList<ClusterPoint> points = here.clusterPoints();
+    ASSERT_EQ(prepared->firstPoints.size(), points.size());
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(prepared->firstPoints[i].index, points[i].index);
+        EXPECT_EQ(prepared->firstPoints[i].x, points[i].x);
+        EXPECT_EQ(prepared->firstPoints[i].y, points[i].y);
+    }
+    EventClusterer clusterer;
+    clusterer.setPoints(points);
+    expectSameClusters(prepared->firstClusters, clusterer.clustersAt(state.camera().zoom));
+}
+
+TEST(MapScreenStateTest, APreparedListGivesWayToSelectionsMadeBeforeTheFirstFiltering) {
+    const std::shared_ptr<PreparedMap> prepared = PreparedMap::make({mixedEvents(60)}, {});
+    MapScreenState &state = *prepared->state;
+    state.setSelection(
+        FilterCategory::Severities,
+        FilterSelection::allSelected()
+            .toggled(FilterCategory::Severities,
+                     FilterOption::value(eventOutcomeKey(NoltEventSeverity::Warning)), true)
+            .toggled(FilterCategory::Severities, kAll, false));
+    const QList<int> warnings = state.filteredEvents();
+    ASSERT_FALSE(warnings.isEmpty());
+    EXPECT_FALSE(state.runFirstFiltering());
+    EXPECT_EQ(state.filteredEvents(), warnings);
+    EXPECT_EQ(state.filteredEvents(), state.applyFilters());
+}
+
 } // namespace

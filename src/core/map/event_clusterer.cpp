@@ -80,6 +80,12 @@ void EventClusterer::setPoints(QList<ClusterPoint> points) {
     m_cache.clear();
 }
 
+void EventClusterer::setPoints(QList<ClusterPoint> points, ClusterLevel made) {
+    setPoints(std::move(points));
+    const int level = made.level;
+    m_cache.emplace(level, CachedLevel{std::move(made), ++m_useCounter});
+}
+
 int EventClusterer::levelFor(double zoom) {
     return int(std::lround(WebMercator::clampZoom(zoom)));
 }

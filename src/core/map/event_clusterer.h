@@ -50,6 +50,8 @@ public:
     static constexpr int kCachedLevels = 2;
 
     void setPoints(QList<ClusterPoint> points);
+    // The same with the clusters of one level already made from these points.
+    void setPoints(QList<ClusterPoint> points, ClusterLevel made);
     const QList<ClusterPoint> &points() const { return m_points; }
 
     // The level a fractional zoom uses: the nearest integer within 0 to 19.

@@ -2,6 +2,7 @@
 
 #include "map/tile_source.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -85,6 +86,20 @@ void MapScreenState::updateFilters() {
     forgetAnimations();
 }
 
+bool MapScreenState::runFirstFiltering() {
+    std::optional<QList<int>> prepared = std::exchange(m_preparedFiltering, std::nullopt);
+    const bool startingSelections =
+        std::all_of(std::begin(m_selections), std::end(m_selections),
+                    [](const FilterSelection &s) { return s == FilterSelection::allSelected(); });
+    if (!prepared || !startingSelections) {
+        updateFilters();
+        return false;
+    }
+    m_filteredEvents = std::move(*prepared);
+    forgetAnimations();
+    return true;
+}
+
 void MapScreenState::toggleTimelapse() {
     m_timelapse.toggle();
     if (!m_timelapse.isRunning())
@@ -113,10 +128,10 @@ int MapScreenState::notOnMapCount() const {
     return count;
 }
 
-QList<ClusterPoint> MapScreenState::clusterPoints() const {
+QList<ClusterPoint> MapScreenState::clusterPointsOf(const QList<int> &events) const {
     QList<ClusterPoint> points;
-    points.reserve(shownEvents().size());
-    for (int i : shownEvents()) {
+    points.reserve(events.size());
+    for (int i : events) {
         const EventModel &event = m_events[i];
         if (!hasMapPosition(event))
             continue;
@@ -136,4 +151,25 @@ bool MapScreenState::markAnimated(double latitude, double longitude) {
         return false;
     m_animatedClusterPoints.insert(key);
     return true;
+}
+
+std::shared_ptr<PreparedMap> PreparedMap::make(QList<QList<EventModel>> pages,
+                                               QList<ObjectInfoDto> objects) {
+    QList<EventModel> events;
+    qsizetype total = 0;
+    for (const QList<EventModel> &page : pages)
+        total += page.size();
+    events.reserve(total);
+    for (QList<EventModel> &page : pages)
+        events.append(std::move(page));
+    pages.clear();
+    auto prepared = std::make_shared<PreparedMap>();
+    prepared->state = std::make_unique<MapScreenState>(std::move(events), std::move(objects));
+    MapScreenState &state = *prepared->state;
+    QList<int> filtered = state.applyFilters();
+    prepared->firstPoints = state.clusterPointsOf(filtered);
+    prepared->firstClusters = EventClusterer::cluster(
+        prepared->firstPoints, EventClusterer::levelFor(MapScreenState::Camera{}.zoom));
+    state.m_preparedFiltering = std::move(filtered);
+    return prepared;
 }

@@ -13,7 +13,11 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <utility>
+
+struct PreparedMap;
 
 // The state of the activity map of one Nolt: camera, theme, filter selections,
 // colour mode, timelapse and the events shown as markers. Event lists hold
@@ -76,8 +80,9 @@ public:
     QList<int> applyFilters() const;
     // Applies the filters and forgets the entrance animations.
     void updateFilters();
-    // The delayed first filtering of a new map.
-    void runFirstFiltering() { updateFilters(); }
+    // The delayed first filtering of a new map. True when it took the list prepared with the
+    // map (the selections were still the starting ones), which is what applyFilters() gives.
+    bool runFirstFiltering();
     const QList<int> &filteredEvents() const { return m_filteredEvents; }
 
     // The timelapse; while it runs the map shows its list, and filter changes
@@ -96,7 +101,8 @@ public:
     // How many of the shown events are not on the map.
     int notOnMapCount() const;
     // The markers of the shown events, for the clusterer (index = event index).
-    QList<ClusterPoint> clusterPoints() const;
+    QList<ClusterPoint> clusterPoints() const { return clusterPointsOf(shownEvents()); }
+    QList<ClusterPoint> clusterPointsOf(const QList<int> &events) const;
 
     static bool areCoordinatesClose(double lat1, double lon1, double lat2, double lon2);
 
@@ -106,6 +112,8 @@ public:
     qsizetype animatedCount() const { return m_animatedClusterPoints.size(); }
 
 private:
+    friend struct PreparedMap;
+
     QList<EventModel> m_events;
     QList<ObjectInfoDto> m_noltObjects;
     EventTimes m_times;
@@ -119,4 +127,19 @@ private:
     QSet<std::pair<double, double>> m_animatedClusterPoints;
     QList<int> m_filteredEvents;
     TimelapseModel m_timelapse;
+    std::optional<QList<int>> m_preparedFiltering;
+};
+
+// A new map's work that needs no user-interface thread, done in one go wherever make() is
+// called (a pool thread, so that the event loop never waits for it): the state with its
+// timestamps read and filter index built, the first filtering's list, its markers and their
+// clusters at the starting zoom. The results equal what the state computes itself.
+struct PreparedMap {
+    std::unique_ptr<MapScreenState> state;
+    QList<ClusterPoint> firstPoints;
+    ClusterLevel firstClusters;
+
+    // The events are the pages as read, in order.
+    static std::shared_ptr<PreparedMap> make(QList<QList<EventModel>> pages,
+                                             QList<ObjectInfoDto> objects);
 };

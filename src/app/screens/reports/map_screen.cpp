@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -43,6 +44,12 @@ void moveTo(QWidget *widget, QPoint target, bool animate) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+// How far the zoom and mode buttons stand from the map's right edge: beside the filter panel
+// while it is open, so that the legend keeps room on a narrow map.
+int columnMargin(bool panelOpen) {
+    return panelOpen ? SlidingFilterPanel::kSlotWidth - 30 + 10 : 10;
+}
+
 bool paletteIsDark(const QWidget *widget) {
     return widget->palette().color(QPalette::Window).lightnessF() < 0.5;
 }
@@ -51,8 +58,17 @@ bool paletteIsDark(const QWidget *widget) {
 
 MapScreen::MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, TileLoader *loader,
                      QWidget *parent)
+    : MapScreen(std::make_unique<MapScreenState>(std::move(events), std::move(objects)), nullptr,
+                loader, parent) {}
+
+MapScreen::MapScreen(std::shared_ptr<PreparedMap> prepared, TileLoader *loader, QWidget *parent)
+    : MapScreen(std::move(prepared->state), prepared, loader, parent) {}
+
+MapScreen::MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<PreparedMap> prepared,
+                     TileLoader *loader, QWidget *parent)
     : QWidget(parent)
-    , m_state(std::make_unique<MapScreenState>(std::move(events), std::move(objects)))
+    , m_state(std::move(state))
+    , m_prepared(std::move(prepared))
     , m_loader(loader) {
     setObjectName(QStringLiteral("mapScreen"));
     setMinimumSize(300, 300);
@@ -91,6 +107,7 @@ MapScreen::MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, Til
     m_modeSelector = new ColorBlindModeSelector(this);
     connect(m_modeSelector, &ColorBlindModeSelector::modeChosen, this, &MapScreen::chooseMode);
     m_legend = new LegendPanel(this);
+    m_legend->installEventFilter(this); // the attribution follows its width and height
 
     m_notOnMap = new QLabel(this);
     m_notOnMap->setObjectName(QStringLiteral("labelNotOnMap"));
@@ -120,10 +137,7 @@ MapScreen::MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, Til
     // The first filtering, half a second after the map appears.
     m_firstFiltering.setSingleShot(true);
     m_firstFiltering.setInterval(kFirstFilteringMilliseconds);
-    connect(&m_firstFiltering, &QTimer::timeout, this, [this] {
-        m_state->runFirstFiltering();
-        shownEventsChanged();
-    });
+    connect(&m_firstFiltering, &QTimer::timeout, this, &MapScreen::runFirstFiltering);
     m_firstFiltering.start();
 
     applyTheme();
@@ -136,8 +150,23 @@ MapScreen::~MapScreen() {
         m_loader->cancelAll();
 }
 
+void MapScreen::runFirstFiltering() {
+    const std::shared_ptr<PreparedMap> prepared = std::move(m_prepared);
+    if (m_state->runFirstFiltering() && prepared && !m_state->timelapse().isRunning()) {
+        // The markers and clusters made with the list: the same as clustering it here.
+        m_view->eventsChanged(std::move(prepared->firstPoints), std::move(prepared->firstClusters));
+        shownEventsUpdated();
+        return;
+    }
+    shownEventsChanged();
+}
+
 void MapScreen::shownEventsChanged() {
     m_view->eventsChanged();
+    shownEventsUpdated();
+}
+
+void MapScreen::shownEventsUpdated() {
     const int missing = m_state->notOnMapCount();
     m_notOnMap->setVisible(missing > 0);
     m_notOnMap->setText(S::labelEventsNotOnMap(QString::number(missing)));
@@ -273,18 +302,32 @@ void MapScreen::layoutOverlays(bool animate) {
     const int h = height();
     const bool open = m_state->isFilterPanelOpen;
     m_view->setGeometry(rect());
-    m_timelapse->adjustSize();
-    m_timelapse->move(5, 10);
     m_filterButton->adjustSize();
     m_filterButton->move(w - 10 - m_filterButton->width(), 10);
-    moveTo(m_reset, {w - (open ? 260 : 120) - 40, 10}, animate);
-    moveTo(m_export, {w - (open ? 260 : 120) - 40 - 48, 10}, animate);
+    const int exportLeft = w - (open ? 260 : 120) - 40 - 48;
+    moveTo(m_reset, {exportLeft + 48, 10}, animate);
+    moveTo(m_export, {exportLeft, 10}, animate);
+    // The timelapse beside the export and reset buttons where its button fits, else under them;
+    // its slider and time line take the width they are left.
+    const int beside = exportLeft - 8 - 5;
+    if (m_timelapse->button()->sizeHint().width() <= beside) {
+        m_timelapse->setAvailableWidth(beside);
+        m_timelapse->move(5, 10);
+    } else {
+        const int mapRight = open ? w - SlidingFilterPanel::kSlotWidth + 30 : w;
+        m_timelapse->setAvailableWidth(mapRight - 10 - 5);
+        m_timelapse->move(5, 10 + 40 + 8);
+    }
+    m_timelapse->adjustSize();
     m_modeSelector->adjustSize();
     moveTo(m_modeSelector,
-           {w - (open ? 280 : 10) - m_modeSelector->width(), h - 100 - m_modeSelector->height()},
+           {w - columnMargin(open) - m_modeSelector->width(), h - 100 - m_modeSelector->height()},
            animate);
-    moveTo(m_zoomOut, {w - (open ? 280 : 10) - 40, h - 10 - 40}, animate);
-    moveTo(m_zoomIn, {w - (open ? 280 : 10) - 40, h - 10 - 40 - 8 - 40}, animate);
+    moveTo(m_zoomOut, {w - columnMargin(open) - 40, h - 10 - 40}, animate);
+    moveTo(m_zoomIn, {w - columnMargin(open) - 40, h - 10 - 40 - 8 - 40}, animate);
+    // The legend is as wide as its texts, up to 250, and clear of the zoom and mode buttons.
+    m_legend->setMaximumWidth(
+        std::clamp(bottomControlsLeft() - 8 - 20, std::min(m_legend->narrowestWidth(), 250), 250));
     m_legend->fitToContents();
     m_legend->move(20, h - 20 - m_legend->height());
     m_notOnMap->move(5, m_timelapse->y() + m_timelapse->height() + 8);
@@ -334,30 +377,53 @@ void MapScreen::updateAttribution() {
     placeAttribution();
 }
 
+int MapScreen::bottomControlsLeft() const {
+    // Where the zoom and mode buttons are going (they may still be moving).
+    return width() - columnMargin(m_state->isFilterPanelOpen) -
+           std::max(40, m_modeSelector->width());
+}
+
 void MapScreen::placeAttribution() {
-    // Clear of the legend, the buttons and the panel where there is room; on two lines right of
-    // the legend where there is not, never cut.
-    const int w = width();
+    // Right of the legend and clear of the zoom and mode buttons, on more lines where it must;
+    // where that leaves too little room, under the legend, which then stands on it. It is raised
+    // over everything else, so nothing covers it.
     const int h = height();
-    const int left = m_legend->x() + m_legend->width() + 8;
-    const int right = w - (m_state->isFilterPanelOpen ? SlidingFilterPanel::kSlotWidth : 0) - 60;
+    const int right = bottomControlsLeft() - 8;
+    // A legend that reaches under the zoom and mode buttons stands above them.
+    int legendBottom = h - 20;
+    if (m_legend->x() + m_legend->width() > right)
+        legendBottom = h - 100 - m_modeSelector->height() - 8;
+    const int besideLegend = m_legend->x() + m_legend->width() + 8;
     m_attribution->setWordWrap(false);
     m_attribution->adjustSize();
-    const int room = std::max(80, w - left - 2);
-    if (m_attribution->width() > room) {
+    const int natural = m_attribution->width();
+    int left = besideLegend;
+    if (natural > right - besideLegend && right - besideLegend < kAttributionMinimumWidth)
+        left = 2;
+    const int room = std::max(80, right - left);
+    if (natural > room) {
         m_attribution->setWordWrap(true);
         m_attribution->resize(room, m_attribution->heightForWidth(room));
     }
     m_attribution->move(std::max(left, right - m_attribution->width()),
                         h - m_attribution->height() - 2);
+    const int legendTop = left == 2
+                              ? std::min(legendBottom, m_attribution->y() - 6) - m_legend->height()
+                              : legendBottom - m_legend->height();
+    if (m_legend->y() != legendTop)
+        m_legend->move(m_legend->x(), legendTop);
+    m_attribution->raise();
 }
 
 void MapScreen::applyTheme() {
     const bool dark = m_state->isDarkMode();
     for (MapRoundButton *button : {m_reset, m_zoomIn, m_zoomOut, m_export})
         button->setDarkMode(dark);
+    // The funnel in the colour of the button's text, which the theme's style sheet sets.
+    m_filterButton->ensurePolished();
     m_filterButton->setIcon(QIcon(EventSymbols::controlPixmap(
-        QStringLiteral("filter"), 18, palette().color(QPalette::ButtonText), devicePixelRatioF())));
+        QStringLiteral("filter"), 18, m_filterButton->palette().color(QPalette::ButtonText),
+        devicePixelRatioF())));
     m_modeSelector->setDarkMode(dark);
     m_legend->setScheme(m_state->colorScheme(), dark);
     m_panel->setDarkMode(dark);
@@ -411,6 +477,12 @@ void MapScreen::changeEvent(QEvent *event) {
 void MapScreen::showEvent(QShowEvent *event) {
     QWidget::showEvent(event);
     QTimer::singleShot(0, this, &MapScreen::refreshStep);
+}
+
+bool MapScreen::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_legend && event->type() == QEvent::Resize && m_attribution)
+        placeAttribution();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MapScreen::keyPressEvent(QKeyEvent *event) {

@@ -18,6 +18,7 @@ class ColorBlindModeSelector;
 class LegendPanel;
 class MapRoundButton;
 class MapScreenState;
+struct PreparedMap;
 class NoltTimelapseSlider;
 class QLabel;
 class QPushButton;
@@ -33,10 +34,14 @@ class MapScreen : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kFirstFilteringMilliseconds = 500;
+    // The attribution wraps beside the legend down to this width, else goes under it.
+    static constexpr int kAttributionMinimumWidth = 150;
 
     // `loader` may be null (basemap only); it is not owned.
     MapScreen(QList<EventModel> events, QList<ObjectInfoDto> objects, TileLoader *loader,
               QWidget *parent = nullptr);
+    // A map whose heavy work was done in advance (see PreparedMap).
+    MapScreen(std::shared_ptr<PreparedMap> prepared, TileLoader *loader, QWidget *parent = nullptr);
     ~MapScreen() override;
 
     MapScreenState &state() { return *m_state; }
@@ -72,19 +77,26 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<PreparedMap> prepared,
+              TileLoader *loader, QWidget *parent);
+    void runFirstFiltering();
     void shownEventsChanged();
+    void shownEventsUpdated();
     void layoutOverlays(bool animate);
     void retranslate();
     void applyTheme();
     void refreshStep();
     void updateAttribution();
     void placeAttribution();
+    int bottomControlsLeft() const;
     QCoro::Task<> exportEvents(bool geoJson);
 
     std::unique_ptr<MapScreenState> m_state;
+    std::shared_ptr<PreparedMap> m_prepared; // its markers until the first filtering
     QPointer<TileLoader> m_loader;
     SlippyMapView *m_view;
     QPushButton *m_filterButton;
@@ -96,7 +108,7 @@ private:
     MapRoundButton *m_zoomIn;
     MapRoundButton *m_zoomOut;
     MapRoundButton *m_export;
-    QLabel *m_attribution;
+    QLabel *m_attribution = nullptr;
     QLabel *m_notOnMap;
     QPointer<ClusterEventListSheet> m_clusterSheet;
     QPointer<ClusterEventTypeSheet> m_typeSheet;

@@ -3,12 +3,15 @@
 #include "core/guarded_zone.h"
 #include "l10n/s.h"
 #include "map/tile_loader.h"
+#include "reports/map_screen_state.h"
 #include "screens/reports/event_detail_screen.h"
 #include "screens/reports/map_screen.h"
 #include "services/api_service.h"
+#include "services/background_task.h"
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/map/slippy_map_view.h"
 
+#include <QCoroTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +25,15 @@
 namespace {
 
 constexpr qint64 kPageSize = 50;
+
+// Joins the pages and does the map's heavy work on a pool thread.
+QCoro::Task<std::shared_ptr<PreparedMap>> prepareMap(QList<QList<EventModel>> pages,
+                                                     QList<ObjectInfoDto> objects) {
+    return runInBackground<std::shared_ptr<PreparedMap>>(
+        [pages = std::move(pages), objects = std::move(objects)]() mutable {
+            return PreparedMap::make(std::move(pages), std::move(objects));
+        });
+}
 
 } // namespace
 
@@ -91,8 +103,10 @@ QCoro::Task<> NoltReports::load(int generation) {
     QPointer<NoltReports> self(this);
     m_state = Status::Loading;
     showStatus(S::labelEventsLoaded(QStringLiteral("0")), true, false);
-    QList<EventModel> events;
+    // Pages are kept as they come: one long list growing here would copy itself on the way.
+    QList<QList<EventModel>> pages;
     QList<ObjectInfoDto> objects;
+    std::shared_ptr<PreparedMap> prepared;
     try {
         const QString noltId = m_noltId;
         qint64 skip = 0;
@@ -103,17 +117,20 @@ QCoro::Task<> NoltReports::load(int generation) {
                 co_return;
             if (page.data.isEmpty())
                 break;
-            events.append(page.data);
+            m_loaded += int(page.data.size());
+            pages.append(page.data);
             skip += kPageSize;
-            m_loaded = int(events.size());
             showStatus(S::labelEventsLoaded(QString::number(m_loaded)), true, false);
         }
-        if (events.isEmpty()) {
+        if (m_loaded == 0) {
             m_state = Status::Empty;
             showStatus(S::labelNoEventsAvailable(), false, false);
             co_return;
         }
         objects = co_await m_api.getNoltObjects(noltId);
+        if (!self || generation != m_generation)
+            co_return;
+        prepared = co_await prepareMap(std::move(pages), std::move(objects));
         if (!self || generation != m_generation)
             co_return;
     } catch (const std::exception &error) {
@@ -124,9 +141,19 @@ QCoro::Task<> NoltReports::load(int generation) {
         showStatus(S::labelError() + QLatin1Char(' ') + m_failure, false, true);
         co_return;
     }
-    m_state = Status::Map;
-    delete m_map;
-    m_map = new MapScreen(std::move(events), std::move(objects), m_tiles, m_tabView);
+    {
+        // Making the map's widgets and showing them take some milliseconds each: the event
+        // loop runs in between.
+        QPointer<MapScreen> made = new MapScreen(std::move(prepared), m_tiles, m_tabView);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        if (!self || generation != m_generation || !made) {
+            delete made;
+            co_return;
+        }
+        m_state = Status::Map;
+        delete m_map;
+        m_map = made;
+    }
     connect(m_map, &MapScreen::eventDetailsRequested, this, &NoltReports::showEventDetails);
     m_tabView->addWidget(m_map);
     m_tabView->setCurrentWidget(m_map);

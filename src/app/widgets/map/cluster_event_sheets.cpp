@@ -34,8 +34,9 @@ QLabel *boldLabel(QWidget *parent, int pixelSize) {
     return label;
 }
 
-// A row of the type sheet: the title (server text, shown literally) in the
-// primary colour, underlined while the pointer is over it, and the subtitle.
+// A row of the type sheet: the title (server text, shown literally) in the link
+// colour, which reads on the sheet in both themes, underlined while the pointer is
+// over it, and the subtitle.
 class EventRow : public QWidget {
 public:
     EventRow(const EventModel &event, QWidget *parent)
@@ -52,7 +53,7 @@ public:
         title->setTextFormat(Qt::PlainText);
         title->setCursor(Qt::PointingHandCursor);
         title->setStyleSheet(
-            QStringLiteral("color: %1;").arg(palette().color(QPalette::Highlight).name()));
+            QStringLiteral("color: %1;").arg(palette().color(QPalette::Link).name()));
         auto *subtitle = new QLabel(EventSheetRules::rowSubtitle(event), this);
         subtitle->setTextFormat(Qt::PlainText);
         texts->addWidget(title);

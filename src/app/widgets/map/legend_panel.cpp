@@ -134,6 +134,12 @@ void LegendPanel::fitToContents() {
         resize(width(), layout()->totalHeightForWidth(width()));
 }
 
+int LegendPanel::narrowestWidth() const {
+    const QMargins margins = layout()->contentsMargins();
+    return margins.left() + m_title->sizeHint().width() + layout()->spacing() +
+           m_caret->sizeHint().width() + margins.right();
+}
+
 void LegendPanel::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         rebuild();

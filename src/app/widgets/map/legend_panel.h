@@ -20,6 +20,8 @@ public:
     void setExpanded(bool expanded);
     // Takes the size its rows need at its width (at most 250).
     void fitToContents();
+    // The narrowest it can be: its title and caret on one line.
+    int narrowestWidth() const;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 NoltTimelapseSlider::NoltTimelapseSlider(MapScreenState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state) {
@@ -64,14 +66,17 @@ void NoltTimelapseSlider::refresh() {
         QIcon(EventSymbols::controlPixmap(running ? QStringLiteral("stop") : QStringLiteral("play"),
                                           18, Qt::white, devicePixelRatioF())));
     const QColor color = m_state.timelapseButtonColor(running);
-    m_button->setStyleSheet(
+    const QString style =
         QStringLiteral(
             "QPushButton { color: white; font-size: 13px; border-radius: 10px; "
             "padding: 0 14px; min-width: 0; min-height: 0; background: rgba(%1, %2, %3, %4); }")
             .arg(color.red())
             .arg(color.green())
             .arg(color.blue())
-            .arg(color.alpha()));
+            .arg(color.alpha());
+    // A style sheet set again restyles the button all the same: only a new one is set.
+    if (m_button->styleSheet() != style)
+        m_button->setStyleSheet(style);
     m_slider->setVisible(running);
     m_position->setVisible(running);
     if (running) {
@@ -82,6 +87,15 @@ void NoltTimelapseSlider::refresh() {
             timelapse.positionText(), Qt::ElideRight, m_position->width() - 12));
     }
     adjustSize();
+}
+
+void NoltTimelapseSlider::setAvailableWidth(int width) {
+    if (width == m_availableWidth)
+        return;
+    m_availableWidth = width;
+    m_slider->setFixedWidth(std::clamp(width, 120, 450));
+    m_position->setFixedWidth(std::clamp(width, 120, 400));
+    refresh();
 }
 
 void NoltTimelapseSlider::changeEvent(QEvent *event) {

@@ -19,6 +19,8 @@ public:
 
     // Shows the state again (mode colour, language, running).
     void refresh();
+    // The width the map leaves it: the slider and the time line take it, up to 450 and 400.
+    void setAvailableWidth(int width);
     QSlider *slider() const { return m_slider; }
     QPushButton *button() const { return m_button; }
 
@@ -37,4 +39,5 @@ private:
     QPushButton *m_button;
     QSlider *m_slider;
     QLabel *m_position;
+    int m_availableWidth = -1;
 };

@@ -1,10 +1,12 @@
 #include "widgets/map/slippy_map_view.h"
 
+#include "core/guarded_zone.h"
 #include "map/fallback_basemap.h"
 #include "map/tile_loader.h"
 #include "map/web_mercator.h"
 #include "reports/event_sheet_rules.h"
 #include "reports/map_screen_state.h"
+#include "services/background_task.h"
 #include "widgets/map/event_symbols.h"
 
 #include <QEasingCurve>
@@ -42,6 +44,29 @@ QString plainTooltip(const QString &text) {
            QStringLiteral("</p>");
 }
 
+QColor seaColor(bool dark) {
+    return dark ? QColor(0x1B, 0x24, 0x30) : QColor(0xCF, 0xE3, 0xF0);
+}
+
+// One tile of the offline basemap: the land outlines over the sea.
+QImage renderBasemapTile(TileId id, bool dark) {
+    QImage image(256, 256, QImage::Format_RGB32);
+    image.fill(seaColor(dark));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double span = 1.0 / (1 << id.z);
+    const QRectF area(id.x * span, id.y * span, span, span);
+    painter.fillPath(FallbackBasemap::embedded().tilePath(area, 256),
+                     dark ? QColor(0x3A, 0x40, 0x48) : QColor(0xF2, 0xEF, 0xE6));
+    painter.end();
+    return image;
+}
+
+// Drawing a tile takes milliseconds, a screenful far more than a frame: a pool thread does it.
+QCoro::Task<QImage> basemapTileInBackground(TileId id, bool dark) {
+    return runInBackground<QImage>([id, dark] { return renderBasemapTile(id, dark); });
+}
+
 } // namespace
 
 SlippyMapView::SlippyMapView(MapScreenState &state, TileLoader *loader, QWidget *parent)
@@ -67,6 +92,11 @@ SlippyMapView::SlippyMapView(MapScreenState &state, TileLoader *loader, QWidget 
 
 void SlippyMapView::eventsChanged() {
     m_clusterer.setPoints(m_state.clusterPoints());
+    update();
+}
+
+void SlippyMapView::eventsChanged(QList<ClusterPoint> points, ClusterLevel clusters) {
+    m_clusterer.setPoints(std::move(points), std::move(clusters));
     update();
 }
 
@@ -161,22 +191,26 @@ QImage SlippyMapView::basemapTile(TileId id) {
     // Drawn in the theme's colours: a theme switch draws them afresh.
     if (m_basemapDark != m_state.isDarkMode()) {
         m_basemapTiles.clear();
+        m_basemapPending.clear();
         m_basemapDark = m_state.isDarkMode();
     }
     if (QImage *cached = m_basemapTiles.object(id))
         return *cached;
-    const bool dark = m_state.isDarkMode();
-    QImage image(256, 256, QImage::Format_RGB32);
-    image.fill(dark ? QColor(0x1B, 0x24, 0x30) : QColor(0xCF, 0xE3, 0xF0));
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double span = 1.0 / (1 << id.z);
-    const QRectF area(id.x * span, id.y * span, span, span);
-    painter.fillPath(FallbackBasemap::embedded().tilePath(area, 256),
-                     dark ? QColor(0x3A, 0x40, 0x48) : QColor(0xF2, 0xEF, 0xE6));
-    painter.end();
-    m_basemapTiles.insert(id, new QImage(image), int(image.sizeInBytes() / 1024));
-    return image;
+    if (!m_basemapPending.contains(id)) {
+        m_basemapPending.insert(id);
+        runGuarded(drawBasemapTile(id, m_basemapDark));
+    }
+    return {};
+}
+
+QCoro::Task<> SlippyMapView::drawBasemapTile(TileId id, bool dark) {
+    QPointer<SlippyMapView> self(this);
+    QImage image = co_await basemapTileInBackground(id, dark);
+    if (!self || dark != m_basemapDark || !m_basemapPending.remove(id))
+        co_return;
+    const int cost = int(image.sizeInBytes() / 1024);
+    m_basemapTiles.insert(id, new QImage(std::move(image)), cost);
+    update();
 }
 
 void SlippyMapView::drawTiles(QPainter &painter) {
@@ -215,7 +249,10 @@ void SlippyMapView::drawTiles(QPainter &painter) {
             const int mask = (1 << shift) - 1;
             sourceRect = QRectF((wrappedX & mask) * part, (tile.y & mask) * part, part, part);
         }
-        painter.drawImage(target, image, sourceRect);
+        if (image.isNull())
+            painter.fillRect(target, seaColor(m_basemapDark)); // its basemap tile is on its way
+        else
+            painter.drawImage(target, image, sourceRect);
     }
 }
 

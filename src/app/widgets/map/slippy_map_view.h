@@ -5,10 +5,12 @@
 #include "widgets/map/marker_sprites.h"
 
 #include <QCache>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +32,8 @@ public:
 
     // The shown events changed: cluster again and repaint.
     void eventsChanged();
+    // The same with the shown events' markers and their clusters at one level made already.
+    void eventsChanged(QList<ClusterPoint> points, ClusterLevel clusters);
     // The camera changed from outside (buttons, reset).
     void cameraChanged();
 
@@ -70,7 +74,9 @@ private:
     QList<TileId> visibleTiles(int *level = nullptr) const;
     void drawTiles(QPainter &painter);
     void drawEvents(QPainter &painter);
+    // The offline basemap's tile, or a null image while a pool thread draws it.
     QImage basemapTile(TileId id);
+    QCoro::Task<> drawBasemapTile(TileId id, bool dark);
     Hit hitAt(QPointF point);
     double entranceProgress(quint64 key, bool firstShown);
 
@@ -80,6 +86,7 @@ private:
     MarkerSprites m_sprites;
     QCache<TileId, QImage> m_basemapTiles;
     bool m_basemapDark = false; // the theme the cached basemap tiles were drawn in
+    QSet<TileId> m_basemapPending;
     QElapsedTimer m_clock;
     QTimer m_animationTimer;
     QHash<quint64, qint64> m_entranceStart; // by cluster seed event, or marker event
