@@ -106,7 +106,13 @@ struct Session {
 };
 
 Session &session() {
-    static Session *shared = new Session;
+    static Session *shared = [] {
+        // Kept for the whole run, but its server is stopped while the application still exists,
+        // so that no server outlives the benchmarks.
+        auto *made = new Session;
+        qAddPostRoutine([] { session().server.stop(); });
+        return made;
+    }();
     return *shared;
 }
 
