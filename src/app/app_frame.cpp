@@ -102,6 +102,7 @@ void AppFrame::applyCurrentTheme() {
     auto &theme = ServiceRegistry::instance().get<ThemeService>();
     const ColorScheme scheme = ColorScheme::fromSeed(theme.seedColr(), theme.isDark());
     QApplication::setPalette(paletteFor(scheme));
+    QApplication::setPalette(checkBoxPaletteFor(scheme), "QCheckBox");
     qApp->setStyleSheet(styleSheetFor(scheme));
 }
 

@@ -3,11 +3,15 @@
 #include "services/theme_service.h"
 #include "theme/app_theme.h"
 
+#include <QCheckBox>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QStyleOption>
 #include <QToolButton>
+
+#include <cmath>
 
 TEST(ColorSchemeTest, SeedSchemesAreReadableInBothModes) {
     const QColor seed(0x2D, 0x56, 0x7A);
@@ -132,5 +136,44 @@ TEST_F(ShellFixture, DisabledButtonsOfEveryVariantLookDisabledInBothThemes) {
                 EXPECT_NE(on.pixelColor(on.width() / 2, 4), off.pixelColor(off.width() / 2, 4));
             }
         }
+    }
+}
+
+// An unticked box stands out from the surface it sits on: its frame reaches at least the 3:1
+// contrast asked of controls, in both themes.
+TEST_F(ShellFixture, UntickedCheckBoxesStandOutInBothThemes) {
+    go(QStringLiteral("/dashboard"));
+    const auto luminance = [](QColor c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ServiceRegistry::instance().get<ThemeService>().setDark(dark);
+        settle();
+        QWidget holder;
+        holder.setAutoFillBackground(true);
+        auto *box = new QCheckBox(QStringLiteral("Permit download"), &holder);
+        box->move(10, 10);
+        holder.resize(200, 60);
+        holder.show();
+        settle();
+        const QImage image = holder.grab().toImage();
+        const double surface = luminance(holder.palette().color(QPalette::Window));
+        double best = 1;
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect indicator =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        for (int x = indicator.left(); x <= indicator.right(); ++x)
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
+                const double l = luminance(image.pixelColor(box->mapTo(&holder, QPoint(x, y))));
+                best =
+                    std::max(best, (std::max(l, surface) + 0.05) / (std::min(l, surface) + 0.05));
+            }
+        EXPECT_GE(best, 3.0);
     }
 }

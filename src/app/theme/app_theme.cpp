@@ -145,6 +145,16 @@ QPalette paletteFor(const ColorScheme &s) {
     return palette;
 }
 
+QPalette checkBoxPaletteFor(const ColorScheme &s) {
+    QPalette palette = paletteFor(s);
+    // The style's frame is the window colour darkened by 140 %.
+    palette.setColor(QPalette::Window, s.outline.lighter(140));
+    // The frame of a box with the focus takes the highlight: the primary colour stands out in
+    // both themes, where the container colour would sink into the dark surface.
+    palette.setColor(QPalette::Highlight, s.primary);
+    return palette;
+}
+
 QString styleSheetFor(const ColorScheme &s) {
     // Focus is shown by a ring on the control's own rounded border, never by the style's
     // square focus frame.

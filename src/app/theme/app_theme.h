@@ -44,4 +44,9 @@ double contrastRatio(const QColor &a, const QColor &b);
 // both themes: setProperty("textRole", "error") for errors and warnings in red, "muted" for
 // secondary lines in grey. A text field with setProperty("error", true) gets a red border.
 QPalette paletteFor(const ColorScheme &scheme);
+// The palette of check boxes: the widget style draws a box's frame a shade darker than the
+// window colour, which on the dark surface leaves an unticked box nearly invisible. Their window
+// colour is set so that the frame comes out in the outline colour, in both themes, and a focused
+// box's frame is drawn in the primary colour.
+QPalette checkBoxPaletteFor(const ColorScheme &scheme);
 QString styleSheetFor(const ColorScheme &scheme);
