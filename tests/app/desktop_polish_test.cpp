@@ -593,6 +593,13 @@ TEST_F(DesktopPolishTest, RecentCardsShareTheWidthInColumnsAndFailedLinksSayWhy)
     for (QWidget *card : cards) {
         EXPECT_GE(card->width(), 200);
         EXPECT_LE(card->width(), 400);
+        // The time of the last access shows whole: on two lines where one cannot hold it.
+        auto *accessed = card->findChild<QLabel *>(QStringLiteral("recentNoltLastAccessed"));
+        ASSERT_NE(accessed, nullptr);
+        EXPECT_TRUE(accessed->sizeHint().width() <= accessed->width() ||
+                    (accessed->wordWrap() &&
+                     accessed->heightForWidth(accessed->width()) <= accessed->height()))
+            << accessed->text().toStdString() << " in " << accessed->width();
     }
 
     // An address no browser can take (here: none at all) ends in a notice, not in silence.

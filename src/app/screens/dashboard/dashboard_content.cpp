@@ -209,6 +209,7 @@ QWidget *DashboardContent::recentCard(const LocalNoltModel &nolt) {
     auto *accessed = new QLabel(card);
     accessed->setObjectName(QStringLiteral("recentNoltLastAccessed"));
     accessed->setTextFormat(Qt::RichText);
+    accessed->setWordWrap(true); // a narrow card shows the time on a line of its own
     accessed->setText(
         QStringLiteral("<b>%1: </b>%2")
             .arg(S::labelLastAccessed().toHtmlEscaped(), lastAccessedText(nolt.lastTimeAccessed)));
