@@ -1,10 +1,9 @@
 // The Open-NOLT screen as the user sees it, against the reference server: openings and their
 // messages, the licence view with its signing, the contents with their cards, stopping a long
 // check, the ways in (Ctrl+O, a dropped file, a hand-over while the screen is shown).
-#include "shell_fixture.h"
+#include "server_shell_fixture.h"
 
 #include "common/nolt_library_support.h"
-#include "common/reference_server.h"
 #include "common/scripted_dialogs.h"
 #include "l10n/s.h"
 #include "models/wire_date_time.h"
@@ -13,7 +12,6 @@
 #include "screens/open_nolt/open_nolt_entry.h"
 #include "screens/open_nolt/signing_license_table.h"
 #include "services/async_processor.h"
-#include "services/challenge_helper.h"
 #include "services/file_entry_builder.h"
 #include "services/instance_communication_helper.h"
 #include "services/language_service.h"
@@ -37,39 +35,14 @@ namespace {
 constexpr const char *kAdmin = "avery.admin@demo.halvora.test";
 constexpr const char *kReader = "blake.reader@demo.halvora.test";
 
-class OpenNoltScreenTest : public ShellFixture {
+class OpenNoltScreenTest : public ServerShellFixture {
 protected:
-    void SetUp() override {
-        ShellFixture::SetUp();
-        m_server = std::make_unique<ReferenceServer>();
-        const QString failure = m_server->start();
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-        qputenv("HALVORA_CA_FILE", m_server->certificate().toUtf8());
-        auto &registry = ServiceRegistry::instance();
-        registry.clear();
-        registerAppServices(registry, QString());
-        api().setServerUrl(m_server->url());
-    }
-
     void TearDown() override {
         closeErrorDialogs();
-        ShellFixture::TearDown();
-        m_server.reset();
-        qunsetenv("HALVORA_CA_FILE");
+        ServerShellFixture::TearDown();
     }
 
-    ApiService &api() { return ServiceRegistry::instance().get<ApiService>(); }
     OpenNoltProvider &openState() { return ServiceRegistry::instance().get<OpenNoltProvider>(); }
-
-    void signIn(const char *email) {
-        QString password;
-        for (const auto &user : m_server->users())
-            if (user.email == QLatin1String(email))
-                password = user.password;
-        ChallengeHelper helper(api(), ServiceRegistry::instance().get<CryptoService>());
-        const QString solved = awaitTask(helper.requestAndResolveChallenge());
-        awaitTask(api().login(LoginRequest{QString::fromLatin1(email), password, solved}));
-    }
 
     QString write(const QString &name, const QByteArray &bytes) {
         const QString path = m_dir.filePath(name);
@@ -183,8 +156,6 @@ protected:
         });
         timer->start();
     }
-
-    std::unique_ptr<ReferenceServer> m_server;
 };
 
 // A Nolt whose header names another server, as a copy of a sealed one.
