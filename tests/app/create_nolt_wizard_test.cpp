@@ -573,6 +573,22 @@ TEST_F(CreateNoltWizard, LeavingWithATitleAsksFirst) {
     EXPECT_TRUE(find<QLineEdit>("createNoltTitleTextbox")->text().isEmpty());
 }
 
+// Ctrl+O leaves the page as the drawer does: the wizard's entries are not lost unasked.
+TEST_F(CreateNoltWizard, OpeningANoltFromTheKeyboardAsksFirst) {
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    fillInformation(wizard, "Unsaved", "Work");
+    m_dialogs->confirmAnswer = false;
+    auto *shell = frame().router()->shell();
+    ASSERT_NE(shell, nullptr);
+    shell->activateWindow();
+    QTest::keyClick(shell, Qt::Key_O, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(m_dialogs->questions.size(), 1);
+    EXPECT_EQ(frame().router()->currentLocation(), "/create-nolt");
+    EXPECT_EQ(state().title(), "Unsaved");
+}
+
 TEST_F(CreateNoltWizard, ALanguageChangeKeepsEveryEntry) {
     signIn(kAdmin);
     CreateNoltContent *wizard = openWizard();

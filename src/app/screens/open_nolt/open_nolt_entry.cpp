@@ -1,8 +1,10 @@
 #include "screens/open_nolt/open_nolt_entry.h"
 
+#include "core/guarded_zone.h"
 #include "core/service_registry.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"
+#include "router/leave_guard.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -14,12 +16,14 @@
 
 OpenNoltEntry::OpenNoltEntry(QWidget *shell, AppRouter &router)
     : QObject(shell)
+    , m_shell(shell)
     , m_router(&router) {
     shell->setAcceptDrops(true);
     shell->installEventFilter(this);
     auto *open = new QShortcut(QKeySequence::Open, shell);
     open->setObjectName(QStringLiteral("openNoltShortcut"));
-    connect(open, &QShortcut::activated, this, &OpenNoltEntry::pickNolt);
+    connect(open, &QShortcut::activated, this,
+            [this] { runGuarded(openAfterLeaving(std::nullopt)); });
 }
 
 std::optional<QString> OpenNoltEntry::droppedNolt(const QMimeData *data) {
@@ -50,8 +54,7 @@ bool OpenNoltEntry::eventFilter(QObject *watched, QEvent *event) {
         auto *drop = static_cast<QDropEvent *>(event);
         if (const std::optional<QString> path = droppedNolt(drop->mimeData())) {
             drop->acceptProposedAction();
-            if (m_router)
-                m_router->go(QStringLiteral("/open-nolt"), *path);
+            runGuarded(openAfterLeaving(*path));
             return true;
         }
         break;
@@ -62,10 +65,16 @@ bool OpenNoltEntry::eventFilter(QObject *watched, QEvent *event) {
     return QObject::eventFilter(watched, event);
 }
 
-void OpenNoltEntry::pickNolt() {
-    if (!m_router)
-        return;
+QCoro::Task<> OpenNoltEntry::openAfterLeaving(std::optional<QString> path) {
+    QPointer<OpenNoltEntry> self(this);
+    const bool leave = co_await confirmLeaving(m_shell);
+    if (!self || !leave || !self->m_router)
+        co_return;
+    if (path) {
+        self->m_router->go(QStringLiteral("/open-nolt"), *path);
+        co_return;
+    }
     // No path waits: the screen opens the file dialog.
     ServiceRegistry::instance().get<OpenNoltProvider>().setNoltFilePath(std::nullopt);
-    m_router->go(QStringLiteral("/open-nolt"));
+    self->m_router->go(QStringLiteral("/open-nolt"));
 }

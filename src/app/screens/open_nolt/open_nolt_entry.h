@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -11,7 +12,8 @@ class QMimeData;
 class QWidget;
 
 // The ways into the Open-NOLT screen from any page of the shell: the platform's Open key
-// (Ctrl+O) shows the file dialog there, and a ".nolt" file dropped on the window opens it.
+// (Ctrl+O) shows the file dialog there, and a ".nolt" file dropped on the window opens it. A
+// page holding unsaved work is asked about first, as the drawer asks.
 class OpenNoltEntry : public QObject {
     Q_OBJECT
 public:
@@ -24,7 +26,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void pickNolt();
+    // Opens `path`, or the file dialog without one, once the page shown may be left.
+    QCoro::Task<> openAfterLeaving(std::optional<QString> path);
 
+    QPointer<QWidget> m_shell;
     QPointer<AppRouter> m_router;
 };
