@@ -41,6 +41,11 @@ QString q(const std::string &text) {
     return QString::fromStdString(text);
 }
 
+// What a user record may be kept under: an e-mail address of a sane length.
+bool looksLikeAddress(const std::string &userId) {
+    return userId.find('@') != std::string::npos && userId.size() <= 320;
+}
+
 } // namespace
 
 void HalvoraServer::routeAuth(Call &call) {
@@ -438,17 +443,19 @@ void HalvoraServer::handleAddUser(Call &call, const std::string &orgId, const st
     }
     const bool sendInvite = json_body::boolean(body, "send_invite");
     const std::string target = lowerCase(userId);
-    if (target.find('@') == std::string::npos || target.size() > 320) {
+    if (!looksLikeAddress(target)) {
         throw HttpError(400, "the user id must be an e-mail address");
     }
     auto lock = m_db->lock();
     m_db->transaction([&] {
-        auto insert = m_db->prepare("INSERT OR IGNORE INTO users (user_id, first_name, last_name, "
-                                    "is_registered, is_invited) VALUES (?, '', '', 0, 0)");
-        insert.bindAll(target);
-        insert.run();
         if (sendInvite) {
             markInvited({target});
+        } else {
+            auto insert =
+                m_db->prepare("INSERT OR IGNORE INTO users (user_id, first_name, last_name, "
+                              "is_registered, is_invited) VALUES (?, '', '', 0, 0)");
+            insert.bindAll(target);
+            insert.run();
         }
         setMember(orgId, target, permissions);
     });
@@ -456,12 +463,16 @@ void HalvoraServer::handleAddUser(Call &call, const std::string &orgId, const st
 }
 
 // The reference server sends no mail: an invitation is the mark a user record carries. People
-// not known yet get a record of their own, as adding them to an organisation gives them.
+// not known yet get a record of their own, as adding them to an organisation gives them. What
+// is no address (a sharing list takes any text) gets no record and no invitation.
 void HalvoraServer::markInvited(const std::vector<std::string> &userIds) {
     auto insert = m_db->prepare(
         "INSERT INTO users (user_id, first_name, last_name, is_registered, is_invited) "
         "VALUES (?, '', '', 0, 1) ON CONFLICT (user_id) DO UPDATE SET is_invited = 1");
     for (const auto &userId : userIds) {
+        if (!looksLikeAddress(userId)) {
+            continue;
+        }
         insert.bindAll(userId);
         insert.run();
         insert.reset();

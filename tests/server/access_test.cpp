@@ -449,10 +449,12 @@ TEST_F(AccessTest, InvitationsMarkThePeopleTheyNameAndOnlyWhenAsked) {
     EXPECT_EQ(invited("quiet.person@demo.halvora.test"), std::nullopt) << "no invitation asked";
 
     QJsonObject loud = registration("demo.66666666666666666666666666666666", kAdmin,
-                                    {"New.Invitee@Demo.Halvora.Test", kCasey});
+                                    {"New.Invitee@Demo.Halvora.Test", kCasey, "not-an-address"});
     loud["send_invites"] = true;
     ASSERT_EQ(call("POST", "/api/v1/nolts/register", owner, text(loud)), 200);
     EXPECT_EQ(invited("new.invitee@demo.halvora.test"), true);
+    EXPECT_EQ(call("GET", "/api/v1/auth/users/not-an-address", owner), 404)
+        << "only addresses get a record";
     const QJsonObject casey = getObject("/api/v1/auth/users/" + segment(kCasey), owner);
     EXPECT_TRUE(casey["is_registered"].toBool()) << "an invitation leaves an account as it was";
 
