@@ -294,6 +294,21 @@ TEST_F(FileCardListTest, NarrowViewsKeepLabelsWholeAndCutValuesAtTheirStart) {
     ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
 }
 
+// A name that looks like markup reads as written in its tooltip too.
+TEST_F(FileCardListTest, TooltipsShowMarkupAsWritten) {
+    const QString name = QStringLiteral("<b>Bold</b> and a rather long name of a file.txt");
+    m_files = {record(name, "text/plain")};
+    m_list.setOptions({.readOnly = true, .isOpenedNolt = true});
+    m_list.setFiles(&m_files);
+    m_list.resize(452, 600);
+    m_list.show();
+    settle();
+    ASSERT_EQ(m_list.cards().size(), 1);
+    auto *label = m_list.cards()[0]->findChild<QLabel *>(QStringLiteral("fileName"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->toolTip(), name.toHtmlEscaped());
+}
+
 TEST(FileCardListSizes, FormatFileSize) {
     const struct {
         qint64 bytes;

@@ -422,6 +422,29 @@ TEST_F(LibraryScreenTest, ALongListMakesCardsOnlyForWhatIsInSight) {
     EXPECT_LT(list->findChildren<NoltCard *>().size(), 40);
 }
 
+// Names and descriptions from the server read as written in the cards' tooltips too.
+TEST_F(LibraryScreenTest, CardTooltipsShowMarkupAsWritten) {
+    GetNoltDto record;
+    record.noltId = QStringLiteral("org.markup");
+    record.name = QStringLiteral("<b>Bold</b> ") + QString(200, QLatin1Char('n'));
+    record.description = QStringLiteral("<i>slanted</i> & more");
+    auto *list = new NoltCardList(NoltCardListConfig{});
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setWidget(list);
+    list->setRecords({record});
+    area.resize(800, 800);
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    settle();
+    ASSERT_EQ(list->cards().size(), 1);
+    NoltCard *card = list->cards().first();
+    EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("noltCardName"))->toolTip(),
+              record.name.toHtmlEscaped());
+    EXPECT_EQ(card->findChild<QLabel *>(QStringLiteral("noltCardDescription"))->toolTip(),
+              record.description.toHtmlEscaped());
+}
+
 TEST_F(LibraryScreenTest, CertificateOpensThePreviewUnderACleanName) {
     signIn(kAdmin);
     const QString id = registerNolt(api(), QStringLiteral("../Plans"));

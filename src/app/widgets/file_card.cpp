@@ -77,7 +77,8 @@ private:
     void fitTooltip() {
         const bool cut =
             m_full != text() || fontMetrics().horizontalAdvance(text()) > contentsRect().width();
-        setToolTip(cut ? m_full : QString());
+        // Names and paths come from users and the server: escaped, never rendered as markup.
+        setToolTip(cut ? m_full.toHtmlEscaped() : QString());
     }
 
     QString m_full;
@@ -93,7 +94,7 @@ void setShortened(QLabel *label, const QString &text) {
         return;
     }
     label->setText(EndEllipsisText::shortened(text, FileCard::kTextLimit));
-    label->setToolTip(text.size() > FileCard::kTextLimit ? text : QString());
+    label->setToolTip(text.size() > FileCard::kTextLimit ? text.toHtmlEscaped() : QString());
 }
 
 QToolButton *iconButton(const QString &icon, const QString &tooltip, const QString &name,

@@ -60,7 +60,8 @@ private:
     void elide() {
         const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width());
         setText(shown);
-        setToolTip(shown == m_full ? QString() : m_full);
+        // A tooltip that looks like markup is rendered as such: server texts are escaped.
+        setToolTip(shown == m_full ? QString() : m_full.toHtmlEscaped());
     }
 
     QString m_full;
@@ -203,7 +204,7 @@ void NoltCard::setRecord(GetNoltDto record, const NoltCardContext &context) {
     setAccessibleName(m_record.name);
     setAccessibleDescription(m_record.description);
     static_cast<ElidedLabel *>(m_name)->setFullText(m_record.name);
-    m_description->setToolTip(m_record.description);
+    m_description->setToolTip(m_record.description.toHtmlEscaped());
     showDescription();
     static_cast<ElidedLabel *>(m_author)->setFullText(m_record.createdBy);
     static_cast<ElidedLabel *>(m_creationDate)
