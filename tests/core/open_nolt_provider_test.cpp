@@ -95,6 +95,18 @@ TEST_F(OpenNoltProviderTest, OpeningsAndTheirOutcomes) {
     // A trailing "/" the configured address lacks names another server: refused before asking.
     const QString slash = withServer(QStringLiteral("slash.nolt"), m_server.url() + '/');
     EXPECT_TRUE(is<ServerMismatchException>(open(owner, slash)));
+    // The header's address reaches the message and the log without line breaks, and cut.
+    const QString forged =
+        withServer(QStringLiteral("forged.nolt"),
+                   QStringLiteral("https://x\nError: forged\r") + QString(1000, QLatin1Char('y')));
+    try {
+        std::rethrow_exception(open(owner, forged));
+    } catch (const ServerMismatchException &mismatch) {
+        EXPECT_TRUE(mismatch.noltServer().startsWith(QStringLiteral("https://xError: forged")));
+        EXPECT_EQ(mismatch.noltServer().size(), OpenNoltProvider::kMaxShownServerLength);
+    } catch (...) {
+        ADD_FAILURE() << "not refused as another server's";
+    }
 
     // One byte changed: corrupted, forgotten among the recently opened.
     QByteArray damaged = bytes;

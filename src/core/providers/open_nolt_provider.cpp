@@ -178,8 +178,13 @@ QCoro::Task<> OpenNoltProvider::_openNoltFile(QString path) {
 
 QCoro::Task<GetNoltDto> OpenNoltProvider::_getNoltInfo(Opening opening, NoltFileHeader header) {
     const QString configured = co_await m_api.getServerName();
-    if (header.serverUrl.trimmed() != configured)
-        throw ServerMismatchException(header.serverUrl.trimmed());
+    if (header.serverUrl.trimmed() != configured) {
+        // The address is the file's word: shown and logged without control characters, and cut
+        // to a length an address has.
+        QString named = header.serverUrl.trimmed();
+        named.removeIf([](QChar c) { return c.category() == QChar::Other_Control; });
+        throw ServerMismatchException(named.left(kMaxShownServerLength));
+    }
     const GetNoltDto details = co_await m_api.getNoltDetails(header.noltId);
     // The file this opening checked, whatever path a newer opening has set since.
     const auto progress = std::make_shared<HashProgress>();

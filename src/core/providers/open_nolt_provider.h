@@ -37,6 +37,8 @@ struct HashProgress;
 class OpenNoltProvider : public QObject {
     Q_OBJECT
 public:
+    // How much of a foreign server's address, as a Nolt's header names it, an error carries.
+    static constexpr qsizetype kMaxShownServerLength = 200;
     OpenNoltProvider(ApiService &api, CryptoService &crypto, NoltInspector &inspector,
                      LocalNoltIndex &index, ThumbnailService &thumbnails,
                      std::optional<QString> initialPath = std::nullopt, QObject *parent = nullptr);
