@@ -177,8 +177,10 @@ void FileCardList::measureCards(int width) {
         m_spare.append(buildCard());
     FileCard *card = m_spare.last();
     // A card is never narrower than its thumbnail, its labels and a readable value side by side
-    // need (within 200 to 400): in a narrow view the cards take fewer columns.
-    m_minCardWidth = std::clamp(card->minimumSizeHint().width(), kMinCardWidth, kMaxCardWidth);
+    // need (within 200 to 400): in a narrow view the cards take fewer columns. That does not
+    // change with the width, only when the cards are built anew.
+    if (m_minCardWidth == 0)
+        m_minCardWidth = std::clamp(card->minimumSizeHint().width(), kMinCardWidth, kMaxCardWidth);
     card->setNameError(QStringLiteral("-")); // room for one line of error text
     // Wrapped labels may need a second line in a narrow card.
     m_cardHeight = std::max(card->sizeHint().height(), card->heightForWidth(width));

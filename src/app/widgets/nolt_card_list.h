@@ -62,7 +62,6 @@ private:
     void updateVisible();
     void dropCards();
     void releaseCard(NoltCard *card);
-    void releaseCardsFrom(int index);
     void moveCards(int from, int by);
     int measureCardHeight();
     void chainTabOrder();

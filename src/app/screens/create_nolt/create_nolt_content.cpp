@@ -65,7 +65,6 @@ CreateNoltContent::CreateNoltContent(QWidget *parent)
     }
     s_owner = this;
     feedbackDialog = &showFeedbackDialog;
-    m_stale = QList<bool>(kSteps, false);
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
@@ -365,9 +364,6 @@ void CreateNoltContent::onStateChanged() {
     m_title->setVisible(!editing());
     m_stepBar->setCurrentStep(step);
     // Only the shown step is redrawn now; the others when they are shown.
-    for (int other = 0; other < kSteps; ++other)
-        if (other != step)
-            m_stale[other] = true;
     refreshStep(step);
     // The file cards of the steps not shown are built in idle moments, so that showing a step
     // with thousands of files makes none at once.
@@ -409,7 +405,6 @@ void CreateNoltContent::onStateChanged() {
 }
 
 void CreateNoltContent::refreshStep(int step) {
-    m_stale[step] = false;
     switch (step) {
     case 0:
         m_infoStep->refresh();

@@ -101,7 +101,6 @@ private:
     bool m_submitting = false;
     int m_shownStep = -1;
     int m_uploadGeneration = 0;
-    QList<bool> m_stale; // steps to redraw when they are shown next
 
     QLabel *m_title;
     StepBar *m_stepBar;
