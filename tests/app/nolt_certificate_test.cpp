@@ -245,4 +245,13 @@ TEST(NoltCertificate, TheSavedNameCannotLeaveTheFolder) {
         EXPECT_EQ(NoltCertificate::safeFileName(name), QString::fromUtf8(c.saved)) << c.name;
         EXPECT_EQ(NoltCertificate::fileName(name), QStringLiteral("NOLT certificate for ") + name);
     }
+    // A name too long for a file system is cut to fit one, whole characters kept.
+    for (const QString &longName :
+         {QString(1000, QLatin1Char('n')), QString::fromUtf8("\xf0\x9f\x93\x84").repeated(300)}) {
+        const QString saved = NoltCertificate::safeFileName(longName);
+        EXPECT_LE(saved.toUtf8().size(), 255);
+        EXPECT_TRUE(saved.startsWith(QStringLiteral("NOLT certificate for ")));
+        EXPECT_TRUE(saved.endsWith(QStringLiteral(".pdf")));
+        EXPECT_EQ(QString::fromUtf8(saved.toUtf8()), saved); // no half of a character left
+    }
 }

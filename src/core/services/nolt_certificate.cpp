@@ -229,6 +229,11 @@ QString NoltCertificate::safeFileName(const QString &noltName) {
     }
     while (name.contains(QLatin1String("..")))
         name.replace(QLatin1String(".."), QLatin1String("_"));
+    // File systems take names of up to 255 bytes: a long Nolt name is cut, room left for ".pdf".
+    constexpr qsizetype kMaxNameBytes = 240;
+    while (name.toUtf8().size() > kMaxNameBytes) {
+        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
+    }
     name = name.trimmed();
     while (name.endsWith(QLatin1Char('.')))
         name.chop(1);
