@@ -2,13 +2,13 @@
 // server, and extraction of a contained file to disk.
 #include "common/await_task.h"
 #include "common/reference_server.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
-#include "services/crypto_service.h"
-#include "services/digest.h"
-#include "services/in_memory_session_storage.h"
-#include "services/nolt_file_extractor.h"
-#include "services/nolt_header.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "format/crypto_service.h"
+#include "format/digest.h"
+#include "api/in_memory_session_storage.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_header.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

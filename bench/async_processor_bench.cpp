@@ -9,10 +9,10 @@
 //   build/bench/halvora_bench --benchmark_filter=SealingJob
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/in_memory_session_storage.h"
-#include "services/local_nolt_index.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "api/in_memory_session_storage.h"
+#include "local/local_nolt_index.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

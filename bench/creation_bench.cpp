@@ -11,10 +11,10 @@
 #include "bench_probes.h"
 #include "common/memory_preference_store.h"
 #include "providers/create_nolt_provider.h"
-#include "services/api_service.h"
-#include "services/feedback_factory.h"
-#include "services/in_memory_session_storage.h"
-#include "services/thumbnail_service.h"
+#include "api/api_service.h"
+#include "diagnostics/feedback_factory.h"
+#include "api/in_memory_session_storage.h"
+#include "documents/thumbnail_service.h"
 
 #include <QCoreApplication>
 #include <QDir>

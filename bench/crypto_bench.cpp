@@ -1,5 +1,5 @@
-#include "services/gzip_stream.h"
-#include "services/object_cipher.h"
+#include "format/gzip_stream.h"
+#include "format/object_cipher.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,4 @@
-#include "services/nolt_header.h"
+#include "format/nolt_header.h"
 
 #include <benchmark/benchmark.h>
 

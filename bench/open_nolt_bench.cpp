@@ -15,12 +15,12 @@
 #include "common/memory_preference_store.h"
 #include "open_nolt_support.h"
 #include "providers/open_nolt_provider.h"
-#include "services/digest.h"
-#include "services/file_digest.h"
-#include "services/in_memory_session_storage.h"
-#include "services/local_nolt_index.h"
-#include "services/nolt_inspector.h"
-#include "services/thumbnail_service.h"
+#include "format/digest.h"
+#include "format/file_digest.h"
+#include "api/in_memory_session_storage.h"
+#include "local/local_nolt_index.h"
+#include "format/nolt_inspector.h"
+#include "documents/thumbnail_service.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

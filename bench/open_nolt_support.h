@@ -7,11 +7,11 @@
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "models/register_nolt_dto.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
-#include "services/crypto_service.h"
-#include "services/file_digest.h"
-#include "services/nolt_header.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "format/crypto_service.h"
+#include "format/file_digest.h"
+#include "format/nolt_header.h"
 
 #include <QDateTime>
 #include <QFile>

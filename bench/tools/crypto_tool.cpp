@@ -2,10 +2,10 @@
 // that the peak resident memory reported belongs to that operation alone. Driven by
 // bench/run_crypto_bench.sh.
 #include "platform/crypto_library.h"
-#include "services/crypto_service.h"
-#include "services/gzip_stream.h"
-#include "services/nolt_object_reader.h"
-#include "services/nolt_sealer.h"
+#include "format/crypto_service.h"
+#include "format/gzip_stream.h"
+#include "format/nolt_object_reader.h"
+#include "format/nolt_sealer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -22,14 +22,14 @@
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "common/scripted_dialogs.h"
-#include "core/service_registry.h"
+#include "shell/service_registry.h"
 #include "models/login_request.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/create_nolt_content.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/challenge_helper.h"
-#include "services/crypto_service.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "api/challenge_helper.h"
+#include "format/crypto_service.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 // open state makes on the way: `slowest_step_ms` and the median step.
 #include "app_frame.h"
 #include "bench_probes.h"
-#include "core/service_registry.h"
+#include "shell/service_registry.h"
 #include "open_nolt_support.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"

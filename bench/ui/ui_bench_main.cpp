@@ -1,5 +1,5 @@
-#include "core/app_services.h"
-#include "core/service_registry.h"
+#include "shell/app_services.h"
+#include "shell/service_registry.h"
 #include "platform/crypto_library.h"
 
 #include <QApplication>

@@ -10,10 +10,10 @@
 #include "app_frame.h"
 #include "common/await_task.h"
 #include "common/fake_http_server.h"
-#include "core/service_registry.h"
+#include "shell/service_registry.h"
 #include "screens/users/users_page.h"
-#include "services/api_service.h"
-#include "services/session_storage.h"
+#include "api/api_service.h"
+#include "api/session_storage.h"
 #include "widgets/users_table.h"
 
 #include <QCoreApplication>

@@ -1,16 +1,16 @@
 #include "app_frame.h"
-#include "core/app_services.h"
-#include "core/guarded_zone.h"
-#include "core/service_registry.h"
-#include "core/startup_plan.h"
-#include "core/widget_dialogs.h"
+#include "shell/app_services.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
+#include "shell/startup_plan.h"
+#include "widgets/widget_dialogs.h"
 #include "platform/crypto_library.h"
 #include "platform/single_instance.h"
-#include "services/platform_non_web.h"
+#include "diagnostics/platform_non_web.h"
 
 #include "providers/open_nolt_provider.h"
 #include "screens/open_nolt/open_nolt_content.h"
-#include "services/instance_communication_helper.h"
+#include "local/instance_communication_helper.h"
 
 #include <QCoroTask>
 #include <QFileInfo>

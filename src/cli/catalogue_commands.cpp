@@ -7,8 +7,8 @@
 #include "models/local_nolt_model.h"
 #include "models/ordered_json.h"
 #include "progress_bar.h"
-#include "services/async_processor.h"
-#include "services/event_exporter.h"
+#include "jobs/async_processor.h"
+#include "reports/event_exporter.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

@@ -4,8 +4,8 @@
 #include "console.h"
 #include "models/ordered_json.h"
 #include "platform/atomic_file_write.h"
-#include "services/api_service.h"
-#include "services/nolt_certificate.h"
+#include "api/api_service.h"
+#include "documents/nolt_certificate.h"
 
 QCoro::Task<> runCertificate(CommandContext context) {
     ApiService &api = context.session->api();

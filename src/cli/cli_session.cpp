@@ -2,7 +2,7 @@
 
 #include "cli_errors.h"
 #include "models/login_request.h"
-#include "services/challenge_helper.h"
+#include "api/challenge_helper.h"
 
 #include <exception>
 

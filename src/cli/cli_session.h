@@ -2,10 +2,10 @@
 
 #include "platform/preference_store.h"
 #include "platform/settings_preference_store.h"
-#include "services/api_service.h"
-#include "services/crypto_service.h"
-#include "services/in_memory_session_storage.h"
-#include "services/local_nolt_index.h"
+#include "api/api_service.h"
+#include "format/crypto_service.h"
+#include "api/in_memory_session_storage.h"
+#include "local/local_nolt_index.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -6,8 +6,8 @@
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "models/ordered_json.h"
-#include "services/file_entry_builder.h"
-#include "services/nolt_inspector.h"
+#include "documents/file_entry_builder.h"
+#include "format/nolt_inspector.h"
 
 #include <QCommandLineParser>
 #include <QDir>

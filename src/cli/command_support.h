@@ -5,7 +5,7 @@
 #include "models/get_nolt_dto.h"
 #include "models/get_nolt_license_dto.h"
 #include "models/object_info_dto.h"
-#include "services/nolt_header.h"
+#include "format/nolt_header.h"
 
 #include <QByteArray>
 #include <QCoroTask>

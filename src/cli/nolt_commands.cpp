@@ -7,12 +7,12 @@
 #include "models/local_nolt_model.h"
 #include "models/ordered_json.h"
 #include "progress_bar.h"
-#include "services/api_service.h"
-#include "services/background_task.h"
-#include "services/file_entry_builder.h"
-#include "services/nolt_file_extractor.h"
-#include "services/nolt_sealer.h"
-#include "services/platform_non_web.h"
+#include "api/api_service.h"
+#include "jobs/background_task.h"
+#include "documents/file_entry_builder.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_sealer.h"
+#include "diagnostics/platform_non_web.h"
 
 #include <QCommandLineParser>
 #include <QDateTime>

@@ -9,9 +9,9 @@
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/create_nolt_content.h"
 #include "screens/create_nolt/step_bar.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/crypto_service.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "format/crypto_service.h"
 
 #include <QDir>
 #include <QFile>

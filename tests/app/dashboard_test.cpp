@@ -5,9 +5,9 @@
 #include "platform/preference_store.h"
 #include "platform/url_launcher.h"
 #include "screens/dashboard/dashboard_content.h"
-#include "services/in_memory_session_storage.h"
-#include "services/language_service.h"
-#include "services/local_nolt_index.h"
+#include "api/in_memory_session_storage.h"
+#include "presentation/language_service.h"
+#include "local/local_nolt_index.h"
 
 #include <QLabel>
 

@@ -3,7 +3,7 @@
 #include "common/await_task.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
-#include "services/language_service.h"
+#include "presentation/language_service.h"
 #include "widgets/dialogs.h"
 #include "widgets/end_ellipsis_text.h"
 #include "widgets/halvora_progress_indicator.h"

@@ -4,7 +4,7 @@
 #include "server_shell_fixture.h"
 
 #include "providers/create_nolt_provider.h"
-#include "services/feedback_factory.h"
+#include "diagnostics/feedback_factory.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
 

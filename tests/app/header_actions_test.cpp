@@ -3,10 +3,10 @@
 #include "platform/preference_store.h"
 #include "screens/home/header_actions.h"
 #include "screens/jobs/async_jobs_page.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/language_service.h"
-#include "services/theme_service.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "presentation/language_service.h"
+#include "presentation/theme_service.h"
 
 #include <QDialog>
 #include <QLabel>

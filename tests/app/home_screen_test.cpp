@@ -2,8 +2,8 @@
 
 #include "l10n/s.h"
 #include "screens/home/home_screen.h"
-#include "services/api_service.h"
-#include "services/language_service.h"
+#include "api/api_service.h"
+#include "presentation/language_service.h"
 
 #include <QDialog>
 #include <QLabel>

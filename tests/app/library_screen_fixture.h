@@ -8,7 +8,7 @@
 #include "common/nolt_library_support.h"
 #include "common/reference_server.h"
 #include "platform/dialogs.h"
-#include "services/challenge_helper.h"
+#include "api/challenge_helper.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
 

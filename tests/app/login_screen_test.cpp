@@ -7,8 +7,8 @@
 #include "platform/url_launcher.h"
 #include "screens/login/login_screen.h"
 #include "screens/login/terms_and_conditions_footer.h"
-#include "services/api_service.h"
-#include "services/language_service.h"
+#include "api/api_service.h"
+#include "presentation/language_service.h"
 #include "widgets/login_form.h"
 
 #include <QAction>

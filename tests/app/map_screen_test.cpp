@@ -5,7 +5,7 @@
 #include "reports/map_screen_state.h"
 #include "screens/reports/event_detail_screen.h"
 #include "screens/reports/map_screen.h"
-#include "services/event_exporter.h"
+#include "reports/event_exporter.h"
 #include "widgets/map/cluster_event_sheets.h"
 #include "widgets/map/legend_panel.h"
 #include "widgets/map/nolt_timelapse_slider.h"

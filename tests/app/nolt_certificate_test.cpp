@@ -1,6 +1,6 @@
 // The Nolt certificate read back with the PDF library: its rows, its one page, its font, its
 // colours and its QR code.
-#include "services/nolt_certificate.h"
+#include "documents/nolt_certificate.h"
 
 #include <QBuffer>
 #include <QFile>

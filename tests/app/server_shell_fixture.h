@@ -6,8 +6,8 @@
 #include "common/reference_server.h"
 #include "models/login_request.h"
 #include "providers/home_screen_provider.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

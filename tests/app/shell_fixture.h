@@ -1,14 +1,14 @@
 #pragma once
 
 #include "app_frame.h"
-#include "core/app_services.h"
-#include "core/guarded_zone.h"
-#include "core/service_registry.h"
+#include "shell/app_services.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "l10n/app_localization_delegate.h"
 #include "platform/app_paths.h"
 #include "platform/preferences.h"
 #include "router/app_router.h"
-#include "services/user_session_view.h"
+#include "api/user_session_view.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 #include "exceptions/api_service_exception.h"
 #include "platform/preference_store.h"
 #include "screens/login/login_screen.h"
-#include "services/api_service.h"
-#include "services/in_memory_session_storage.h"
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "widgets/login_form.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "core/startup_plan.h"
+#include "shell/startup_plan.h"
 
 #include <gtest/gtest.h>
 

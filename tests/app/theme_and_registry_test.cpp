@@ -1,6 +1,6 @@
 #include "shell_fixture.h"
 
-#include "services/theme_service.h"
+#include "presentation/theme_service.h"
 #include "theme/app_theme.h"
 
 #include <QCheckBox>

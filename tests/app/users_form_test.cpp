@@ -4,8 +4,8 @@
 
 #include "common/await_task.h"
 #include "common/fake_http_server.h"
-#include "services/api_service.h"
-#include "services/in_memory_session_storage.h"
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -8,11 +8,11 @@
 #include "models/update_object_dto.h"
 #include "platform/settings_preference_store.h"
 #include "reference_server_process.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
-#include "services/crypto_service.h"
-#include "services/in_memory_session_storage.h"
-#include "services/nolt_header.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "format/crypto_service.h"
+#include "api/in_memory_session_storage.h"
+#include "format/nolt_header.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

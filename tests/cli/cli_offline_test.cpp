@@ -1,7 +1,7 @@
 // The client without a server: usage errors, help, the offline header command, and the
 // failures that happen before or during sign-in.
 #include "cli_runner.h"
-#include "services/nolt_header.h"
+#include "format/nolt_header.h"
 
 #include <QFile>
 #include <QTcpServer>

@@ -2,8 +2,8 @@
 
 #include "common/await_task.h"
 #include "models/register_nolt_dto.h"
-#include "services/api_service.h"
-#include "services/crypto_service.h"
+#include "api/api_service.h"
+#include "format/crypto_service.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

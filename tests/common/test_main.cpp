@@ -2,7 +2,7 @@
 
 #ifdef HALVORA_TEST_GUI
 // The GUI suite runs inside the program's guarded zone, as the program does.
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 using TestApplication = GuardedApplication;
 #else
 #include <QCoreApplication>

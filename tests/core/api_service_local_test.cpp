@@ -3,11 +3,11 @@
 #include "common/await_task.h"
 #include "common/memory_preference_store.h"
 #include "exceptions/api_service_exception.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
-#include "services/crypto_service.h"
-#include "services/environment_proxy_factory.h"
-#include "services/in_memory_session_storage.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "format/crypto_service.h"
+#include "api/environment_proxy_factory.h"
+#include "api/in_memory_session_storage.h"
 
 #include <QUrl>
 

@@ -9,12 +9,12 @@
 #include "models/update_object_dto.h"
 #include "models/update_shared_with_dto.h"
 #include "platform/navigator.h"
-#include "services/api_service.h"
-#include "services/challenge_helper.h"
-#include "services/crypto_service.h"
-#include "services/in_memory_session_storage.h"
-#include "services/nolt_file_extractor.h"
-#include "services/nolt_sealer.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "format/crypto_service.h"
+#include "api/in_memory_session_storage.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_sealer.h"
 
 #include <QDir>
 #include <QFile>

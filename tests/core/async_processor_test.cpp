@@ -4,12 +4,12 @@
 #include "common/await_task.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/in_memory_session_storage.h"
-#include "services/local_nolt_index.h"
-#include "services/platform_non_web.h"
-#include "services/worker_channel.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "api/in_memory_session_storage.h"
+#include "local/local_nolt_index.h"
+#include "diagnostics/platform_non_web.h"
+#include "jobs/worker_channel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -4,8 +4,8 @@
 
 #include "exceptions/api_service_exception.h"
 #include "providers/create_nolt_provider.h"
-#include "services/feedback_factory.h"
-#include "services/thumbnail_service.h"
+#include "diagnostics/feedback_factory.h"
+#include "documents/thumbnail_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

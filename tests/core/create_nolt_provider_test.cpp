@@ -5,11 +5,11 @@
 #include "common/scripted_dialogs.h"
 #include "platform/app_paths.h"
 #include "providers/create_nolt_provider.h"
-#include "services/api_service.h"
-#include "services/feedback_factory.h"
-#include "services/file_entry_builder.h"
-#include "services/in_memory_session_storage.h"
-#include "services/thumbnail_service.h"
+#include "api/api_service.h"
+#include "diagnostics/feedback_factory.h"
+#include "documents/file_entry_builder.h"
+#include "api/in_memory_session_storage.h"
+#include "documents/thumbnail_service.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "common/await_task.h"
 #include "core/crypto_test_support.h"
 #include "exceptions/halvora_exception.h"
-#include "services/crypto_service.h"
+#include "format/crypto_service.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "services/crypto_service.h"
-#include "services/object_cipher.h"
+#include "format/crypto_service.h"
+#include "format/object_cipher.h"
 
 #include <QByteArray>
 #include <QFile>

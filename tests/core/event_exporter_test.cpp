@@ -1,7 +1,7 @@
 #include "exceptions/halvora_exception.h"
 #include "report_events.h"
-#include "services/event_display_mapper.h"
-#include "services/event_exporter.h"
+#include "presentation/event_display_mapper.h"
+#include "reports/event_exporter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "exceptions/record_field_error.h"
 #include "models/event_model.h"
 #include "models/paginated_dto.h"
-#include "services/event_display_mapper.h"
+#include "presentation/event_display_mapper.h"
 
 #include <gtest/gtest.h>
 

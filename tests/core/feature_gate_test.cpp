@@ -1,8 +1,8 @@
 #include "common/await_task.h"
 #include "providers/home_screen_provider.h"
-#include "services/drawer_menu_manager.h"
-#include "services/features_allowed_manager.h"
-#include "services/user_session_view.h"
+#include "presentation/drawer_menu_manager.h"
+#include "presentation/features_allowed_manager.h"
+#include "api/user_session_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "build_info.h"
 #include "common/await_task.h"
-#include "services/api_service.h"
-#include "services/feedback_factory.h"
-#include "services/in_memory_session_storage.h"
-#include "services/platform_non_web.h"
+#include "api/api_service.h"
+#include "diagnostics/feedback_factory.h"
+#include "api/in_memory_session_storage.h"
+#include "diagnostics/platform_non_web.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "platform/app_paths.h"
 #include "platform/dialogs.h"
 #include "platform/navigator.h"
-#include "services/instance_communication_helper.h"
-#include "services/platform_non_web.h"
+#include "local/instance_communication_helper.h"
+#include "diagnostics/platform_non_web.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,13 +5,13 @@
 #include "models/login_request.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/challenge_helper.h"
-#include "services/file_entry_builder.h"
-#include "services/in_memory_session_storage.h"
-#include "services/local_nolt_index.h"
-#include "services/platform_non_web.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "api/challenge_helper.h"
+#include "documents/file_entry_builder.h"
+#include "api/in_memory_session_storage.h"
+#include "local/local_nolt_index.h"
+#include "diagnostics/platform_non_web.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

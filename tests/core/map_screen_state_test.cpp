@@ -1,6 +1,6 @@
 #include "report_events.h"
 #include "reports/map_screen_state.h"
-#include "services/event_display_mapper.h"
+#include "presentation/event_display_mapper.h"
 
 #include <gtest/gtest.h>
 

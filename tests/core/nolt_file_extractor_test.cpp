@@ -1,10 +1,10 @@
 // The extractor's decryption of a byte range: objects whose length is a multiple of 1 MiB end
 // either in content or in a padding block, and the registered digest tells which.
 #include "exceptions/file_corrupted_exception.h"
-#include "services/crypto_service.h"
-#include "services/digest.h"
-#include "services/nolt_file_extractor.h"
-#include "services/nolt_header.h"
+#include "format/crypto_service.h"
+#include "format/digest.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_header.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "common/await_task.h"
 #include "exceptions/halvora_exception.h"
-#include "services/nolt_header.h"
-#include "services/nolt_inspector.h"
+#include "format/nolt_header.h"
+#include "format/nolt_inspector.h"
 
 #include <QFile>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "exceptions/file_corrupted_exception.h"
 #include "providers/my_nolts_provider.h"
 #include "providers/nolts_shared_with_me_provider.h"
-#include "services/format_bytes.h"
+#include "presentation/format_bytes.h"
 
 #include <QPointer>
 

@@ -2,10 +2,10 @@
 #include "core/crypto_test_support.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
-#include "services/digest.h"
-#include "services/nolt_header.h"
-#include "services/nolt_object_reader.h"
-#include "services/nolt_sealer.h"
+#include "format/digest.h"
+#include "format/nolt_header.h"
+#include "format/nolt_object_reader.h"
+#include "format/nolt_sealer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "core/crypto_test_support.h"
 #include "exceptions/halvora_exception.h"
-#include "services/digest.h"
-#include "services/gzip_stream.h"
-#include "services/object_cipher.h"
+#include "format/digest.h"
+#include "format/gzip_stream.h"
+#include "format/object_cipher.h"
 
 #include <QTemporaryDir>
 

@@ -5,9 +5,9 @@
 #include "jobs_server_fixture.h"
 
 #include "exceptions/file_corrupted_exception.h"
-#include "services/digest.h"
-#include "services/nolt_file_extractor.h"
-#include "services/nolt_header.h"
+#include "format/digest.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_header.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>

@@ -6,10 +6,10 @@
 #include "exceptions/operation_cancelled.h"
 #include "exceptions/server_mismatch_exception.h"
 #include "providers/open_nolt_provider.h"
-#include "services/file_digest.h"
-#include "services/nolt_header.h"
-#include "services/nolt_inspector.h"
-#include "services/thumbnail_service.h"
+#include "format/file_digest.h"
+#include "format/nolt_header.h"
+#include "format/nolt_inspector.h"
+#include "documents/thumbnail_service.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // the generic icon for files whose content is not on this disk.
 #include "common/await_task.h"
 #include "common/tiny_pdf.h"
-#include "services/thumbnail_service.h"
+#include "documents/thumbnail_service.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -4,8 +4,8 @@
 #include "common/fake_http_server.h"
 #include "exceptions/api_service_exception.h"
 #include "providers/users_provider.h"
-#include "services/api_service.h"
-#include "services/in_memory_session_storage.h"
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 
 #include <QJsonDocument>
 

@@ -1,5 +1,5 @@
 #include "exceptions/halvora_exception.h"
-#include "services/nolt_header.h"
+#include "format/nolt_header.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "widgets/nolt_card.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
-#include "services/format_bytes.h"
+#include "presentation/format_bytes.h"
 #include "theme/app_icons.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "widgets/pdf_preview_modal.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "platform/dialogs.h"
 #include "widgets/snack_bar.h"
 

@@ -1,10 +1,10 @@
 #include "widgets/user_form_dialog.h"
 
-#include "core/guarded_zone.h"
-#include "core/service_registry.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "l10n/s.h"
 #include "providers/users_provider.h"
-#include "services/user_session_view.h"
+#include "api/user_session_view.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "widgets/users_table.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "providers/users_provider.h"
 #include "theme/app_icons.h"

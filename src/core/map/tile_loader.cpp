@@ -1,6 +1,6 @@
 #include "map/tile_loader.h"
 
-#include "services/environment_proxy_factory.h"
+#include "api/environment_proxy_factory.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>

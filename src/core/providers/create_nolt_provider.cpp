@@ -3,11 +3,11 @@
 #include "l10n/s.h"
 #include "platform/app_paths.h"
 #include "platform/dialogs.h"
-#include "services/api_service.h"
-#include "services/background_task.h"
-#include "services/feedback_factory.h"
-#include "services/file_entry_builder.h"
-#include "services/thumbnail_service.h"
+#include "api/api_service.h"
+#include "jobs/background_task.h"
+#include "diagnostics/feedback_factory.h"
+#include "documents/file_entry_builder.h"
+#include "documents/thumbnail_service.h"
 
 #include <QCoroTimer>
 #include <QDir>

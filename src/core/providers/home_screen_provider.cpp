@@ -1,7 +1,7 @@
 #include "providers/home_screen_provider.h"
 
 #include "build_info.h"
-#include "services/user_session_view.h"
+#include "api/user_session_view.h"
 
 #include <QPointer>
 #include <exception>

@@ -2,9 +2,9 @@
 
 #include "exceptions/file_corrupted_exception.h"
 #include "platform/dialogs.h"
-#include "services/api_service.h"
-#include "services/async_processor.h"
-#include "services/nolt_certificate.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
+#include "documents/nolt_certificate.h"
 
 #include <QDateTime>
 #include <QPointer>

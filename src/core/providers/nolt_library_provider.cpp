@@ -1,7 +1,7 @@
 #include "providers/nolt_library_provider.h"
 
-#include "services/api_service.h"
-#include "services/async_processor.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
 
 #include <QPointer>
 #include <cstdio>

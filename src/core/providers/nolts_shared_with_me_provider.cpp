@@ -1,7 +1,7 @@
 #include "providers/nolts_shared_with_me_provider.h"
 
-#include "services/api_service.h"
-#include "services/async_processor.h"
+#include "api/api_service.h"
+#include "jobs/async_processor.h"
 
 NoltsSharedWithMeProvider::NoltsSharedWithMeProvider(ApiService &apiService,
                                                      AsyncProcessor &processor, QObject *parent)

@@ -5,13 +5,13 @@
 #include "exceptions/server_mismatch_exception.h"
 #include "models/local_nolt_model.h"
 #include "platform/dialogs.h"
-#include "services/api_service.h"
-#include "services/crypto_service.h"
-#include "services/file_digest.h"
-#include "services/file_entry_builder.h"
-#include "services/local_nolt_index.h"
-#include "services/nolt_inspector.h"
-#include "services/thumbnail_service.h"
+#include "api/api_service.h"
+#include "format/crypto_service.h"
+#include "format/file_digest.h"
+#include "documents/file_entry_builder.h"
+#include "local/local_nolt_index.h"
+#include "format/nolt_inspector.h"
+#include "documents/thumbnail_service.h"
 
 #include <QDateTime>
 #include <QPointer>

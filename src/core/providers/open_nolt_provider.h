@@ -3,7 +3,7 @@
 #include "models/file_model.h"
 #include "models/get_nolt_dto.h"
 #include "models/get_nolt_license_dto.h"
-#include "services/nolt_header.h"
+#include "format/nolt_header.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "providers/users_provider.h"
 
-#include "services/api_service.h"
+#include "api/api_service.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "reports/event_filters.h"
 
 #include "l10n/s.h"
-#include "services/event_display_mapper.h"
+#include "presentation/event_display_mapper.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #include "screens/create_nolt/content_step.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
 #include "providers/create_nolt_provider.h"

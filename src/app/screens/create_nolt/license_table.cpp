@@ -1,6 +1,6 @@
 #include "screens/create_nolt/license_table.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/license_viewer.h"

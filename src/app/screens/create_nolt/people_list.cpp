@@ -1,6 +1,6 @@
 #include "screens/create_nolt/people_list.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "theme/app_icons.h"
 #include "widgets/layout_helpers.h"

@@ -1,6 +1,6 @@
 #include "screens/create_nolt/people_step.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "models/user_dto.h"
 #include "providers/create_nolt_provider.h"

@@ -1,6 +1,6 @@
 #include "screens/create_nolt/wizard_overlay.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "widgets/halvora_progress_indicator.h"
 

@@ -1,10 +1,10 @@
 #include "screens/jobs/async_jobs_page.h"
 
-#include "core/guarded_zone.h"
-#include "core/service_registry.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "l10n/s.h"
 #include "screens/jobs/job_tile.h"
-#include "services/async_processor.h"
+#include "jobs/async_processor.h"
 
 #include <QAccessible>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "screens/open_nolt/open_nolt_entry.h"
 
-#include "core/guarded_zone.h"
-#include "core/service_registry.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"
 #include "router/leave_guard.h"

@@ -1,6 +1,6 @@
 #include "screens/placeholder/placeholder_page.h"
 
-#include "core/guarded_zone.h"
+#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 
 #include <QEvent>

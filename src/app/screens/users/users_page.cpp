@@ -1,7 +1,7 @@
 #include "screens/users/users_page.h"
 
-#include "core/guarded_zone.h"
-#include "core/service_registry.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "l10n/s.h"
 #include "providers/users_provider.h"
 #include "widgets/dialogs.h"

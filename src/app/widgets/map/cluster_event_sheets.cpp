@@ -3,7 +3,7 @@
 #include "l10n/s.h"
 #include "reports/event_sheet_rules.h"
 #include "reports/map_screen_state.h"
-#include "services/event_display_mapper.h"
+#include "presentation/event_display_mapper.h"
 #include "widgets/map/event_symbols.h"
 
 #include <QEvent>

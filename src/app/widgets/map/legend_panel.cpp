@@ -1,7 +1,7 @@
 #include "widgets/map/legend_panel.h"
 
 #include "l10n/s.h"
-#include "services/event_display_mapper.h"
+#include "presentation/event_display_mapper.h"
 #include "widgets/map/event_symbols.h"
 
 #include <QActionGroup>

@@ -1,6 +1,0 @@
-#include "core/service_registry.h"
-
-ServiceRegistry &ServiceRegistry::instance() {
-    static ServiceRegistry registry;
-    return registry;
-}

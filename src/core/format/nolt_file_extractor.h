@@ -1,0 +1,57 @@
+#pragma once
+
+#include "models/file_model.h"
+#include "models/key_response_dto.h"
+#include "format/nolt_object_reader.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class ApiService;
+class CryptoService;
+
+// Gives the content of one contained file of a Nolt: fetches its key from the server, reads
+// exactly its byte range and decrypts it. A Nolt file that ends inside the range is reported
+// as truncated, and content whose SHA-256 differs from the registered digest as corrupted,
+// both with FileCorruptedException.
+class NoltFileExtractor {
+public:
+    NoltFileExtractor(CryptoService &crypto, ApiService &api);
+
+    // All plaintext in memory, for files that are shown inside the program.
+    QCoro::Task<QByteArray> extractFileContent(FileModel file, QString noltId, QString noltPath);
+    // The same, holding at most `limit` bytes: absent when the plaintext is longer (compressed
+    // content can be much longer than its stored range).
+    QCoro::Task<std::optional<QByteArray>> extractFileContentWithin(FileModel file, QString noltId,
+                                                                    QString noltPath, qint64 limit);
+
+    // Decrypts into a temporary file beside `targetPath`, renamed over it only when the content
+    // is complete and verified; on failure the target stays as it was. Answers the bytes written.
+    QCoro::Task<qint64> extractFileToPath(FileModel file, QString noltId, QString noltPath,
+                                          QString targetPath,
+                                          std::function<void(double)> onProgress = {});
+
+    // The parts for a worker that has the key already: decoding the key record and the
+    // blocking decryption into a file, saved as extractFileToPath saves it. Both callbacks run
+    // on the calling thread: `onProgress` with the share of the encrypted range read,
+    // `onWritten` with the plaintext bytes written so far.
+    static NoltObjectReader::Object objectFor(const FileModel &file, const KeyResponseDto &key);
+    static qint64 extractToFileBlocking(const QString &noltPath,
+                                        const NoltObjectReader::Object &object,
+                                        const QString &targetPath,
+                                        const std::function<void(double)> &onProgress = {},
+                                        const std::function<void(qint64)> &onWritten = {});
+    // Decrypts the object's range and hands the verified plaintext to `onChunk` in order.
+    static void decryptVerifiedBlocking(const QString &noltPath,
+                                        const NoltObjectReader::Object &object,
+                                        const std::function<void(const QByteArray &)> &onChunk,
+                                        const std::function<void(double)> &onProgress = {});
+
+private:
+    CryptoService &m_crypto;
+    ApiService &m_api;
+};
