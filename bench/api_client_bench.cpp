@@ -1,12 +1,12 @@
 // Figures of the API client: the sign-in work challenge, the transfers against the reference
 // server, and extraction of a contained file to disk.
-#include "common/await_task.h"
-#include "common/reference_server.h"
 #include "api/api_service.h"
 #include "api/challenge_helper.h"
+#include "api/in_memory_session_storage.h"
+#include "common/await_task.h"
+#include "common/reference_server.h"
 #include "format/crypto_service.h"
 #include "format/digest.h"
-#include "api/in_memory_session_storage.h"
 #include "format/nolt_file_extractor.h"
 #include "format/nolt_header.h"
 

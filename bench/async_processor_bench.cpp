@@ -7,12 +7,12 @@
 // closed local port, so it fails at once and the job ends; only the sealing phase is measured.
 //
 //   build/bench/halvora_bench --benchmark_filter=SealingJob
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
+#include "jobs/async_processor.h"
+#include "local/local_nolt_index.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
-#include "api/api_service.h"
-#include "jobs/async_processor.h"
-#include "api/in_memory_session_storage.h"
-#include "local/local_nolt_index.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

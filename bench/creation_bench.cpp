@@ -8,13 +8,13 @@
 // loop meanwhile. Thumbnail50Mpx*: the time to make one thumbnail of a 50-megapixel picture on
 // the service's pool and how far the resident memory rose. The pictures are made once into
 // HALVORA_BENCH_DIR (default: a temporary folder) and reused.
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "bench_probes.h"
 #include "common/memory_preference_store.h"
-#include "providers/create_nolt_provider.h"
-#include "api/api_service.h"
 #include "diagnostics/feedback_factory.h"
-#include "api/in_memory_session_storage.h"
 #include "documents/thumbnail_service.h"
+#include "providers/create_nolt_provider.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,16 +11,16 @@
 //
 // The file is written just before, so it is read from the page cache when the machine has the
 // memory for it (the case of a Nolt just downloaded or copied).
+#include "api/in_memory_session_storage.h"
 #include "bench_probes.h"
 #include "common/memory_preference_store.h"
-#include "open_nolt_support.h"
-#include "providers/open_nolt_provider.h"
+#include "documents/thumbnail_service.h"
 #include "format/digest.h"
 #include "format/file_digest.h"
-#include "api/in_memory_session_storage.h"
-#include "local/local_nolt_index.h"
 #include "format/nolt_inspector.h"
-#include "documents/thumbnail_service.h"
+#include "local/local_nolt_index.h"
+#include "open_nolt_support.h"
+#include "providers/open_nolt_provider.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

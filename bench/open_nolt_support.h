@@ -4,14 +4,14 @@
 // registered there the way the opening checks it (the header names the server; the registered
 // digest is the file's; the creator is the signed-in user, so it opens straight to its files).
 
-#include "common/await_task.h"
-#include "common/reference_server.h"
-#include "models/register_nolt_dto.h"
 #include "api/api_service.h"
 #include "api/challenge_helper.h"
+#include "common/await_task.h"
+#include "common/reference_server.h"
 #include "format/crypto_service.h"
 #include "format/file_digest.h"
 #include "format/nolt_header.h"
+#include "models/register_nolt_dto.h"
 
 #include <QDateTime>
 #include <QFile>

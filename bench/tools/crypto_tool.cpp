@@ -1,11 +1,11 @@
 // Whole-process measurements of sealing and object decryption, one operation per process so
 // that the peak resident memory reported belongs to that operation alone. Driven by
 // bench/run_crypto_bench.sh.
-#include "platform/crypto_library.h"
 #include "format/crypto_service.h"
 #include "format/gzip_stream.h"
 #include "format/nolt_object_reader.h"
 #include "format/nolt_sealer.h"
+#include "platform/crypto_library.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -18,18 +18,18 @@
 //   build/bench/halvora_ui_bench --benchmark_filter=Wizard
 #include "../bench_probes.h"
 
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
 #include "app_frame.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "common/scripted_dialogs.h"
-#include "shell/service_registry.h"
+#include "format/crypto_service.h"
+#include "jobs/async_processor.h"
 #include "models/login_request.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/create_nolt_content.h"
-#include "api/api_service.h"
-#include "jobs/async_processor.h"
-#include "api/challenge_helper.h"
-#include "format/crypto_service.h"
+#include "shell/service_registry.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

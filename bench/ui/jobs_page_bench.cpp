@@ -15,10 +15,10 @@
 //
 //   build/bench/halvora_ui_bench --benchmark_filter=Jobs
 #include "app_frame.h"
-#include "shell/service_registry.h"
+#include "jobs/async_processor.h"
 #include "screens/jobs/async_jobs_page.h"
 #include "screens/jobs/job_tile.h"
-#include "jobs/async_processor.h"
+#include "shell/service_registry.h"
 #include "widgets/dialogs.h"
 
 #include <QCoreApplication>

@@ -3,17 +3,17 @@
 // and the map is built from them.
 #include "../bench_events.h"
 #include "../bench_probes.h"
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
-#include "shell/app_services.h"
-#include "shell/service_registry.h"
+#include "format/crypto_service.h"
 #include "models/register_nolt_dto.h"
 #include "reports/map_screen_state.h"
 #include "screens/reports/map_screen.h"
 #include "screens/reports/nolt_reports.h"
-#include "api/api_service.h"
-#include "api/challenge_helper.h"
-#include "format/crypto_service.h"
+#include "shell/app_services.h"
+#include "shell/service_registry.h"
 #include "widgets/map/slippy_map_view.h"
 
 #include <QApplication>

@@ -12,24 +12,24 @@
 // the page entered again while its holder still has every record.
 // BM_CertificatePreview: from the certificate action of a card to the painted preview, the
 // owners request included; `pdf_kib` is the document's size.
+#include "api/api_service.h"
+#include "api/session_storage.h"
 #include "app_frame.h"
 #include "bench_probes.h"
 #include "common/await_task.h"
 #include "common/fake_http_server.h"
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
-#include "widgets/widget_dialogs.h"
+#include "documents/nolt_certificate.h"
 #include "models/get_nolt_dto.h"
 #include "providers/my_nolts_provider.h"
 #include "router/app_router.h"
+#include "screens/library/nolt_library_view.h"
 #include "screens/my_nolts/my_nolts_content.h"
-#include "api/api_service.h"
-#include "documents/nolt_certificate.h"
-#include "api/session_storage.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
-#include "screens/library/nolt_library_view.h"
 #include "widgets/pdf_preview_modal.h"
+#include "widgets/widget_dialogs.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -9,10 +9,10 @@
 // open state makes on the way: `slowest_step_ms` and the median step.
 #include "app_frame.h"
 #include "bench_probes.h"
-#include "shell/service_registry.h"
 #include "open_nolt_support.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"
+#include "shell/service_registry.h"
 #include "widgets/file_card_list.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
+#include "platform/crypto_library.h"
 #include "shell/app_services.h"
 #include "shell/service_registry.h"
-#include "platform/crypto_library.h"
 
 #include <QApplication>
 #include <QStandardPaths>

@@ -7,13 +7,13 @@
 // BM_UsersTableScroll: one frame of scrolling: the table moved by three rows and repainted.
 //
 //   build/bench/halvora_ui_bench --benchmark_filter=Users
+#include "api/api_service.h"
+#include "api/session_storage.h"
 #include "app_frame.h"
 #include "common/await_task.h"
 #include "common/fake_http_server.h"
-#include "shell/service_registry.h"
 #include "screens/users/users_page.h"
-#include "api/api_service.h"
-#include "api/session_storage.h"
+#include "shell/service_registry.h"
 #include "widgets/users_table.h"
 
 #include <QCoreApplication>

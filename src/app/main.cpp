@@ -1,16 +1,16 @@
 #include "app_frame.h"
+#include "diagnostics/platform_non_web.h"
+#include "platform/crypto_library.h"
+#include "platform/single_instance.h"
 #include "shell/app_services.h"
 #include "shell/guarded_zone.h"
 #include "shell/service_registry.h"
 #include "shell/startup_plan.h"
 #include "widgets/widget_dialogs.h"
-#include "platform/crypto_library.h"
-#include "platform/single_instance.h"
-#include "diagnostics/platform_non_web.h"
 
+#include "local/instance_communication_helper.h"
 #include "providers/open_nolt_provider.h"
 #include "screens/open_nolt/open_nolt_content.h"
-#include "local/instance_communication_helper.h"
 
 #include <QCoroTask>
 #include <QFileInfo>

@@ -4,10 +4,10 @@
 #include "command_support.h"
 #include "console.h"
 #include "exceptions/halvora_exception.h"
+#include "jobs/async_processor.h"
 #include "models/local_nolt_model.h"
 #include "models/ordered_json.h"
 #include "progress_bar.h"
-#include "jobs/async_processor.h"
 #include "reports/event_exporter.h"
 
 #include <QCommandLineParser>

@@ -1,11 +1,11 @@
+#include "api/api_service.h"
 #include "cli_session.h"
 #include "command_context.h"
 #include "command_support.h"
 #include "console.h"
+#include "documents/nolt_certificate.h"
 #include "models/ordered_json.h"
 #include "platform/atomic_file_write.h"
-#include "api/api_service.h"
-#include "documents/nolt_certificate.h"
 
 QCoro::Task<> runCertificate(CommandContext context) {
     ApiService &api = context.session->api();

@@ -1,8 +1,8 @@
 #include "cli_session.h"
 
+#include "api/challenge_helper.h"
 #include "cli_errors.h"
 #include "models/login_request.h"
-#include "api/challenge_helper.h"
 
 #include <exception>
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
+#include "format/crypto_service.h"
+#include "local/local_nolt_index.h"
 #include "platform/preference_store.h"
 #include "platform/settings_preference_store.h"
-#include "api/api_service.h"
-#include "format/crypto_service.h"
-#include "api/in_memory_session_storage.h"
-#include "local/local_nolt_index.h"
 
 #include <QCoroTask>
 #include <QString>

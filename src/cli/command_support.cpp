@@ -3,11 +3,11 @@
 #include "cli_errors.h"
 #include "cli_session.h"
 #include "console.h"
+#include "documents/file_entry_builder.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
-#include "models/ordered_json.h"
-#include "documents/file_entry_builder.h"
 #include "format/nolt_inspector.h"
+#include "models/ordered_json.h"
 
 #include <QCommandLineParser>
 #include <QDir>

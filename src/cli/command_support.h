@@ -1,11 +1,11 @@
 #pragma once
 
 #include "command_context.h"
+#include "format/nolt_header.h"
 #include "models/file_model.h"
 #include "models/get_nolt_dto.h"
 #include "models/get_nolt_license_dto.h"
 #include "models/object_info_dto.h"
-#include "format/nolt_header.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -4,14 +4,14 @@
 // demo creator, with scripted dialogs.
 #include "server_shell_fixture.h"
 
+#include "api/api_service.h"
 #include "common/await_task.h"
 #include "common/scripted_dialogs.h"
+#include "format/crypto_service.h"
+#include "jobs/async_processor.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/create_nolt_content.h"
 #include "screens/create_nolt/step_bar.h"
-#include "api/api_service.h"
-#include "jobs/async_processor.h"
-#include "format/crypto_service.h"
 
 #include <QDir>
 #include <QFile>

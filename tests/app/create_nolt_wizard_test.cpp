@@ -2,14 +2,14 @@
 // hand-over rules, the navigation rules, the people and content steps.
 #include "create_nolt_wizard_support.h"
 
+#include "api/session_storage.h"
 #include "l10n/app_localization_delegate.h"
 #include "l10n/s.h"
 #include "models/get_nolt_dto.h"
 #include "models/object_info_dto.h"
+#include "presentation/theme_service.h"
 #include "screens/create_nolt/people_step.h"
 #include "screens/create_nolt/visibility_dropdown.h"
-#include "api/session_storage.h"
-#include "presentation/theme_service.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
 #include "widgets/file_card.h"

@@ -1,13 +1,13 @@
 #include "shell_fixture.h"
 
+#include "api/in_memory_session_storage.h"
 #include "build_info.h"
 #include "common/await_task.h"
+#include "local/local_nolt_index.h"
 #include "platform/preference_store.h"
 #include "platform/url_launcher.h"
-#include "screens/dashboard/dashboard_content.h"
-#include "api/in_memory_session_storage.h"
 #include "presentation/language_service.h"
-#include "local/local_nolt_index.h"
+#include "screens/dashboard/dashboard_content.h"
 
 #include <QLabel>
 

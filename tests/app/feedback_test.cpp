@@ -3,8 +3,8 @@
 // read back from the server's own database.
 #include "server_shell_fixture.h"
 
-#include "providers/create_nolt_provider.h"
 #include "diagnostics/feedback_factory.h"
+#include "providers/create_nolt_provider.h"
 #include "widgets/feedback_dialog.h"
 #include "widgets/feedback_page.h"
 

@@ -1,7 +1,7 @@
 #include "shell_fixture.h"
 
-#include "exceptions/halvora_exception.h"
 #include "diagnostics/platform_non_web.h"
+#include "exceptions/halvora_exception.h"
 
 #include <QCoroTimer>
 

@@ -1,12 +1,12 @@
 #include "shell_fixture.h"
 
-#include "platform/preference_store.h"
-#include "screens/home/header_actions.h"
-#include "screens/jobs/async_jobs_page.h"
 #include "api/api_service.h"
 #include "jobs/async_processor.h"
+#include "platform/preference_store.h"
 #include "presentation/language_service.h"
 #include "presentation/theme_service.h"
+#include "screens/home/header_actions.h"
+#include "screens/jobs/async_jobs_page.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "shell_fixture.h"
 
-#include "l10n/s.h"
-#include "screens/home/home_screen.h"
 #include "api/api_service.h"
+#include "l10n/s.h"
 #include "presentation/language_service.h"
+#include "screens/home/home_screen.h"
 
 #include <QDialog>
 #include <QLabel>

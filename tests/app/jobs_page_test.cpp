@@ -2,18 +2,18 @@
 // the header's count, dismissal, and "Dismiss all" during an upload to the reference server.
 #include "shell_fixture.h"
 
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
+#include "format/crypto_service.h"
+#include "jobs/async_processor.h"
 #include "l10n/s.h"
 #include "models/login_request.h"
+#include "presentation/theme_service.h"
 #include "screens/home/header_actions.h"
 #include "screens/jobs/async_jobs_page.h"
 #include "screens/jobs/job_tile.h"
-#include "api/api_service.h"
-#include "jobs/async_processor.h"
-#include "api/challenge_helper.h"
-#include "format/crypto_service.h"
-#include "presentation/theme_service.h"
 #include "widgets/dialogs.h"
 #include "widgets/snack_bar.h"
 

@@ -5,10 +5,10 @@
 // reach its cards. Shared by the library and report page tests.
 #include "shell_fixture.h"
 
+#include "api/challenge_helper.h"
 #include "common/nolt_library_support.h"
 #include "common/reference_server.h"
 #include "platform/dialogs.h"
-#include "api/challenge_helper.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
 

@@ -1,14 +1,14 @@
 #include "shell_fixture.h"
 
+#include "api/api_service.h"
 #include "build_info.h"
 #include "l10n/composed_texts.h"
 #include "l10n/s.h"
 #include "platform/preference_store.h"
 #include "platform/url_launcher.h"
+#include "presentation/language_service.h"
 #include "screens/login/login_screen.h"
 #include "screens/login/terms_and_conditions_footer.h"
-#include "api/api_service.h"
-#include "presentation/language_service.h"
 #include "widgets/login_form.h"
 
 #include <QAction>

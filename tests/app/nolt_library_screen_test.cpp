@@ -3,25 +3,25 @@
 // shell's page.
 #include "library_screen_fixture.h"
 
+#include "api/challenge_helper.h"
 #include "common/nolt_library_support.h"
 #include "common/reference_server.h"
-#include "widgets/widget_dialogs.h"
+#include "jobs/async_processor.h"
 #include "l10n/s.h"
+#include "local/local_nolt_index.h"
 #include "models/local_nolt_model.h"
 #include "models/update_nolt_dto.h"
 #include "platform/dialogs.h"
-#include "providers/my_nolts_provider.h"
-#include "providers/nolts_shared_with_me_provider.h"
-#include "screens/placeholder/placeholder_page.h"
-#include "jobs/async_processor.h"
-#include "api/challenge_helper.h"
 #include "presentation/format_bytes.h"
 #include "presentation/language_service.h"
-#include "local/local_nolt_index.h"
+#include "providers/my_nolts_provider.h"
+#include "providers/nolts_shared_with_me_provider.h"
+#include "screens/library/nolt_library_view.h"
+#include "screens/placeholder/placeholder_page.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
-#include "screens/library/nolt_library_view.h"
 #include "widgets/pdf_preview_modal.h"
+#include "widgets/widget_dialogs.h"
 
 #include <QBuffer>
 #include <QClipboard>

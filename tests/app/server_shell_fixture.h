@@ -2,12 +2,12 @@
 
 #include "shell_fixture.h"
 
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "models/login_request.h"
 #include "providers/home_screen_provider.h"
-#include "api/api_service.h"
-#include "api/challenge_helper.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

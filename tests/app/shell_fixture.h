@@ -1,14 +1,14 @@
 #pragma once
 
+#include "api/user_session_view.h"
 #include "app_frame.h"
-#include "shell/app_services.h"
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
 #include "l10n/app_localization_delegate.h"
 #include "platform/app_paths.h"
 #include "platform/preferences.h"
 #include "router/app_router.h"
-#include "api/user_session_view.h"
+#include "shell/app_services.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 
 #include <QApplication>
 #include <QPushButton>

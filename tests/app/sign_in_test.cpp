@@ -1,12 +1,12 @@
 #include "shell_fixture.h"
 
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "exceptions/api_service_exception.h"
 #include "platform/preference_store.h"
 #include "screens/login/login_screen.h"
-#include "api/api_service.h"
-#include "api/in_memory_session_storage.h"
 #include "widgets/login_form.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 // fourth permission, markup in a name) and which records every request body as sent.
 #include "users_page_support.h"
 
-#include "common/await_task.h"
-#include "common/fake_http_server.h"
 #include "api/api_service.h"
 #include "api/in_memory_session_storage.h"
+#include "common/await_task.h"
+#include "common/fake_http_server.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

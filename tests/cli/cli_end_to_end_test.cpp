@@ -1,18 +1,18 @@
 // The whole life of a Nolt driven through the built `halvora` binary against the reference
 // server: sealing, sharing, uploading, downloading, the refused and granted key, signing,
 // listing, extracting, the event history and deletion; and the error exits on the way.
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "api/in_memory_session_storage.h"
 #include "cli_runner.h"
 #include "common/await_task.h"
+#include "format/crypto_service.h"
+#include "format/nolt_header.h"
 #include "models/login_request.h"
 #include "models/register_nolt_dto.h"
 #include "models/update_object_dto.h"
 #include "platform/settings_preference_store.h"
 #include "reference_server_process.h"
-#include "api/api_service.h"
-#include "api/challenge_helper.h"
-#include "format/crypto_service.h"
-#include "api/in_memory_session_storage.h"
-#include "format/nolt_header.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/await_task.h"
-#include "models/register_nolt_dto.h"
 #include "api/api_service.h"
+#include "common/await_task.h"
 #include "format/crypto_service.h"
+#include "models/register_nolt_dto.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
 // Parts of the API client that need no server: base URL rules, request pieces, decoding.
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "api/environment_proxy_factory.h"
+#include "api/in_memory_session_storage.h"
 #include "build_info.h"
 #include "common/await_task.h"
 #include "common/memory_preference_store.h"
 #include "exceptions/api_service_exception.h"
-#include "api/api_service.h"
-#include "api/challenge_helper.h"
 #include "format/crypto_service.h"
-#include "api/environment_proxy_factory.h"
-#include "api/in_memory_session_storage.h"
 
 #include <QUrl>
 

@@ -1,20 +1,20 @@
 // The API client against the reference server over HTTPS on 127.0.0.1: one flow from sign-in
 // through the catalogue to the keys and the transfers, and one table of failures.
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "format/crypto_service.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_sealer.h"
 #include "models/update_nolt_dto.h"
 #include "models/update_object_dto.h"
 #include "models/update_shared_with_dto.h"
 #include "platform/navigator.h"
-#include "api/api_service.h"
-#include "api/challenge_helper.h"
-#include "format/crypto_service.h"
-#include "api/in_memory_session_storage.h"
-#include "format/nolt_file_extractor.h"
-#include "format/nolt_sealer.h"
 
 #include <QDir>
 #include <QFile>

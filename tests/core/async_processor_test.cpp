@@ -1,15 +1,15 @@
 // The job processor's behaviour that needs no server: the job list, sealing failures inside the
 // worker, the download target and the progress throttle. The flows through the server are in
 // async_processor_server_test.cpp.
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
+#include "diagnostics/platform_non_web.h"
+#include "jobs/async_processor.h"
+#include "jobs/worker_channel.h"
+#include "local/local_nolt_index.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
-#include "api/api_service.h"
-#include "jobs/async_processor.h"
-#include "api/in_memory_session_storage.h"
-#include "local/local_nolt_index.h"
-#include "diagnostics/platform_non_web.h"
-#include "jobs/worker_channel.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -2,10 +2,10 @@
 // processor, a failure in the middle of writing it back, and a load that ends after a reset.
 #include "jobs_server_fixture.h"
 
-#include "exceptions/api_service_exception.h"
-#include "providers/create_nolt_provider.h"
 #include "diagnostics/feedback_factory.h"
 #include "documents/thumbnail_service.h"
+#include "exceptions/api_service_exception.h"
+#include "providers/create_nolt_provider.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,15 +1,15 @@
 // The creation state without a server: the pickers and their runs, names, steps, the output
 // file and thumbnails that end late.
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
 #include "common/memory_preference_store.h"
 #include "common/scripted_dialogs.h"
-#include "platform/app_paths.h"
-#include "providers/create_nolt_provider.h"
-#include "api/api_service.h"
 #include "diagnostics/feedback_factory.h"
 #include "documents/file_entry_builder.h"
-#include "api/in_memory_session_storage.h"
 #include "documents/thumbnail_service.h"
+#include "platform/app_paths.h"
+#include "providers/create_nolt_provider.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #include "exceptions/halvora_exception.h"
-#include "report_events.h"
 #include "presentation/event_display_mapper.h"
+#include "report_events.h"
 #include "reports/event_exporter.h"
 
 #include <QDir>

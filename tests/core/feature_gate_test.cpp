@@ -1,8 +1,8 @@
+#include "api/user_session_view.h"
 #include "common/await_task.h"
-#include "providers/home_screen_provider.h"
 #include "presentation/drawer_menu_manager.h"
 #include "presentation/features_allowed_manager.h"
-#include "api/user_session_view.h"
+#include "providers/home_screen_provider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "build_info.h"
 #include "common/await_task.h"
-#include "api/api_service.h"
 #include "diagnostics/feedback_factory.h"
-#include "api/in_memory_session_storage.h"
 #include "diagnostics/platform_non_web.h"
 
 #include <gtest/gtest.h>

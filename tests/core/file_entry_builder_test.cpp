@@ -1,5 +1,5 @@
-#include "exceptions/halvora_exception.h"
 #include "documents/file_entry_builder.h"
+#include "exceptions/halvora_exception.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The hand-over between a second launch and the running instance, through the real file in a
 // private folder, with scripted dialogs and a recording navigator.
 #include "common/await_task.h"
+#include "diagnostics/platform_non_web.h"
 #include "l10n/composed_texts.h"
+#include "local/instance_communication_helper.h"
 #include "platform/app_paths.h"
 #include "platform/dialogs.h"
 #include "platform/navigator.h"
-#include "local/instance_communication_helper.h"
-#include "diagnostics/platform_non_web.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,17 +1,17 @@
 #pragma once
 
+#include "api/api_service.h"
+#include "api/challenge_helper.h"
+#include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
 #include "common/reference_server.h"
+#include "diagnostics/platform_non_web.h"
+#include "documents/file_entry_builder.h"
+#include "jobs/async_processor.h"
+#include "local/local_nolt_index.h"
 #include "models/login_request.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
-#include "api/api_service.h"
-#include "jobs/async_processor.h"
-#include "api/challenge_helper.h"
-#include "documents/file_entry_builder.h"
-#include "api/in_memory_session_storage.h"
-#include "local/local_nolt_index.h"
-#include "diagnostics/platform_non_web.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,9 +1,9 @@
-#include "common/await_task.h"
-#include "exceptions/halvora_exception.h"
-#include "platform/settings_preference_store.h"
 #include "api/api_service.h"
 #include "api/in_memory_session_storage.h"
+#include "common/await_task.h"
+#include "exceptions/halvora_exception.h"
 #include "local/local_nolt_index.h"
+#include "platform/settings_preference_store.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
+#include "presentation/event_display_mapper.h"
 #include "report_events.h"
 #include "reports/map_screen_state.h"
-#include "presentation/event_display_mapper.h"
 
 #include <gtest/gtest.h>
 

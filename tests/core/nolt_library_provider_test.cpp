@@ -5,9 +5,9 @@
 #include "common/nolt_library_support.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/file_corrupted_exception.h"
+#include "presentation/format_bytes.h"
 #include "providers/my_nolts_provider.h"
 #include "providers/nolts_shared_with_me_provider.h"
-#include "presentation/format_bytes.h"
 
 #include <QPointer>
 

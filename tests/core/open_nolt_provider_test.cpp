@@ -2,14 +2,14 @@
 // file and forget it among the recently opened, and which leave that record alone.
 #include "jobs_server_fixture.h"
 
+#include "documents/thumbnail_service.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/operation_cancelled.h"
 #include "exceptions/server_mismatch_exception.h"
-#include "providers/open_nolt_provider.h"
 #include "format/file_digest.h"
 #include "format/nolt_header.h"
 #include "format/nolt_inspector.h"
-#include "documents/thumbnail_service.h"
+#include "providers/open_nolt_provider.h"
 
 namespace {
 

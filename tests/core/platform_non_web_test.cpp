@@ -1,7 +1,7 @@
 #include "common/await_task.h"
+#include "diagnostics/platform_non_web.h"
 #include "exceptions/halvora_exception.h"
 #include "platform/app_paths.h"
-#include "diagnostics/platform_non_web.h"
 
 #include <QDir>
 #include <QFile>

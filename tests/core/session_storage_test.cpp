@@ -1,7 +1,7 @@
-#include "common/await_task.h"
-#include "exceptions/halvora_exception.h"
 #include "api/in_memory_session_storage.h"
 #include "api/jwt_payload.h"
+#include "common/await_task.h"
+#include "exceptions/halvora_exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The organisation's users as the state holder keeps them: the display rules, what a save sends,
 // the order of its steps and announcements, and the list's end with the session.
+#include "api/api_service.h"
+#include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
 #include "common/fake_http_server.h"
 #include "exceptions/api_service_exception.h"
 #include "providers/users_provider.h"
-#include "api/api_service.h"
-#include "api/in_memory_session_storage.h"
 
 #include <QJsonDocument>
 

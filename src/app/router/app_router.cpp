@@ -2,7 +2,7 @@
 
 #include "router/pushed_page.h"
 
-#include "shell/service_registry.h"
+#include "diagnostics/feedback_factory.h"
 #include "l10n/s.h"
 #include "screens/create_nolt/create_nolt_content.h"
 #include "screens/dashboard/dashboard_content.h"
@@ -14,7 +14,7 @@
 #include "screens/placeholder/placeholder_page.h"
 #include "screens/shared_nolts/nolts_shared_with_me_content.h"
 #include "screens/users/users_page.h"
-#include "diagnostics/feedback_factory.h"
+#include "shell/service_registry.h"
 #include "widgets/halvora_twin_ai_content.h"
 
 #include <QCoroSignal>

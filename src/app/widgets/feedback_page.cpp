@@ -1,10 +1,10 @@
 #include "widgets/feedback_page.h"
 
+#include "api/api_service.h"
+#include "l10n/s.h"
+#include "presentation/theme_service.h"
 #include "shell/guarded_zone.h"
 #include "shell/service_registry.h"
-#include "l10n/s.h"
-#include "api/api_service.h"
-#include "presentation/theme_service.h"
 #include "theme/app_icons.h"
 #include "widgets/dialogs.h"
 

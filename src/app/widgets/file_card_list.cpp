@@ -1,12 +1,12 @@
 #include "widgets/file_card_list.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
-#include "l10n/s.h"
-#include "platform/dialogs.h"
-#include "jobs/async_processor.h"
 #include "documents/file_entry_builder.h"
 #include "format/nolt_file_extractor.h"
+#include "jobs/async_processor.h"
+#include "l10n/s.h"
+#include "platform/dialogs.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "widgets/dialogs.h"
 #include "widgets/file_viewers.h"
 

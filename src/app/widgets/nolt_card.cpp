@@ -1,9 +1,9 @@
 #include "widgets/nolt_card.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
 #include "presentation/format_bytes.h"
+#include "shell/guarded_zone.h"
 #include "theme/app_icons.h"
 
 #include <QApplication>

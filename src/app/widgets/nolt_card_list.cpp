@@ -1,10 +1,10 @@
 #include "widgets/nolt_card_list.h"
 
+#include "l10n/s.h"
+#include "local/local_nolt_index.h"
+#include "presentation/features_allowed_manager.h"
 #include "shell/guarded_zone.h"
 #include "shell/service_registry.h"
-#include "l10n/s.h"
-#include "presentation/features_allowed_manager.h"
-#include "local/local_nolt_index.h"
 #include "widgets/nolt_card.h"
 
 #include <QAbstractScrollArea>

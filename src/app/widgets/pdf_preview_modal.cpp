@@ -1,7 +1,7 @@
 #include "widgets/pdf_preview_modal.h"
 
-#include "shell/guarded_zone.h"
 #include "platform/dialogs.h"
+#include "shell/guarded_zone.h"
 #include "widgets/snack_bar.h"
 
 #include <QPdfDocument>

@@ -1,10 +1,10 @@
 #include "widgets/user_form_dialog.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
+#include "api/user_session_view.h"
 #include "l10n/s.h"
 #include "providers/users_provider.h"
-#include "api/user_session_view.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "widgets/users_table.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "providers/users_provider.h"
+#include "shell/guarded_zone.h"
 #include "theme/app_icons.h"
 
 #include <QEvent>

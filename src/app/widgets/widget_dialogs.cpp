@@ -1,8 +1,8 @@
 #include "widgets/widget_dialogs.h"
 
-#include "shell/guarded_zone.h"
 #include "platform/app_paths.h"
 #include "platform/atomic_file_write.h"
+#include "shell/guarded_zone.h"
 #include "widgets/dialogs.h"
 #include "widgets/pdf_preview_modal.h"
 

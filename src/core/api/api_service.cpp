@@ -1,12 +1,12 @@
 #include "api/api_service.h"
 
+#include "api/environment_proxy_factory.h"
 #include "build_info.h"
+#include "diagnostics/platform_non_web.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "platform/navigator.h"
 #include "platform/preference_store.h"
-#include "api/environment_proxy_factory.h"
-#include "diagnostics/platform_non_web.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

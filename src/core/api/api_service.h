@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/session_storage.h"
 #include "models/b2_file_info_dto.h"
 #include "models/download_link_dto.h"
 #include "models/event_model.h"
@@ -22,7 +23,6 @@
 #include "models/user_dto.h"
 #include "models/user_permissions_dto.h"
 #include "models/user_with_permissions_dto.h"
-#include "api/session_storage.h"
 
 #include <QByteArray>
 #include <QCoroTask>

@@ -1,5 +1,7 @@
 // The endpoint operations of ApiService: each builds its path, sends it through the common
 // request shape and reads the answer into its record.
+#include "api/api_service.h"
+#include "api/jwt_payload.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "models/add_licenses_dto.h"
@@ -7,8 +9,6 @@
 #include "models/set_permissions_dto.h"
 #include "models/wire_fields.h"
 #include "models/wire_json.h"
-#include "api/api_service.h"
-#include "api/jwt_payload.h"
 
 #include <QJsonObject>
 #include <QUuid>

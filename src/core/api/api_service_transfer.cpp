@@ -1,13 +1,13 @@
 // The object transfers of ApiService: the upload to and the downloads from the object store,
 // each streamed so that a Nolt file never has to fit in memory.
+#include "api/api_service.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "jobs/background_task.h"
 #include "models/register_upload_dto.h"
 #include "models/wire_fields.h"
 #include "models/wire_json.h"
 #include "platform/save_file_stream.h"
-#include "api/api_service.h"
-#include "jobs/background_task.h"
 
 #include <QCoroNetworkReply>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "api/challenge_helper.h"
 
-#include "exceptions/halvora_exception.h"
 #include "api/api_service.h"
+#include "exceptions/halvora_exception.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "diagnostics/feedback_factory.h"
 
-#include "build_info.h"
 #include "api/api_service.h"
+#include "build_info.h"
 #include "diagnostics/platform_non_web.h"
 
 FeedbackFactory::FeedbackFactory(ApiService &apiService)

@@ -1,9 +1,9 @@
 #include "documents/nolt_certificate.h"
 
+#include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
 #include "models/shared_with_dto.h"
 #include "models/wire_date_time.h"
-#include "api/api_service.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,9 +1,9 @@
 #include "format/crypto_service.h"
 
 #include "exceptions/halvora_exception.h"
-#include "jobs/background_task.h"
 #include "format/chunk_pool.h"
 #include "format/file_digest.h"
+#include "jobs/background_task.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "format/file_digest.h"
 
 #include "exceptions/operation_cancelled.h"
-#include "jobs/background_task.h"
 #include "format/chunk_pool.h"
+#include "jobs/background_task.h"
 
 #include <QFile>
 #include <QFileInfo>

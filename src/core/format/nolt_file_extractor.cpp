@@ -1,9 +1,9 @@
 #include "format/nolt_file_extractor.h"
 
-#include "exceptions/halvora_exception.h"
-#include "platform/save_file_stream.h"
 #include "api/api_service.h"
+#include "exceptions/halvora_exception.h"
 #include "jobs/background_task.h"
+#include "platform/save_file_stream.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "format/nolt_object_reader.h"
 #include "models/file_model.h"
 #include "models/key_response_dto.h"
-#include "format/nolt_object_reader.h"
 
 #include <QByteArray>
 #include <QCoroTask>

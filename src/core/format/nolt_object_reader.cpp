@@ -2,9 +2,9 @@
 
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
-#include "jobs/background_task.h"
 #include "format/chunk_pool.h"
 #include "format/nolt_header.h"
+#include "jobs/background_task.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/save_file_stream.h"
 #include "format/digest.h"
 #include "jobs/serial_worker.h"
+#include "platform/save_file_stream.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
 #include "format/nolt_sealer.h"
 
 #include "exceptions/halvora_exception.h"
-#include "jobs/background_task.h"
 #include "format/nolt_header.h"
 #include "format/nolt_output_writer.h"
+#include "jobs/background_task.h"
 
 #include <QDateTime>
 

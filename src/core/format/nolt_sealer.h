@@ -1,9 +1,9 @@
 #pragma once
 
+#include "format/crypto_service.h"
 #include "models/file_model.h"
 #include "models/register_nolt_dto.h"
 #include "models/register_object_dto.h"
-#include "format/crypto_service.h"
 
 #include <QCoroTask>
 #include <QList>

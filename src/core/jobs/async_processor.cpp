@@ -1,18 +1,18 @@
 #include "jobs/async_processor.h"
 
+#include "api/api_service.h"
+#include "diagnostics/platform_non_web.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "format/nolt_file_extractor.h"
+#include "format/nolt_object_reader.h"
+#include "jobs/worker_channel.h"
+#include "local/local_nolt_index.h"
 #include "models/key_response_dto.h"
 #include "models/local_nolt_model.h"
 #include "models/upload_url_response_dto.h"
 #include "platform/app_paths.h"
 #include "platform/thread_priority.h"
-#include "api/api_service.h"
-#include "local/local_nolt_index.h"
-#include "format/nolt_file_extractor.h"
-#include "format/nolt_object_reader.h"
-#include "diagnostics/platform_non_web.h"
-#include "jobs/worker_channel.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "format/crypto_service.h"
+#include "format/nolt_sealer.h"
 #include "models/async_job.h"
 #include "models/file_model.h"
 #include "models/register_nolt_dto.h"
-#include "format/crypto_service.h"
-#include "format/nolt_sealer.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "local/instance_communication_helper.h"
 
+#include "diagnostics/platform_non_web.h"
 #include "l10n/composed_texts.h"
 #include "l10n/s.h"
 #include "models/ordered_json.h"
 #include "platform/dialogs.h"
 #include "platform/navigator.h"
 #include "platform/single_instance.h"
-#include "diagnostics/platform_non_web.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "local/local_nolt_index.h"
 
+#include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
 #include "models/ordered_json.h"
 #include "platform/preference_store.h"
-#include "api/api_service.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
 #include "providers/create_nolt_provider.h"
 
-#include "l10n/s.h"
-#include "platform/app_paths.h"
-#include "platform/dialogs.h"
 #include "api/api_service.h"
-#include "jobs/background_task.h"
 #include "diagnostics/feedback_factory.h"
 #include "documents/file_entry_builder.h"
 #include "documents/thumbnail_service.h"
+#include "jobs/background_task.h"
+#include "l10n/s.h"
+#include "platform/app_paths.h"
+#include "platform/dialogs.h"
 
 #include <QCoroTimer>
 #include <QDir>

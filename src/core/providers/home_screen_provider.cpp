@@ -1,7 +1,7 @@
 #include "providers/home_screen_provider.h"
 
-#include "build_info.h"
 #include "api/user_session_view.h"
+#include "build_info.h"
 
 #include <QPointer>
 #include <exception>

@@ -1,10 +1,10 @@
 #include "providers/my_nolts_provider.h"
 
-#include "exceptions/file_corrupted_exception.h"
-#include "platform/dialogs.h"
 #include "api/api_service.h"
-#include "jobs/async_processor.h"
 #include "documents/nolt_certificate.h"
+#include "exceptions/file_corrupted_exception.h"
+#include "jobs/async_processor.h"
+#include "platform/dialogs.h"
 
 #include <QDateTime>
 #include <QPointer>

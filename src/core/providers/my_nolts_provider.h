@@ -1,7 +1,7 @@
 #pragma once
 
-#include "providers/nolt_library_provider.h"
 #include "format/crypto_service.h"
+#include "providers/nolt_library_provider.h"
 
 #include <QStringList>
 

@@ -1,17 +1,17 @@
 #include "providers/open_nolt_provider.h"
 
+#include "api/api_service.h"
+#include "documents/file_entry_builder.h"
+#include "documents/thumbnail_service.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "exceptions/server_mismatch_exception.h"
-#include "models/local_nolt_model.h"
-#include "platform/dialogs.h"
-#include "api/api_service.h"
 #include "format/crypto_service.h"
 #include "format/file_digest.h"
-#include "documents/file_entry_builder.h"
-#include "local/local_nolt_index.h"
 #include "format/nolt_inspector.h"
-#include "documents/thumbnail_service.h"
+#include "local/local_nolt_index.h"
+#include "models/local_nolt_model.h"
+#include "platform/dialogs.h"
 
 #include <QDateTime>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "format/nolt_header.h"
 #include "models/file_model.h"
 #include "models/get_nolt_dto.h"
 #include "models/get_nolt_license_dto.h"
-#include "format/nolt_header.h"
 
 #include <QCoroTask>
 #include <QList>

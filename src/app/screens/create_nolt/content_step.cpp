@@ -1,9 +1,9 @@
 #include "screens/create_nolt/content_step.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
 #include "providers/create_nolt_provider.h"
+#include "shell/guarded_zone.h"
 #include "widgets/file_card_list.h"
 #include "widgets/flow_layout.h"
 

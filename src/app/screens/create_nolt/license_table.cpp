@@ -1,7 +1,7 @@
 #include "screens/create_nolt/license_table.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
+#include "shell/guarded_zone.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/license_viewer.h"
 

@@ -1,10 +1,10 @@
 #include "screens/create_nolt/nolt_info_step.h"
 
-#include "shell/guarded_zone.h"
+#include "api/api_service.h"
 #include "l10n/s.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/visibility_dropdown.h"
-#include "api/api_service.h"
+#include "shell/guarded_zone.h"
 
 #include <QEvent>
 #include <QGridLayout>

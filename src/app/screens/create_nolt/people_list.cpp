@@ -1,7 +1,7 @@
 #include "screens/create_nolt/people_list.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
+#include "shell/guarded_zone.h"
 #include "theme/app_icons.h"
 #include "widgets/layout_helpers.h"
 

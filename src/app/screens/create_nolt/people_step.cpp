@@ -1,10 +1,10 @@
 #include "screens/create_nolt/people_step.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
 #include "models/user_dto.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/people_list.h"
+#include "shell/guarded_zone.h"
 
 #include <QCheckBox>
 #include <QEvent>

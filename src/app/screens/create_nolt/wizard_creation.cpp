@@ -1,11 +1,11 @@
 #include "screens/create_nolt/wizard_creation.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
+#include "format/crypto_service.h"
+#include "jobs/async_processor.h"
 #include "l10n/s.h"
 #include "providers/create_nolt_provider.h"
-#include "jobs/async_processor.h"
-#include "format/crypto_service.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "screens/create_nolt/wizard_overlay.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
+#include "shell/guarded_zone.h"
 #include "widgets/halvora_progress_indicator.h"
 
 #include <QEvent>

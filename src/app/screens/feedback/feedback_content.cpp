@@ -1,9 +1,9 @@
 #include "screens/feedback/feedback_content.h"
 
-#include "shell/guarded_zone.h"
+#include "diagnostics/feedback_factory.h"
 #include "l10n/s.h"
 #include "router/app_router.h"
-#include "diagnostics/feedback_factory.h"
+#include "shell/guarded_zone.h"
 #include "widgets/dialogs.h"
 #include "widgets/feedback_page.h"
 #include "widgets/halvora_progress_indicator.h"

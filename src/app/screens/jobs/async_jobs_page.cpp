@@ -1,10 +1,10 @@
 #include "screens/jobs/async_jobs_page.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
+#include "jobs/async_processor.h"
 #include "l10n/s.h"
 #include "screens/jobs/job_tile.h"
-#include "jobs/async_processor.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 
 #include <QAccessible>
 #include <QEvent>

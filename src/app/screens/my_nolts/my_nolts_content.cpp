@@ -1,9 +1,9 @@
 #include "screens/my_nolts/my_nolts_content.h"
 
-#include "shell/service_registry.h"
 #include "l10n/s.h"
 #include "providers/my_nolts_provider.h"
 #include "screens/library/nolt_library_view.h"
+#include "shell/service_registry.h"
 
 #include <QVBoxLayout>
 

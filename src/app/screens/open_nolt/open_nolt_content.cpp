@@ -1,7 +1,6 @@
 #include "screens/open_nolt/open_nolt_content.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
+#include "diagnostics/platform_non_web.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/operation_cancelled.h"
 #include "exceptions/server_mismatch_exception.h"
@@ -12,7 +11,8 @@
 #include "router/app_router.h"
 #include "screens/open_nolt/nolt_info_panel.h"
 #include "screens/open_nolt/signing_license_table.h"
-#include "diagnostics/platform_non_web.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "widgets/file_card_list.h"
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/layout_helpers.h"

@@ -1,10 +1,10 @@
 #include "screens/open_nolt/open_nolt_entry.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"
 #include "router/leave_guard.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

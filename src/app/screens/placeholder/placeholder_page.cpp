@@ -1,7 +1,7 @@
 #include "screens/placeholder/placeholder_page.h"
 
-#include "shell/guarded_zone.h"
 #include "l10n/s.h"
+#include "shell/guarded_zone.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "screens/reports/nolt_reports.h"
 
-#include "shell/guarded_zone.h"
+#include "api/api_service.h"
+#include "jobs/background_task.h"
 #include "l10n/s.h"
 #include "map/tile_loader.h"
 #include "reports/map_screen_state.h"
 #include "screens/reports/event_detail_screen.h"
 #include "screens/reports/map_screen.h"
-#include "api/api_service.h"
-#include "jobs/background_task.h"
+#include "shell/guarded_zone.h"
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/map/slippy_map_view.h"
 

@@ -1,9 +1,9 @@
 #include "screens/shared_nolts/nolts_shared_with_me_content.h"
 
-#include "shell/service_registry.h"
 #include "l10n/s.h"
 #include "providers/nolts_shared_with_me_provider.h"
 #include "screens/library/nolt_library_view.h"
+#include "shell/service_registry.h"
 
 #include <QVBoxLayout>
 

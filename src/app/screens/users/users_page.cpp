@@ -1,9 +1,9 @@
 #include "screens/users/users_page.h"
 
-#include "shell/guarded_zone.h"
-#include "shell/service_registry.h"
 #include "l10n/s.h"
 #include "providers/users_provider.h"
+#include "shell/guarded_zone.h"
+#include "shell/service_registry.h"
 #include "widgets/dialogs.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/user_form_dialog.h"

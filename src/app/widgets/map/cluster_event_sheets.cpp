@@ -1,9 +1,9 @@
 #include "widgets/map/cluster_event_sheets.h"
 
 #include "l10n/s.h"
+#include "presentation/event_display_mapper.h"
 #include "reports/event_sheet_rules.h"
 #include "reports/map_screen_state.h"
-#include "presentation/event_display_mapper.h"
 #include "widgets/map/event_symbols.h"
 
 #include <QEvent>

@@ -1,12 +1,12 @@
 #include "widgets/map/slippy_map_view.h"
 
-#include "shell/guarded_zone.h"
+#include "jobs/background_task.h"
 #include "map/fallback_basemap.h"
 #include "map/tile_loader.h"
 #include "map/web_mercator.h"
 #include "reports/event_sheet_rules.h"
 #include "reports/map_screen_state.h"
-#include "jobs/background_task.h"
+#include "shell/guarded_zone.h"
 #include "widgets/map/event_symbols.h"
 
 #include <QEasingCurve>
