@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="es">
+<TS version="2.1" language="es" sourcelanguage="en">
 <context>
     <name></name>
     <message id="allTime">
@@ -104,7 +104,7 @@
         <translation>Condiciones de uso</translation>
     </message>
     <message id="labelconfirmDeleteNoltMessage">
-        <source>Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?</source>
+        <source>Your access to this NOLT™, along with all shared users&apos; access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?</source>
         <translation>Su acceso a este NOLT™, junto con el acceso de todos los usuarios con los que se ha compartido y toda la información relacionada con este NOLT™, se eliminará de forma permanente. Esta acción no se puede deshacer. ¿Seguro que desea continuar?</translation>
     </message>
     <message id="labelconfirmDeleteTitle">
@@ -220,7 +220,7 @@
         <translation>Error</translation>
     </message>
     <message id="labelErrorNoltNotFound">
-        <source>NOLT not found or you don't have permissions to view it</source>
+        <source>NOLT not found or you don&apos;t have permissions to view it</source>
         <translation>No se encontró el NOLT o no tiene permiso para verlo</translation>
     </message>
     <message id="labelErrorNoltServerMismatch">
@@ -316,7 +316,7 @@
         <translation>Generar miniatura</translation>
     </message>
     <message id="labelGiveUsYourOpinion">
-        <source>Let us know how we're doing. Your opinion makes a difference</source>
+        <source>Let us know how we&apos;re doing. Your opinion makes a difference</source>
         <translation>Díganos qué tal lo estamos haciendo. Su opinión marca la diferencia</translation>
     </message>
     <message id="labelHello">
@@ -672,7 +672,7 @@
         <translation>Subir NOLT</translation>
     </message>
     <message id="labelUploadProcessStarted">
-        <source>Upload process started. We will notify you when it's uploaded</source>
+        <source>Upload process started. We will notify you when it&apos;s uploaded</source>
         <translation>Se ha iniciado la subida. Le avisaremos cuando haya terminado</translation>
     </message>
     <message id="labelUserEmailRequired">
@@ -815,9 +815,13 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>Está quitando su propio permiso para gestionar usuarios. Ya no podrá abrir esta página. ¿Desea continuar?</translation>
     </message>
-    <message id="labelStarRating">
-        <source>%1 of 5 stars</source>
-        <translation>%1 de 5 estrellas</translation>
+    <message id="labelStarRating" numerus="yes">
+        <source>%n of 5 star(s)</source>
+        <oldsource>%1 of 5 stars</oldsource>
+        <translation>
+            <numerusform>%n de 5 estrellas</numerusform>
+            <numerusform>%n de 5 estrellas</numerusform>
+        </translation>
     </message>
     <message id="labelFileNameEmpty">
         <source>Enter a file name</source>
@@ -843,9 +847,13 @@
         <source>%1 already exists. Do you want to replace it?</source>
         <translation>%1 ya existe. ¿Desea reemplazarlo?</translation>
     </message>
-    <message id="labelAddingFiles">
-        <source>Adding files: %1</source>
-        <translation>Añadiendo archivos: %1</translation>
+    <message id="labelAddingFiles" numerus="yes">
+        <source>Adding files: %Ln</source>
+        <oldsource>Adding files: %1</oldsource>
+        <translation>
+            <numerusform>Añadiendo archivos: %Ln</numerusform>
+            <numerusform>Añadiendo archivos: %Ln</numerusform>
+        </translation>
     </message>
     <message id="labelSaveFileAs">
         <source>Save file as...</source>
@@ -899,21 +907,33 @@
         <source>Refresh</source>
         <translation>Actualizar</translation>
     </message>
-    <message id="labelShowingOf">
-        <source>Showing %1 of %2</source>
-        <translation>Mostrando %1 de %2</translation>
+    <message id="labelShowingOf" numerus="yes">
+        <source>Showing %1 of %n</source>
+        <oldsource>Showing %1 of %2</oldsource>
+        <translation>
+            <numerusform>Mostrando %1 de %n</numerusform>
+            <numerusform>Mostrando %1 de %n</numerusform>
+        </translation>
     </message>
     <message id="labelRetry">
         <source>Retry</source>
         <translation>Reintentar</translation>
     </message>
-    <message id="labelEventsLoaded">
-        <source>%1 events loaded</source>
-        <translation>%1 eventos cargados</translation>
+    <message id="labelEventsLoaded" numerus="yes">
+        <source>%n event(s) loaded</source>
+        <oldsource>%1 events loaded</oldsource>
+        <translation>
+            <numerusform>%n evento cargado</numerusform>
+            <numerusform>%n eventos cargados</numerusform>
+        </translation>
     </message>
-    <message id="labelEventsNotOnMap">
-        <source>%1 events are not on the map</source>
-        <translation>%1 eventos no están en el mapa</translation>
+    <message id="labelEventsNotOnMap" numerus="yes">
+        <source>%n event(s) not on the map</source>
+        <oldsource>%1 events are not on the map</oldsource>
+        <translation>
+            <numerusform>%n evento no está en el mapa</numerusform>
+            <numerusform>%n eventos no están en el mapa</numerusform>
+        </translation>
     </message>
     <message id="labelOfflineMap">
         <source>Offline map</source>
@@ -955,9 +975,13 @@
         <source>Remove all files from this NOLT?</source>
         <translation>¿Quitar todos los archivos de este NOLT?</translation>
     </message>
-    <message id="labelFilesTotal">
-        <source>%1 files, %2 in total</source>
-        <translation>%1 archivos, %2 en total</translation>
+    <message id="labelFilesTotal" numerus="yes">
+        <source>%n file(s), %1 in total</source>
+        <oldsource>%1 files, %2 in total</oldsource>
+        <translation>
+            <numerusform>%n archivo, %1 en total</numerusform>
+            <numerusform>%n archivos, %1 en total</numerusform>
+        </translation>
     </message>
     <message id="labelLeaveWizardTitle">
         <source>Leave the wizard?</source>
@@ -994,6 +1018,266 @@
     <message id="labelStepHeader">
         <source>Step %1: %2</source>
         <translation>Paso %1: %2</translation>
+    </message>
+    <message id="errorCannotOpenFile">
+        <source>Cannot open the file %1: %2</source>
+        <translation>No se puede abrir el archivo %1: %2</translation>
+    </message>
+    <message id="errorCannotReadFile">
+        <source>Cannot read the file %1: %2</source>
+        <translation>No se puede leer el archivo %1: %2</translation>
+    </message>
+    <message id="errorCannotWriteFile">
+        <source>Cannot write the file %1: %2</source>
+        <translation>No se puede escribir el archivo %1: %2</translation>
+    </message>
+    <message id="errorCannotCreateFolder">
+        <source>Cannot create the folder %1</source>
+        <translation>No se puede crear la carpeta %1</translation>
+    </message>
+    <message id="errorNoSuchFile">
+        <source>The file %1 does not exist</source>
+        <translation>El archivo %1 no existe</translation>
+    </message>
+    <message id="errorNotReadableFile">
+        <source>%1 is not a file that can be read</source>
+        <translation>%1 no es un archivo que se pueda leer</translation>
+    </message>
+    <message id="errorNotReadableFolder">
+        <source>%1 is not a folder that can be read</source>
+        <translation>%1 no es una carpeta que se pueda leer</translation>
+    </message>
+    <message id="errorNoDataFolder">
+        <source>There is no folder where the program can keep its data</source>
+        <translation>No hay ninguna carpeta en la que el programa pueda guardar sus datos</translation>
+    </message>
+    <message id="errorRecentListDamaged">
+        <source>The list of recently opened NOLTs could not be read</source>
+        <translation>No se pudo leer la lista de NOLT abiertos recientemente</translation>
+    </message>
+    <message id="errorNoltHeaderDamaged">
+        <source>This file is not a NOLT, or its header is damaged</source>
+        <translation>Este archivo no es un NOLT o su encabezado está dañado</translation>
+    </message>
+    <message id="errorNoltHeaderTooLong">
+        <source>The title and details of this NOLT are too long to fit in its header</source>
+        <translation>El título y los datos de este NOLT son demasiado largos para caber en su encabezado</translation>
+    </message>
+    <message id="errorNoltTruncated">
+        <source>The NOLT file is incomplete: it ends before its content does</source>
+        <translation>El archivo NOLT está incompleto: termina antes que su contenido</translation>
+    </message>
+    <message id="errorNoltContentDamaged">
+        <source>The NOLT file is damaged: a file inside it cannot be decrypted</source>
+        <translation>El archivo NOLT está dañado: no se puede descifrar uno de los archivos que contiene</translation>
+    </message>
+    <message id="errorContentDigestMismatch">
+        <source>A file inside the NOLT does not match its registered SHA-256: the NOLT is damaged or was changed</source>
+        <translation>Un archivo del NOLT no coincide con su SHA-256 registrado: el NOLT está dañado o se ha modificado</translation>
+    </message>
+    <message id="errorNoltDoesNotMatchRegistered">
+        <source>This NOLT file does not match the one previously registered</source>
+        <translation>Este archivo NOLT no coincide con el que se registró anteriormente</translation>
+    </message>
+    <message id="errorUnusableKey">
+        <source>The server sent a key for this file that cannot be used</source>
+        <translation>El servidor ha enviado para este archivo una clave que no se puede usar</translation>
+    </message>
+    <message id="errorEncryptionFailed">
+        <source>The encryption or decryption failed</source>
+        <translation>Ha fallado el cifrado o el descifrado</translation>
+    </message>
+    <message id="errorDigestFailed">
+        <source>The SHA-256 checksum could not be computed</source>
+        <translation>No se pudo calcular la suma de comprobación SHA-256</translation>
+    </message>
+    <message id="errorCompressionFailed">
+        <source>The data could not be compressed</source>
+        <translation>No se pudieron comprimir los datos</translation>
+    </message>
+    <message id="errorRandomFailed">
+        <source>The system&apos;s secure random source failed</source>
+        <translation>Ha fallado la fuente segura de números aleatorios del sistema</translation>
+    </message>
+    <message id="errorCertificateFailed">
+        <source>The certificate could not be made</source>
+        <translation>No se pudo generar el certificado</translation>
+    </message>
+    <message id="errorThumbnailFailed">
+        <source>No thumbnail could be made of %1</source>
+        <translation>No se pudo generar una miniatura de %1</translation>
+    </message>
+    <message id="errorCancelled">
+        <source>Cancelled</source>
+        <translation>Cancelado</translation>
+    </message>
+    <message id="errorUnexpected">
+        <source>An unexpected error occurred: %1</source>
+        <translation>Se ha producido un error inesperado: %1</translation>
+    </message>
+    <message id="errorRequestFailed">
+        <source>The server could not be reached: %1</source>
+        <translation>No se pudo conectar con el servidor: %1</translation>
+    </message>
+    <message id="errorServerAnswered">
+        <source>%1. The server answered with status %2.</source>
+        <translation>%1. El servidor respondió con el código de estado %2.</translation>
+    </message>
+    <message id="errorServerStatus">
+        <source>The server answered with status %1.</source>
+        <translation>El servidor respondió con el código de estado %1.</translation>
+    </message>
+    <message id="errorUnreadableAnswer">
+        <source>The server&apos;s answer could not be read</source>
+        <translation>No se pudo leer la respuesta del servidor</translation>
+    </message>
+    <message id="errorUnreadableToken">
+        <source>The sign-in token from the server could not be read</source>
+        <translation>No se pudo leer el token de inicio de sesión enviado por el servidor</translation>
+    </message>
+    <message id="errorDownloadIncomplete">
+        <source>The download stopped after %1 of %2</source>
+        <translation>La descarga se interrumpió tras %1 de %2</translation>
+    </message>
+    <message id="errorDownloadFailed">
+        <source>The NOLT could not be downloaded: %1</source>
+        <translation>No se pudo descargar el NOLT: %1</translation>
+    </message>
+    <message id="errorActionSignIn">
+        <source>Could not sign in</source>
+        <translation>No se pudo iniciar sesión</translation>
+    </message>
+    <message id="errorActionPasswordReset">
+        <source>Could not start the password reset</source>
+        <translation>No se pudo iniciar el restablecimiento de la contraseña</translation>
+    </message>
+    <message id="errorActionLoadUser">
+        <source>Could not load the user</source>
+        <translation>No se pudo cargar el usuario</translation>
+    </message>
+    <message id="errorActionLoadOrganizations">
+        <source>Could not load your organizations</source>
+        <translation>No se pudieron cargar sus organizaciones</translation>
+    </message>
+    <message id="errorActionLoadPermissions">
+        <source>Could not load your permissions</source>
+        <translation>No se pudieron cargar sus permisos</translation>
+    </message>
+    <message id="errorActionLoadUsers">
+        <source>Could not load the organization&apos;s users</source>
+        <translation>No se pudieron cargar los usuarios de la organización</translation>
+    </message>
+    <message id="errorActionSaveUser">
+        <source>Could not save the user</source>
+        <translation>No se pudo guardar el usuario</translation>
+    </message>
+    <message id="errorActionLoadOrganizationLicenses">
+        <source>Could not load the organization&apos;s licenses</source>
+        <translation>No se pudieron cargar las licencias de la organización</translation>
+    </message>
+    <message id="errorActionRegisterNolt">
+        <source>Could not register the NOLT</source>
+        <translation>No se pudo registrar el NOLT</translation>
+    </message>
+    <message id="errorActionLoadNolt">
+        <source>Could not load the NOLT&apos;s details</source>
+        <translation>No se pudieron cargar los datos del NOLT</translation>
+    </message>
+    <message id="errorActionUpdateNolt">
+        <source>Could not update the NOLT</source>
+        <translation>No se pudo actualizar el NOLT</translation>
+    </message>
+    <message id="errorActionDeleteNolt">
+        <source>Could not delete the NOLT</source>
+        <translation>No se pudo eliminar el NOLT</translation>
+    </message>
+    <message id="errorActionLoadNolts">
+        <source>Could not load the NOLTs</source>
+        <translation>No se pudieron cargar los NOLT</translation>
+    </message>
+    <message id="errorActionLoadFiles">
+        <source>Could not load the files of the NOLT</source>
+        <translation>No se pudieron cargar los archivos del NOLT</translation>
+    </message>
+    <message id="errorActionUpdateFile">
+        <source>Could not update a file of the NOLT</source>
+        <translation>No se pudo actualizar un archivo del NOLT</translation>
+    </message>
+    <message id="errorActionLoadKey">
+        <source>Could not get the key of the file</source>
+        <translation>No se pudo obtener la clave del archivo</translation>
+    </message>
+    <message id="errorActionLoadLicenses">
+        <source>Could not load the NOLT&apos;s licenses</source>
+        <translation>No se pudieron cargar las licencias del NOLT</translation>
+    </message>
+    <message id="errorActionSetLicenses">
+        <source>Could not set the NOLT&apos;s licenses</source>
+        <translation>No se pudieron establecer las licencias del NOLT</translation>
+    </message>
+    <message id="errorActionSignLicense">
+        <source>Could not sign the license</source>
+        <translation>No se pudo firmar la licencia</translation>
+    </message>
+    <message id="errorActionLoadSharing">
+        <source>Could not load whom the NOLT is shared with</source>
+        <translation>No se pudo cargar con quién se comparte el NOLT</translation>
+    </message>
+    <message id="errorActionUpdateSharing">
+        <source>Could not change whom the NOLT is shared with</source>
+        <translation>No se pudo cambiar con quién se comparte el NOLT</translation>
+    </message>
+    <message id="errorActionLoadEvents">
+        <source>Could not load the events</source>
+        <translation>No se pudieron cargar los eventos</translation>
+    </message>
+    <message id="errorActionSendFeedback">
+        <source>Could not send the feedback</source>
+        <translation>No se pudieron enviar los comentarios</translation>
+    </message>
+    <message id="errorActionStartUpload">
+        <source>Could not start the upload</source>
+        <translation>No se pudo iniciar la subida</translation>
+    </message>
+    <message id="errorActionUpload">
+        <source>Could not upload the NOLT file</source>
+        <translation>No se pudo subir el archivo NOLT</translation>
+    </message>
+    <message id="errorActionRegisterUpload">
+        <source>Could not register the uploaded NOLT file</source>
+        <translation>No se pudo registrar el archivo NOLT subido</translation>
+    </message>
+    <message id="errorActionStartDownload">
+        <source>Could not start the download</source>
+        <translation>No se pudo iniciar la descarga</translation>
+    </message>
+    <message id="errorActionDownload">
+        <source>Could not download the NOLT</source>
+        <translation>No se pudo descargar el NOLT</translation>
+    </message>
+    <message id="labelCompletedSucessfully">
+        <source>completed successfully!</source>
+        <translation>se ha completado correctamente.</translation>
+    </message>
+    <message id="labelDownload">
+        <source>Download</source>
+        <translation>Descargar</translation>
+    </message>
+    <message id="labelDownloadProcessStarted">
+        <source>Download process started. We will notify you when it&apos;s downloaded</source>
+        <translation>Se ha iniciado la descarga. Le avisaremos cuando haya terminado</translation>
+    </message>
+    <message id="labelView">
+        <source>View</source>
+        <translation>Ver</translation>
+    </message>
+    <message id="labelWhoCanSee">
+        <source>Who can see</source>
+        <translation>Quién puede verlo</translation>
+    </message>
+    <message id="labelErrorWithText">
+        <source>Error: %1</source>
+        <translation>Error: %1</translation>
     </message>
 </context>
 </TS>

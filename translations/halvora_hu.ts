@@ -1,6 +1,6 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
-<TS version="2.1" language="hu">
+<TS version="2.1" language="hu" sourcelanguage="en">
 <context>
     <name></name>
     <message id="allTime">
@@ -104,7 +104,7 @@
         <translation>Felhasználási feltételek</translation>
     </message>
     <message id="labelconfirmDeleteNoltMessage">
-        <source>Your access to this NOLT™, along with all shared users' access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?</source>
+        <source>Your access to this NOLT™, along with all shared users&apos; access and information related to this NOLT™ will be permanently deleted. This action cannot be undone. Are you sure you want to proceed?</source>
         <translation>Az Ön hozzáférése ehhez a NOLT™-hoz, valamint minden megosztott felhasználó hozzáférése és a NOLT™-hoz kapcsolódó összes információ véglegesen törlődik. Ez a művelet nem vonható vissza. Biztosan folytatja?</translation>
     </message>
     <message id="labelContent">
@@ -200,7 +200,7 @@
         <translation>Letöltés</translation>
     </message>
     <message id="labelDownloadProcessStarted">
-        <source>Download process started. We will notify you when it's downloaded</source>
+        <source>Download process started. We will notify you when it&apos;s downloaded</source>
         <translation>A letöltés elindult. Értesítjük, amint befejeződött</translation>
     </message>
     <message id="labelEditNolt">
@@ -224,7 +224,7 @@
         <translation>Hiba</translation>
     </message>
     <message id="labelErrorNoltNotFound">
-        <source>NOLT not found or you don't have permissions to view it</source>
+        <source>NOLT not found or you don&apos;t have permissions to view it</source>
         <translation>A NOLT nem található, vagy nincs jogosultsága a megtekintéséhez</translation>
     </message>
     <message id="labelErrorNoltServerMismatch">
@@ -656,7 +656,7 @@
         <translation>NOLT feltöltése</translation>
     </message>
     <message id="labelUploadProcessStarted">
-        <source>Upload process started. We will notify you when it's uploaded</source>
+        <source>Upload process started. We will notify you when it&apos;s uploaded</source>
         <translation>A feltöltés elindult. Értesítjük, amint befejeződött</translation>
     </message>
     <message id="labelUserEmailRequired">
@@ -807,9 +807,12 @@
         <source>You are removing your own permission to manage users. You will no longer be able to open this page. Continue?</source>
         <translation>Eltávolítja a saját felhasználókezelési jogosultságát. Ezt az oldalt ezután nem tudja megnyitni. Folytatja?</translation>
     </message>
-    <message id="labelStarRating">
-        <source>%1 of 5 stars</source>
-        <translation>%1 / 5 csillag</translation>
+    <message id="labelStarRating" numerus="yes">
+        <source>%n of 5 star(s)</source>
+        <oldsource>%1 of 5 stars</oldsource>
+        <translation>
+            <numerusform>%n / 5 csillag</numerusform>
+        </translation>
     </message>
     <message id="labelFileNameEmpty">
         <source>Enter a file name</source>
@@ -835,9 +838,12 @@
         <source>%1 already exists. Do you want to replace it?</source>
         <translation>%1 már létezik. Lecseréli?</translation>
     </message>
-    <message id="labelAddingFiles">
-        <source>Adding files: %1</source>
-        <translation>Fájlok hozzáadása: %1</translation>
+    <message id="labelAddingFiles" numerus="yes">
+        <source>Adding files: %Ln</source>
+        <oldsource>Adding files: %1</oldsource>
+        <translation>
+            <numerusform>Fájlok hozzáadása: %Ln</numerusform>
+        </translation>
     </message>
     <message id="labelSaveFileAs">
         <source>Save file as...</source>
@@ -891,21 +897,30 @@
         <source>Refresh</source>
         <translation>Frissítés</translation>
     </message>
-    <message id="labelShowingOf">
-        <source>Showing %1 of %2</source>
-        <translation>%1 / %2 látható</translation>
+    <message id="labelShowingOf" numerus="yes">
+        <source>Showing %1 of %n</source>
+        <oldsource>Showing %1 of %2</oldsource>
+        <translation>
+            <numerusform>%1 / %n látható</numerusform>
+        </translation>
     </message>
     <message id="labelRetry">
         <source>Retry</source>
         <translation>Újra</translation>
     </message>
-    <message id="labelEventsLoaded">
-        <source>%1 events loaded</source>
-        <translation>%1 esemény betöltve</translation>
+    <message id="labelEventsLoaded" numerus="yes">
+        <source>%n event(s) loaded</source>
+        <oldsource>%1 events loaded</oldsource>
+        <translation>
+            <numerusform>%n esemény betöltve</numerusform>
+        </translation>
     </message>
-    <message id="labelEventsNotOnMap">
-        <source>%1 events are not on the map</source>
-        <translation>%1 esemény nincs a térképen</translation>
+    <message id="labelEventsNotOnMap" numerus="yes">
+        <source>%n event(s) not on the map</source>
+        <oldsource>%1 events are not on the map</oldsource>
+        <translation>
+            <numerusform>%n esemény nincs a térképen</numerusform>
+        </translation>
     </message>
     <message id="labelOfflineMap">
         <source>Offline map</source>
@@ -947,9 +962,12 @@
         <source>Remove all files from this NOLT?</source>
         <translation>Eltávolítja az összes fájlt ebből a NOLT-ból?</translation>
     </message>
-    <message id="labelFilesTotal">
-        <source>%1 files, %2 in total</source>
-        <translation>%1 fájl, összesen %2</translation>
+    <message id="labelFilesTotal" numerus="yes">
+        <source>%n file(s), %1 in total</source>
+        <oldsource>%1 files, %2 in total</oldsource>
+        <translation>
+            <numerusform>%n fájl, összesen %1</numerusform>
+        </translation>
     </message>
     <message id="labelLeaveWizardTitle">
         <source>Leave the wizard?</source>
@@ -986,6 +1004,274 @@
     <message id="labelStepHeader">
         <source>Step %1: %2</source>
         <translation>%1. lépés: %2</translation>
+    </message>
+    <message id="errorCannotOpenFile">
+        <source>Cannot open the file %1: %2</source>
+        <translation>Nem nyitható meg a fájl: %1 (%2)</translation>
+    </message>
+    <message id="errorCannotReadFile">
+        <source>Cannot read the file %1: %2</source>
+        <translation>Nem olvasható a fájl: %1 (%2)</translation>
+    </message>
+    <message id="errorCannotWriteFile">
+        <source>Cannot write the file %1: %2</source>
+        <translation>Nem írható a fájl: %1 (%2)</translation>
+    </message>
+    <message id="errorCannotCreateFolder">
+        <source>Cannot create the folder %1</source>
+        <translation>Nem hozható létre a mappa: %1</translation>
+    </message>
+    <message id="errorNoSuchFile">
+        <source>The file %1 does not exist</source>
+        <translation>A fájl nem létezik: %1</translation>
+    </message>
+    <message id="errorNotReadableFile">
+        <source>%1 is not a file that can be read</source>
+        <translation>Nem olvasható fájl: %1</translation>
+    </message>
+    <message id="errorNotReadableFolder">
+        <source>%1 is not a folder that can be read</source>
+        <translation>Nem olvasható mappa: %1</translation>
+    </message>
+    <message id="errorNoDataFolder">
+        <source>There is no folder where the program can keep its data</source>
+        <translation>Nincs olyan mappa, ahol a program tárolhatná az adatait</translation>
+    </message>
+    <message id="errorRecentListDamaged">
+        <source>The list of recently opened NOLTs could not be read</source>
+        <translation>A legutóbb megnyitott NOLT-ok listája nem olvasható</translation>
+    </message>
+    <message id="errorNoltHeaderDamaged">
+        <source>This file is not a NOLT, or its header is damaged</source>
+        <translation>Ez a fájl nem NOLT, vagy a fejléce sérült</translation>
+    </message>
+    <message id="errorNoltHeaderTooLong">
+        <source>The title and details of this NOLT are too long to fit in its header</source>
+        <translation>A NOLT címe és adatai túl hosszúak ahhoz, hogy elférjenek a fejlécében</translation>
+    </message>
+    <message id="errorNoltTruncated">
+        <source>The NOLT file is incomplete: it ends before its content does</source>
+        <translation>A NOLT-fájl hiányos: véget ér, mielőtt a tartalma befejeződne</translation>
+    </message>
+    <message id="errorNoltContentDamaged">
+        <source>The NOLT file is damaged: a file inside it cannot be decrypted</source>
+        <translation>A NOLT-fájl sérült: az egyik benne lévő fájl nem fejthető vissza</translation>
+    </message>
+    <message id="errorContentDigestMismatch">
+        <source>A file inside the NOLT does not match its registered SHA-256: the NOLT is damaged or was changed</source>
+        <translation>A NOLT egyik fájlja nem egyezik a nyilvántartott SHA-256 értékével: a NOLT sérült, vagy módosították</translation>
+    </message>
+    <message id="errorNoltDoesNotMatchRegistered">
+        <source>This NOLT file does not match the one previously registered</source>
+        <translation>Ez a NOLT-fájl nem egyezik a korábban regisztrálttal</translation>
+    </message>
+    <message id="errorUnusableKey">
+        <source>The server sent a key for this file that cannot be used</source>
+        <translation>A szerver ehhez a fájlhoz használhatatlan kulcsot küldött</translation>
+    </message>
+    <message id="errorEncryptionFailed">
+        <source>The encryption or decryption failed</source>
+        <translation>A titkosítás vagy a visszafejtés nem sikerült</translation>
+    </message>
+    <message id="errorDigestFailed">
+        <source>The SHA-256 checksum could not be computed</source>
+        <translation>Az SHA-256 ellenőrzőösszeg nem számítható ki</translation>
+    </message>
+    <message id="errorCompressionFailed">
+        <source>The data could not be compressed</source>
+        <translation>Az adatok nem tömöríthetők</translation>
+    </message>
+    <message id="errorRandomFailed">
+        <source>The system&apos;s secure random source failed</source>
+        <translation>A rendszer biztonságos véletlenszám-forrása hibát jelzett</translation>
+    </message>
+    <message id="errorCertificateFailed">
+        <source>The certificate could not be made</source>
+        <translation>A tanúsítvány nem készíthető el</translation>
+    </message>
+    <message id="errorThumbnailFailed">
+        <source>No thumbnail could be made of %1</source>
+        <translation>Nem készíthető bélyegkép ebből: %1</translation>
+    </message>
+    <message id="errorCancelled">
+        <source>Cancelled</source>
+        <translation>Megszakítva</translation>
+    </message>
+    <message id="errorUnexpected">
+        <source>An unexpected error occurred: %1</source>
+        <translation>Váratlan hiba történt: %1</translation>
+    </message>
+    <message id="errorRequestFailed">
+        <source>The server could not be reached: %1</source>
+        <translation>A szerver nem érhető el: %1</translation>
+    </message>
+    <message id="errorServerAnswered">
+        <source>%1. The server answered with status %2.</source>
+        <translation>%1. A szerver a következő állapotkóddal válaszolt: %2.</translation>
+    </message>
+    <message id="errorServerStatus">
+        <source>The server answered with status %1.</source>
+        <translation>A szerver a következő állapotkóddal válaszolt: %1.</translation>
+    </message>
+    <message id="errorUnreadableAnswer">
+        <source>The server&apos;s answer could not be read</source>
+        <translation>A szerver válasza nem olvasható</translation>
+    </message>
+    <message id="errorUnreadableToken">
+        <source>The sign-in token from the server could not be read</source>
+        <translation>A szervertől kapott bejelentkezési token nem olvasható</translation>
+    </message>
+    <message id="errorDownloadIncomplete">
+        <source>The download stopped after %1 of %2</source>
+        <translation>A letöltés megszakadt (%1 / %2)</translation>
+    </message>
+    <message id="errorDownloadFailed">
+        <source>The NOLT could not be downloaded: %1</source>
+        <translation>A NOLT letöltése nem sikerült: %1</translation>
+    </message>
+    <message id="errorActionSignIn">
+        <source>Could not sign in</source>
+        <translation>Nem sikerült bejelentkezni</translation>
+    </message>
+    <message id="errorActionPasswordReset">
+        <source>Could not start the password reset</source>
+        <translation>Nem sikerült elindítani a jelszó visszaállítását</translation>
+    </message>
+    <message id="errorActionLoadUser">
+        <source>Could not load the user</source>
+        <translation>Nem sikerült betölteni a felhasználót</translation>
+    </message>
+    <message id="errorActionLoadOrganizations">
+        <source>Could not load your organizations</source>
+        <translation>Nem sikerült betölteni a szervezeteit</translation>
+    </message>
+    <message id="errorActionLoadPermissions">
+        <source>Could not load your permissions</source>
+        <translation>Nem sikerült betölteni a jogosultságait</translation>
+    </message>
+    <message id="errorActionLoadUsers">
+        <source>Could not load the organization&apos;s users</source>
+        <translation>Nem sikerült betölteni a szervezet felhasználóit</translation>
+    </message>
+    <message id="errorActionSaveUser">
+        <source>Could not save the user</source>
+        <translation>Nem sikerült menteni a felhasználót</translation>
+    </message>
+    <message id="errorActionLoadOrganizationLicenses">
+        <source>Could not load the organization&apos;s licenses</source>
+        <translation>Nem sikerült betölteni a szervezet licenceit</translation>
+    </message>
+    <message id="errorActionRegisterNolt">
+        <source>Could not register the NOLT</source>
+        <translation>Nem sikerült regisztrálni a NOLT-ot</translation>
+    </message>
+    <message id="errorActionLoadNolt">
+        <source>Could not load the NOLT&apos;s details</source>
+        <translation>Nem sikerült betölteni a NOLT adatait</translation>
+    </message>
+    <message id="errorActionUpdateNolt">
+        <source>Could not update the NOLT</source>
+        <translation>Nem sikerült frissíteni a NOLT-ot</translation>
+    </message>
+    <message id="errorActionDeleteNolt">
+        <source>Could not delete the NOLT</source>
+        <translation>Nem sikerült törölni a NOLT-ot</translation>
+    </message>
+    <message id="errorActionLoadNolts">
+        <source>Could not load the NOLTs</source>
+        <translation>Nem sikerült betölteni a NOLT-okat</translation>
+    </message>
+    <message id="errorActionLoadFiles">
+        <source>Could not load the files of the NOLT</source>
+        <translation>Nem sikerült betölteni a NOLT fájljait</translation>
+    </message>
+    <message id="errorActionUpdateFile">
+        <source>Could not update a file of the NOLT</source>
+        <translation>Nem sikerült frissíteni a NOLT egyik fájlját</translation>
+    </message>
+    <message id="errorActionLoadKey">
+        <source>Could not get the key of the file</source>
+        <translation>Nem sikerült lekérni a fájl kulcsát</translation>
+    </message>
+    <message id="errorActionLoadLicenses">
+        <source>Could not load the NOLT&apos;s licenses</source>
+        <translation>Nem sikerült betölteni a NOLT licenceit</translation>
+    </message>
+    <message id="errorActionSetLicenses">
+        <source>Could not set the NOLT&apos;s licenses</source>
+        <translation>Nem sikerült beállítani a NOLT licenceit</translation>
+    </message>
+    <message id="errorActionSignLicense">
+        <source>Could not sign the license</source>
+        <translation>Nem sikerült aláírni a licencet</translation>
+    </message>
+    <message id="errorActionLoadSharing">
+        <source>Could not load whom the NOLT is shared with</source>
+        <translation>Nem sikerült betölteni, kikkel van megosztva a NOLT</translation>
+    </message>
+    <message id="errorActionUpdateSharing">
+        <source>Could not change whom the NOLT is shared with</source>
+        <translation>Nem sikerült módosítani, kikkel van megosztva a NOLT</translation>
+    </message>
+    <message id="errorActionLoadEvents">
+        <source>Could not load the events</source>
+        <translation>Nem sikerült betölteni az eseményeket</translation>
+    </message>
+    <message id="errorActionSendFeedback">
+        <source>Could not send the feedback</source>
+        <translation>Nem sikerült elküldeni a visszajelzést</translation>
+    </message>
+    <message id="errorActionStartUpload">
+        <source>Could not start the upload</source>
+        <translation>Nem sikerült elindítani a feltöltést</translation>
+    </message>
+    <message id="errorActionUpload">
+        <source>Could not upload the NOLT file</source>
+        <translation>Nem sikerült feltölteni a NOLT-fájlt</translation>
+    </message>
+    <message id="errorActionRegisterUpload">
+        <source>Could not register the uploaded NOLT file</source>
+        <translation>Nem sikerült regisztrálni a feltöltött NOLT-fájlt</translation>
+    </message>
+    <message id="errorActionStartDownload">
+        <source>Could not start the download</source>
+        <translation>Nem sikerült elindítani a letöltést</translation>
+    </message>
+    <message id="errorActionDownload">
+        <source>Could not download the NOLT</source>
+        <translation>Nem sikerült letölteni a NOLT-ot</translation>
+    </message>
+    <message id="labelAnd">
+        <source>and</source>
+        <translation>és</translation>
+    </message>
+    <message id="labelconfirmDeleteTitle">
+        <source>Confirmation</source>
+        <translation>Megerősítés</translation>
+    </message>
+    <message id="labelFeedbackRateYourExperience">
+        <source>How did we do? Rate your experience</source>
+        <translation>Hogyan teljesítettünk? Értékelje a tapasztalatait</translation>
+    </message>
+    <message id="labelFeedbackYourThoughts">
+        <source>We would love to hear your thoughts</source>
+        <translation>Kíváncsiak vagyunk a véleményére</translation>
+    </message>
+    <message id="labelGiveUsYourOpinion">
+        <source>Let us know how we&apos;re doing. Your opinion makes a difference</source>
+        <translation>Mondja el, hogyan teljesítünk. Az Ön véleménye számít</translation>
+    </message>
+    <message id="labelSignLicense">
+        <source>Sign</source>
+        <translation>Aláírás</translation>
+    </message>
+    <message id="labelSize">
+        <source>Size</source>
+        <translation>Méret</translation>
+    </message>
+    <message id="labelErrorWithText">
+        <source>Error: %1</source>
+        <translation>Hiba: %1</translation>
     </message>
 </context>
 </TS>

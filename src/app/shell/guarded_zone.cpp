@@ -91,7 +91,7 @@ QWidget *showErrorDialog(const QString &text) {
 
 void handleUncaughtError(std::exception_ptr error) noexcept {
     try {
-        showErrorDialog(errorText(error));
+        showErrorDialog(userErrorText(error).toString());
     } catch (...) {
         // Nothing more can be done without risking the program.
     }

@@ -350,7 +350,7 @@ void FeedbackPage::retranslate() {
         m_commentPrompt->setText(m_options.commentPrompt());
     }
     for (int index = 0; index < m_stars.size(); ++index) {
-        m_stars.at(index)->setAccessibleName(S::labelStarRating(QString::number(index + 1)));
+        m_stars.at(index)->setAccessibleName(S::labelStarRating(index + 1));
         m_stars.at(index)->setToolTip(m_stars.at(index)->accessibleName());
     }
     m_comment->setPlaceholderText(S::labelSayMore());

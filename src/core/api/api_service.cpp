@@ -5,6 +5,7 @@
 #include "diagnostics/platform_non_web.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "platform/navigator.h"
 #include "platform/preference_store.h"
 
@@ -205,7 +206,8 @@ QCoro::Task<ApiResponse> ApiService::_sendRequest(QString method, QUrl uri,
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() ||
         (reply->error() != QNetworkReply::NoError && !isStatusError(reply->error())))
-        throw GeneralError(QStringLiteral("Request failed: ") + reply->errorString());
+        throw GeneralError(QStringLiteral("Request failed: ") + reply->errorString(),
+                           ErrorTexts::requestFailed(reply->errorString()));
 
     ApiResponse response;
     response.statusCode = status.toInt();
@@ -219,10 +221,10 @@ QCoro::Task<ApiResponse> ApiService::_sendRequest(QString method, QUrl uri,
 
 QCoro::Task<ApiResponse> ApiService::_call(QString method, QString pathAndQuery,
                                            std::optional<QByteArray> body, QList<int> successCodes,
-                                           QString failureMessage) {
+                                           QString failureMessage, UserText failure) {
     const QUrl uri(m_baseUrl + pathAndQuery);
     ApiResponse response = co_await _sendRequest(method, uri, std::move(body));
     if (!successCodes.contains(response.statusCode))
-        throw ApiServiceException(response.statusCode, response.text(), failureMessage);
+        throw ApiServiceException(response.statusCode, response.text(), failureMessage, failure);
     co_return response;
 }

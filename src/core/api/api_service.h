@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/session_storage.h"
+#include "l10n/user_text.h"
 #include "models/b2_file_info_dto.h"
 #include "models/download_link_dto.h"
 #include "models/event_model.h"
@@ -167,10 +168,11 @@ signals:
 
 protected:
     // Sends `method` to base URL + `pathAndQuery` and answers the response when its status is
-    // one of `successCodes`; throws ApiServiceException(message, status, body) otherwise.
+    // one of `successCodes`; throws ApiServiceException(message, status, body) otherwise, which
+    // the user reads as `failure` (what could not be done) and the status.
     QCoro::Task<ApiResponse> _call(QString method, QString pathAndQuery,
                                    std::optional<QByteArray> body, QList<int> successCodes,
-                                   QString failureMessage);
+                                   QString failureMessage, UserText failure);
     // Applies the TLS trust and HTTP settings every request of this client shares.
     void prepare(QNetworkRequest &request) const;
     // Receives the body of a GET of `url` (an object-store link) chunk by chunk.

@@ -4,6 +4,7 @@
 #include "api/jwt_payload.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "models/add_licenses_dto.h"
 #include "models/login_response.h"
 #include "models/set_permissions_dto.h"
@@ -39,7 +40,8 @@ QString claim(const QJsonObject &claims, const QString &name) {
     if (value.isUndefined() || value.isNull())
         return {};
     if (!value.isString())
-        throw TypeError(QStringLiteral("The token's claim \"%1\" is not text").arg(name));
+        throw TypeError(QStringLiteral("The token's claim \"%1\" is not text").arg(name),
+                        ErrorTexts::unreadableToken());
     return value.toString();
 }
 
@@ -58,7 +60,7 @@ QCoro::Task<> ApiService::login(LoginRequest request) {
         request.toJson());
     if (response.statusCode != 200)
         throw ApiServiceException(response.statusCode, response.text(),
-                                  QStringLiteral("Failed to login"));
+                                  QStringLiteral("Failed to login"), ErrorTexts::actionSignIn());
 
     const QCborValue body = parseBody(response);
     const QCborMap map = body.toMap();
@@ -67,7 +69,8 @@ QCoro::Task<> ApiService::login(LoginRequest request) {
         return !value.isUndefined() && !value.isNull();
     };
     if (!body.isMap() || !present("jwt") || !present("user_id"))
-        throw GeneralError(QStringLiteral("Invalid response data: Missing required fields"));
+        throw GeneralError(QStringLiteral("Invalid response data: Missing required fields"),
+                           ErrorTexts::unreadableAnswer());
     const LoginResponse login = LoginResponse::fromJson(map);
 
     co_await m_session.save(QStringLiteral("token"), login.jwt);
@@ -106,14 +109,16 @@ QCoro::Task<> ApiService::logout() {
 QCoro::Task<ResetPasswordChallengeResponse> ApiService::requestPasswordResetChallenge() {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/auth/work-challenge"), std::nullopt, kOk,
-        QStringLiteral("Failed to request password reset challenge"));
+        QStringLiteral("Failed to request password reset challenge"),
+        ErrorTexts::actionPasswordReset());
     co_return readRecord<ResetPasswordChallengeResponse>(response);
 }
 
 QCoro::Task<UserDto> ApiService::getUserDetails(QString userId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/auth/users/") + pathSegment(userId),
-        std::nullopt, kOkOrNotFound, QStringLiteral("Failed to load user"));
+        std::nullopt, kOkOrNotFound, QStringLiteral("Failed to load user"),
+        ErrorTexts::actionLoadUser());
     if (response.statusCode == 404) {
         UserDto unknown;
         unknown.userId = userId;
@@ -123,9 +128,9 @@ QCoro::Task<UserDto> ApiService::getUserDetails(QString userId) {
 }
 
 QCoro::Task<PaginatedDto<OrgDto>> ApiService::getMyOrgs() {
-    const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/orgs?skip=0&limit=50"),
-                       std::nullopt, kOk, QStringLiteral("Failed to fetch Orgs"));
+    const ApiResponse response = co_await _call(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/orgs?skip=0&limit=50"), std::nullopt, kOk,
+        QStringLiteral("Failed to fetch Orgs"), ErrorTexts::actionLoadOrganizations());
     co_return readRecord<PaginatedDto<OrgDto>>(response);
 }
 
@@ -136,7 +141,8 @@ QCoro::Task<UserPermissionsDto> ApiService::getUserPermissions() {
         co_await _call(QStringLiteral("GET"),
                        QStringLiteral("/api/v1/orgs/%1/users/%2/permissions")
                            .arg(pathSegment(orgId), pathSegment(userId)),
-                       std::nullopt, kOk, QStringLiteral("Failed to load user permissions"));
+                       std::nullopt, kOk, QStringLiteral("Failed to load user permissions"),
+                       ErrorTexts::actionLoadPermissions());
     co_return readRecord<UserPermissionsDto>(response);
 }
 
@@ -144,7 +150,8 @@ QCoro::Task<QList<UserWithPermissionsDto>> ApiService::getOrgUsers() {
     const std::optional<QString> orgId = co_await getOrgId();
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/orgs/%1/users").arg(pathSegment(orgId)),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch org users"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch org users"),
+        ErrorTexts::actionLoadUsers());
     co_return readList<UserWithPermissionsDto>(response);
 }
 
@@ -156,7 +163,8 @@ QCoro::Task<> ApiService::addUser(QString userId, QStringList permissions, bool 
     co_await _call(
         QStringLiteral("PUT"),
         QStringLiteral("/api/v1/orgs/%1/users/%2").arg(pathSegment(orgId), pathSegment(userId)),
-        body.toJson(), kOk, QStringLiteral("Failed to register user in org"));
+        body.toJson(), kOk, QStringLiteral("Failed to register user in org"),
+        ErrorTexts::actionSaveUser());
 }
 
 // ---- Registration and catalogue.
@@ -166,50 +174,55 @@ QCoro::Task<PaginatedDto<LicenseDto>> ApiService::getOrgLicenses() {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"),
         QStringLiteral("/api/v1/orgs/%1/licenses?skip=0&limit=5000").arg(pathSegment(orgId)),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch org licenses"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch org licenses"),
+        ErrorTexts::actionLoadOrganizationLicenses());
     co_return readRecord<PaginatedDto<LicenseDto>>(response);
 }
 
 QCoro::Task<> ApiService::registerNolt(RegisterNoltDto nolt) {
     co_await _call(QStringLiteral("POST"), QStringLiteral("/api/v1/nolts/register"), nolt.toJson(),
-                   kOk, QStringLiteral("Failed to register NOLT"));
+                   kOk, QStringLiteral("Failed to register NOLT"),
+                   ErrorTexts::actionRegisterNolt());
 }
 
 QCoro::Task<GetNoltDto> ApiService::getNoltDetails(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId), std::nullopt,
-        kOk, QStringLiteral("Failed to load NOLT details"));
+        kOk, QStringLiteral("Failed to load NOLT details"), ErrorTexts::actionLoadNolt());
     co_return readRecord<GetNoltDto>(response);
 }
 
 QCoro::Task<> ApiService::updateNolt(UpdateNoltDto update, QString noltId) {
     co_await _call(QStringLiteral("PUT"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId),
-                   update.toJson(), kOk, QStringLiteral("Failed to update NOLT"));
+                   update.toJson(), kOk, QStringLiteral("Failed to update NOLT"),
+                   ErrorTexts::actionUpdateNolt());
 }
 
 QCoro::Task<> ApiService::deleteNolt(QString noltId) {
     co_await _call(QStringLiteral("DELETE"), QStringLiteral("/api/v1/nolts/") + pathSegment(noltId),
-                   std::nullopt, kOk, QStringLiteral("Failed to delete NOLT"));
+                   std::nullopt, kOk, QStringLiteral("Failed to delete NOLT"),
+                   ErrorTexts::actionDeleteNolt());
 }
 
 QCoro::Task<PaginatedDto<GetNoltDto>> ApiService::getOwnedNolts(qint64 skip) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/owned?skip=%1&limit=5").arg(skip),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch Nolts"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch Nolts"), ErrorTexts::actionLoadNolts());
     co_return readRecord<PaginatedDto<GetNoltDto>>(response);
 }
 
 QCoro::Task<PaginatedDto<GetNoltDto>> ApiService::getNoltsSharedWithMe(qint64 skip) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/shared?skip=%1&limit=10").arg(skip),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch Nolts"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch Nolts"), ErrorTexts::actionLoadNolts());
     co_return readRecord<PaginatedDto<GetNoltDto>>(response);
 }
 
 QCoro::Task<QList<ObjectInfoDto>> ApiService::getNoltObjects(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/%1/objects").arg(pathSegment(noltId)),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch NOLT objects"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch NOLT objects"),
+        ErrorTexts::actionLoadFiles());
     co_return readList<ObjectInfoDto>(response);
 }
 
@@ -218,7 +231,8 @@ QCoro::Task<> ApiService::updateNoltObject(UpdateObjectDto update, QString noltI
     co_await _call(QStringLiteral("PUT"),
                    QStringLiteral("/api/v1/nolts/%1/objects/%2")
                        .arg(pathSegment(noltId), pathSegment(objectId)),
-                   update.toJson(), kOk, QStringLiteral("Failed to update NOLT object"));
+                   update.toJson(), kOk, QStringLiteral("Failed to update NOLT object"),
+                   ErrorTexts::actionUpdateFile());
 }
 
 QCoro::Task<KeyResponseDto> ApiService::getObjectKey(QString noltId, QString objectId) {
@@ -226,14 +240,16 @@ QCoro::Task<KeyResponseDto> ApiService::getObjectKey(QString noltId, QString obj
         co_await _call(QStringLiteral("GET"),
                        QStringLiteral("/api/v1/nolts/%1/objects/%2/key")
                            .arg(pathSegment(noltId), pathSegment(objectId)),
-                       std::nullopt, kOk, QStringLiteral("Failed to fetch object key"));
+                       std::nullopt, kOk, QStringLiteral("Failed to fetch object key"),
+                       ErrorTexts::actionLoadKey());
     co_return readRecord<KeyResponseDto>(response);
 }
 
 QCoro::Task<QList<GetNoltLicenseDto>> ApiService::getNoltLicenses(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/%1/licenses").arg(pathSegment(noltId)),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch NOLT licenses"));
+        std::nullopt, kOk, QStringLiteral("Failed to fetch NOLT licenses"),
+        ErrorTexts::actionLoadLicenses());
     co_return readList<GetNoltLicenseDto>(response);
 }
 
@@ -242,7 +258,8 @@ QCoro::Task<> ApiService::addLicenses(QString noltId, QStringList licenseIds) {
     body.licenseIds = licenseIds;
     co_await _call(QStringLiteral("POST"),
                    QStringLiteral("/api/v1/nolts/%1/licenses").arg(pathSegment(noltId)),
-                   body.toJson(), kOk, QStringLiteral("Failed to set licenses"));
+                   body.toJson(), kOk, QStringLiteral("Failed to set licenses"),
+                   ErrorTexts::actionSetLicenses());
 }
 
 QCoro::Task<> ApiService::signLicense(QString noltId, QString licenseId, qint64 revision) {
@@ -250,28 +267,30 @@ QCoro::Task<> ApiService::signLicense(QString noltId, QString licenseId, qint64 
                    QStringLiteral("/api/v1/nolts/%1/licenses/%2/sign?revision=%3")
                        .arg(pathSegment(noltId), pathSegment(licenseId), QString::number(revision)),
                    QByteArrayLiteral("null"), kOkOrAccepted,
-                   QStringLiteral("Failed to sign the license"));
+                   QStringLiteral("Failed to sign the license"), ErrorTexts::actionSignLicense());
 }
 
 QCoro::Task<SharedWithDto> ApiService::getNoltOwners(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/%1/owners").arg(pathSegment(noltId)),
-        std::nullopt, kOk, QStringLiteral("Failed to get shared with"));
+        std::nullopt, kOk, QStringLiteral("Failed to get shared with"),
+        ErrorTexts::actionLoadSharing());
     co_return readRecord<SharedWithDto>(response);
 }
 
 QCoro::Task<SharedWithDto> ApiService::getSharedWith(QString noltId) {
-    const ApiResponse response =
-        co_await _call(QStringLiteral("GET"),
-                       QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)),
-                       std::nullopt, kOk, QStringLiteral("Failed to get shared with"));
+    const ApiResponse response = co_await _call(
+        QStringLiteral("GET"),
+        QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)), std::nullopt, kOk,
+        QStringLiteral("Failed to get shared with"), ErrorTexts::actionLoadSharing());
     co_return readRecord<SharedWithDto>(response);
 }
 
 QCoro::Task<> ApiService::updateSharedWith(UpdateSharedWithDto update, QString noltId) {
     co_await _call(QStringLiteral("POST"),
                    QStringLiteral("/api/v1/nolts/%1/shared_with").arg(pathSegment(noltId)),
-                   update.toJson(), kOk, QStringLiteral("Failed to update shared with"));
+                   update.toJson(), kOk, QStringLiteral("Failed to update shared with"),
+                   ErrorTexts::actionUpdateSharing());
 }
 
 QCoro::Task<PaginatedDto<EventModel>> ApiService::getNoltEvents(QString noltId) {
@@ -302,12 +321,14 @@ QCoro::Task<PaginatedDto<EventModel>> ApiService::getNoltEventsPage(QString nolt
     if (response.statusCode != 200) {
         printLine(QStringLiteral("API Error: %1").arg(response.statusCode));
         throw ApiServiceException(response.statusCode, response.text(),
-                                  QStringLiteral("Failed to fetch events"));
+                                  QStringLiteral("Failed to fetch events"),
+                                  ErrorTexts::actionLoadEvents());
     }
     co_return readRecord<PaginatedDto<EventModel>>(response);
 }
 
 QCoro::Task<> ApiService::submitFeedback(FeedbackModel feedback) {
     co_await _call(QStringLiteral("POST"), QStringLiteral("/api/v1/feedback"), feedback.toJson(),
-                   kOk, QStringLiteral("Failed to submit feedback"));
+                   kOk, QStringLiteral("Failed to submit feedback"),
+                   ErrorTexts::actionSendFeedback());
 }

@@ -4,6 +4,7 @@
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "jobs/background_task.h"
+#include "l10n/error_texts.h"
 #include "models/register_upload_dto.h"
 #include "models/wire_fields.h"
 #include "models/wire_json.h"
@@ -46,6 +47,18 @@ void report(const ProgressCallback &onProgress, double fraction) {
 const QList<int> kOk{200};
 const QString kDownloadFailed = QStringLiteral("Failed to download nolt");
 
+// What the user reads of a failed download: a refusal of the object store as it is, any other
+// failure (the network, the disk) after "The NOLT could not be downloaded".
+UserText downloadFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiServiceException &refused) {
+        return refused.userText();
+    } catch (...) {
+        return ErrorTexts::downloadFailed(userErrorText(error));
+    }
+}
+
 } // namespace
 
 QByteArray ApiService::objectStoreFileName(const QString &filePath) {
@@ -55,9 +68,9 @@ QByteArray ApiService::objectStoreFileName(const QString &filePath) {
 }
 
 QCoro::Task<UploadUrlResponseDto> ApiService::getUploadLink() {
-    const ApiResponse response =
-        co_await _call(QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/upload_link"), {}, kOk,
-                       QStringLiteral("Failed to get upload link"));
+    const ApiResponse response = co_await _call(
+        QStringLiteral("GET"), QStringLiteral("/api/v1/nolts/upload_link"), {}, kOk,
+        QStringLiteral("Failed to get upload link"), ErrorTexts::actionStartUpload());
     co_return wire::Record<UploadUrlResponseDto>::read({UploadUrlResponseDto::kRecordName, ""},
                                                        parseWireJson(response.text(true)));
 }
@@ -68,7 +81,8 @@ QCoro::Task<B2FileInfoDto> ApiService::_uploadFile(QString filePath, QString sha
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
         throw FileSystemError(
-            QStringLiteral("Cannot open file '%1': %2").arg(filePath, file->errorString()));
+            QStringLiteral("Cannot open file '%1': %2").arg(filePath, file->errorString()),
+            ErrorTexts::cannotOpenFile(filePath, file->errorString()));
     const qint64 total = file->size();
 
     QNetworkRequest request{QUrl(uploadLink.uploadUrl)};
@@ -96,12 +110,13 @@ QCoro::Task<B2FileInfoDto> ApiService::_uploadFile(QString filePath, QString sha
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() ||
         (reply->error() != QNetworkReply::NoError && !isStatusError(reply->error())))
-        throw GeneralError(reply->errorString());
+        throw GeneralError(reply->errorString(), ErrorTexts::requestFailed(reply->errorString()));
     if (!*complete)
         report(onUploadProgress, 1.0);
     if (status.toInt() != 200)
         throw ApiServiceException(status.toInt(), QString(),
-                                  QStringLiteral("Failed to upload file to B2"));
+                                  QStringLiteral("Failed to upload file to B2"),
+                                  ErrorTexts::actionUpload());
     const ApiResponse response{200, reply->rawHeader("Content-Type"), reply->readAll()};
     co_return wire::Record<B2FileInfoDto>::read({B2FileInfoDto::kRecordName, ""},
                                                 parseWireJson(response.text(true)));
@@ -117,14 +132,15 @@ QCoro::Task<> ApiService::uploadNolt(QString filePath, QString noltId, QString s
     body.sha1 = sha1;
     co_await _call(QStringLiteral("POST"),
                    QStringLiteral("/api/v1/nolts/%1/register_upload").arg(pathSegment(noltId)),
-                   body.toJson(), kOk, QStringLiteral("Failed to register upload file"));
+                   body.toJson(), kOk, QStringLiteral("Failed to register upload file"),
+                   ErrorTexts::actionRegisterUpload());
 }
 
 QCoro::Task<DownloadLinkDto> ApiService::getDownloadLink(QString noltId) {
     const ApiResponse response = co_await _call(
         QStringLiteral("GET"),
         QStringLiteral("/api/v1/nolts/%1/downloads/download_link").arg(pathSegment(noltId)), {},
-        kOk, QStringLiteral("Failed to get download link"));
+        kOk, QStringLiteral("Failed to get download link"), ErrorTexts::actionStartDownload());
     co_return wire::Record<DownloadLinkDto>::read({DownloadLinkDto::kRecordName, ""},
                                                   parseWireJson(response.text(true)));
 }
@@ -182,13 +198,15 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
         std::rethrow_exception(state->error);
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || (r->error() != QNetworkReply::NoError && !isStatusError(r->error())))
-        throw GeneralError(r->errorString());
+        throw GeneralError(r->errorString(), ErrorTexts::requestFailed(r->errorString()));
     if (status.toInt() != 200)
-        throw ApiServiceException(status.toInt(), QString(), kDownloadFailed);
+        throw ApiServiceException(status.toInt(), QString(), kDownloadFailed,
+                                  ErrorTexts::actionDownload());
     if (state->total > 0 && state->received != state->total)
         throw GeneralError(QStringLiteral("The download ended after %1 of %2 bytes")
                                .arg(state->received)
-                               .arg(state->total));
+                               .arg(state->total),
+                           ErrorTexts::downloadIncomplete(state->received, state->total));
     report(onProgress, 1.0);
     co_return state->received;
 }
@@ -211,7 +229,7 @@ QCoro::Task<QByteArray> ApiService::downloadNolt(QString noltId, ProgressCallbac
         error = std::current_exception();
     }
     if (error)
-        throw ApiServiceException(0, errorText(error), kDownloadFailed);
+        throw ApiServiceException(0, errorText(error), kDownloadFailed, downloadFailure(error));
     co_return content;
 }
 
@@ -226,15 +244,18 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
         try {
             if (!file->open())
                 throw FileSystemError(
-                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file->errorString()));
+                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file->errorString()),
+                    ErrorTexts::cannotWriteFile(targetPath, file->errorString()));
             // Named arguments, not temporaries inside the co_await (g++ 12 can destroy those
             // twice).
             const QUrl url(link.downloadUrl);
             const std::function<void(const QByteArray &)> sink =
                 [file, targetPath](const QByteArray &chunk) {
                     if (!file->write(chunk))
-                        throw FileSystemError(QStringLiteral("Cannot write '%1': %2")
-                                                  .arg(targetPath, file->errorString()));
+                        throw FileSystemError(
+                            QStringLiteral("Cannot write '%1': %2")
+                                .arg(targetPath, file->errorString()),
+                            ErrorTexts::cannotWriteFile(targetPath, file->errorString()));
                 };
             written = co_await _download(url, sink, onProgress, nullptr);
             // The last writes and the disk flush happen off this thread.
@@ -244,13 +265,14 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
             const bool committed = co_await runInBackground<bool>(std::move(commit));
             if (!committed)
                 throw FileSystemError(
-                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file->errorString()));
+                    QStringLiteral("Cannot write '%1': %2").arg(targetPath, file->errorString()),
+                    ErrorTexts::cannotWriteFile(targetPath, file->errorString()));
         } catch (...) {
             error = std::current_exception();
             file->cancel(); // the temporary file goes; the target stays as it was
         }
     }
     if (error)
-        throw ApiServiceException(0, errorText(error), kDownloadFailed);
+        throw ApiServiceException(0, errorText(error), kDownloadFailed, downloadFailure(error));
     co_return written;
 }

@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 
 #include <QCoroTimer>
 #include <QElapsedTimer>
@@ -24,7 +25,8 @@ public:
         , m_md(EVP_MD_fetch(nullptr, "SHA256", nullptr))
         , m_value(start.toUtf8()) {
         if (!m_ctx || !m_md)
-            throw GeneralError(QStringLiteral("SHA-256 is not available"));
+            throw GeneralError(QStringLiteral("SHA-256 is not available"),
+                               ErrorTexts::digestFailed());
     }
 
     void advance(qint64 steps) {
@@ -37,7 +39,7 @@ public:
             if (EVP_DigestInit_ex2(m_ctx.get(), m_md.get(), nullptr) != 1 ||
                 EVP_DigestUpdate(m_ctx.get(), data, size) != 1 ||
                 EVP_DigestFinal_ex(m_ctx.get(), digest.data(), &length) != 1 || length != 32)
-                throw GeneralError(QStringLiteral("SHA-256 failed"));
+                throw GeneralError(QStringLiteral("SHA-256 failed"), ErrorTexts::digestFailed());
             for (unsigned int b = 0; b < 32; ++b) {
                 m_hex[2 * b] = kHex[digest[b] >> 4];
                 m_hex[2 * b + 1] = kHex[digest[b] & 0x0f];

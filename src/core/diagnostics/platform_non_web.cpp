@@ -1,6 +1,7 @@
 #include "diagnostics/platform_non_web.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "platform/app_paths.h"
 
 #include <QDir>
@@ -19,19 +20,23 @@ QString logFilePath() {
 void appendLogEntry(const QString &text) {
     const QString dir = AppPaths::applicationSupportDir();
     if (dir.isEmpty())
-        throw FileSystemError(QStringLiteral("No application-support folder is available"));
+        throw FileSystemError(QStringLiteral("No application-support folder is available"),
+                              ErrorTexts::noDataFolder());
     if (!QDir().mkpath(dir))
-        throw FileSystemError(QStringLiteral("Cannot create folder %1").arg(dir));
+        throw FileSystemError(QStringLiteral("Cannot create folder %1").arg(dir),
+                              ErrorTexts::cannotCreateFolder(dir));
 
     QFile file(logFilePath());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         throw FileSystemError(
-            QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()));
+            QStringLiteral("Cannot open %1: %2").arg(file.fileName(), file.errorString()),
+            ErrorTexts::cannotOpenFile(file.fileName(), file.errorString()));
     QByteArray entry = text.toUtf8();
     entry.append('\n');
     if (file.write(entry) != entry.size() || !file.flush())
         throw FileSystemError(
-            QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()));
+            QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString()),
+            ErrorTexts::cannotWriteFile(file.fileName(), file.errorString()));
     file.close();
 }
 

@@ -1,6 +1,7 @@
 #include "documents/file_entry_builder.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -63,9 +64,11 @@ const QHash<QString, QString> &mimeTable() {
 qint64 readableFileSize(const QString &path) {
     const QFileInfo info(path);
     if (!info.exists())
-        throw FileSystemError(QStringLiteral("No such file: %1").arg(path));
+        throw FileSystemError(QStringLiteral("No such file: %1").arg(path),
+                              ErrorTexts::noSuchFile(path));
     if (!info.isFile() || !info.isReadable())
-        throw FileSystemError(QStringLiteral("Not a readable file: %1").arg(path));
+        throw FileSystemError(QStringLiteral("Not a readable file: %1").arg(path),
+                              ErrorTexts::notReadableFile(path));
     return info.size();
 }
 
@@ -203,7 +206,8 @@ void appendFolder(QList<FileModel> &out, UniqueNames &names, const QString &fold
                   AddProgress *progress) {
     const QFileInfo folderInfo(folder);
     if (!folderInfo.isDir() || !folderInfo.isReadable())
-        throw FileSystemError(QStringLiteral("Not a readable folder: %1").arg(folder));
+        throw FileSystemError(QStringLiteral("Not a readable folder: %1").arg(folder),
+                              ErrorTexts::notReadableFolder(folder));
     const QDir root(folderInfo.absoluteFilePath());
     // The whole listing is made before the first file is added.
     const QStringList listed = FileEntryBuilder::_listFilesRecursively(root.path());

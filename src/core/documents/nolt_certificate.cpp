@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "models/shared_with_dto.h"
 #include "models/wire_date_time.h"
 
@@ -48,7 +49,8 @@ QString robotoFamily() {
         return families.isEmpty() ? QString() : families.first();
     }();
     if (family.isEmpty())
-        throw GeneralError(QStringLiteral("The certificate's font could not be loaded"));
+        throw GeneralError(QStringLiteral("The certificate's font could not be loaded"),
+                           ErrorTexts::certificateFailed());
     return family;
 }
 
@@ -251,7 +253,8 @@ QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &o
                                   const QDateTime &generatedAt) {
     const QImage badge(QString::fromLatin1(kBadgeResource));
     if (badge.isNull())
-        throw GeneralError(QStringLiteral("The certificate's badge could not be loaded"));
+        throw GeneralError(QStringLiteral("The certificate's badge could not be loaded"),
+                           ErrorTexts::certificateFailed());
     robotoFamily(); // fails early when the font is missing
 
     QByteArray bytes;
@@ -268,7 +271,8 @@ QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &o
 
     QPainter painter;
     if (!painter.begin(&writer))
-        throw GeneralError(QStringLiteral("The certificate could not be written"));
+        throw GeneralError(QStringLiteral("The certificate could not be written"),
+                           ErrorTexts::certificateFailed());
     const QRectF page = writer.pageLayout().paintRectPixels(kResolution);
     const qreal width = page.width();
 
@@ -365,6 +369,7 @@ QByteArray NoltCertificate::build(const GetNoltDto &record, const QStringList &o
     drawQr(painter, qrArea, qrModules(verificationText(record)));
 
     if (!painter.end())
-        throw GeneralError(QStringLiteral("The certificate could not be written"));
+        throw GeneralError(QStringLiteral("The certificate could not be written"),
+                           ErrorTexts::certificateFailed());
     return bytes;
 }

@@ -1,6 +1,7 @@
 #include "documents/thumbnail_service.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 
 #include <QCoroFuture>
 #include <QFileInfo>
@@ -61,13 +62,15 @@ QImage ThumbnailService::imageThumbnailBlocking(const QString &path, int size) {
     const QSize stored = reader.size();
     if (!stored.isValid())
         throw FormatError(QStringLiteral("Cannot decode the image %1: %2")
-                              .arg(QFileInfo(path).fileName(), reader.errorString()));
+                              .arg(QFileInfo(path).fileName(), reader.errorString()),
+                          ErrorTexts::thumbnailFailed(QFileInfo(path).fileName()));
     // Decoded straight at the size shown: the codec scales while it reads.
     reader.setScaledSize(fittedSize(stored, size));
     QImage image = reader.read();
     if (image.isNull())
         throw FormatError(QStringLiteral("Cannot decode the image %1: %2")
-                              .arg(QFileInfo(path).fileName(), reader.errorString()));
+                              .arg(QFileInfo(path).fileName(), reader.errorString()),
+                          ErrorTexts::thumbnailFailed(QFileInfo(path).fileName()));
     return image;
 }
 
@@ -75,16 +78,19 @@ QImage ThumbnailService::pdfThumbnailBlocking(const QString &path, int size) {
     QPdfDocument document;
     const QPdfDocument::Error error = document.load(path);
     if (error != QPdfDocument::Error::None || document.pageCount() < 1)
-        throw FormatError(QStringLiteral("Cannot open the PDF %1").arg(QFileInfo(path).fileName()));
+        throw FormatError(QStringLiteral("Cannot open the PDF %1").arg(QFileInfo(path).fileName()),
+                          ErrorTexts::thumbnailFailed(QFileInfo(path).fileName()));
     const QSize target = fittedSize(document.pagePointSize(0), size);
     if (target.isEmpty())
         throw FormatError(
-            QStringLiteral("The PDF %1 has an empty first page").arg(QFileInfo(path).fileName()));
+            QStringLiteral("The PDF %1 has an empty first page").arg(QFileInfo(path).fileName()),
+            ErrorTexts::thumbnailFailed(QFileInfo(path).fileName()));
     const QImage page = document.render(0, target);
     document.close();
     if (page.isNull())
         throw FormatError(
-            QStringLiteral("Cannot render the PDF %1").arg(QFileInfo(path).fileName()));
+            QStringLiteral("Cannot render the PDF %1").arg(QFileInfo(path).fileName()),
+            ErrorTexts::thumbnailFailed(QFileInfo(path).fileName()));
     QImage onWhite(target, QImage::Format_RGB32);
     onWhite.fill(Qt::white);
     QPainter painter(&onWhite);

@@ -4,6 +4,7 @@
 #include "format/chunk_pool.h"
 #include "format/file_digest.h"
 #include "jobs/background_task.h"
+#include "l10n/error_texts.h"
 
 #include <QFile>
 
@@ -13,7 +14,8 @@ namespace {
 void openForReading(QFile &file) {
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileSystemError(
-            QStringLiteral("Cannot open file '%1': %2").arg(file.fileName(), file.errorString()));
+            QStringLiteral("Cannot open file '%1': %2").arg(file.fileName(), file.errorString()),
+            ErrorTexts::cannotOpenFile(file.fileName(), file.errorString()));
 }
 
 // Reads `file` to its end in blocks of the pool's size; the receiver may keep a shared copy.
@@ -24,7 +26,8 @@ void readBlocks(QFile &file, ChunkPool &pool, const std::function<void(QByteArra
         const qint64 n = file.read(ChunkPool::writable(block), blockSize);
         if (n < 0)
             throw FileSystemError(QStringLiteral("Cannot read file '%1': %2")
-                                      .arg(file.fileName(), file.errorString()));
+                                      .arg(file.fileName(), file.errorString()),
+                                  ErrorTexts::cannotReadFile(file.fileName(), file.errorString()));
         if (n == 0)
             return;
         if (n < blockSize)
@@ -87,7 +90,8 @@ QCoro::Task<> CryptoService::decryptFile(bool decompress, ChunkSource source, QB
 QByteArray CryptoService::_encryptChunk(const QByteArray &data, AesCbcCipher &cipher,
                                         const QByteArray &iv) {
     if (cipher.direction() != AesCbcCipher::Direction::encrypt)
-        throw ArgumentError(QStringLiteral("The cipher is not set up for encryption"));
+        throw ArgumentError(QStringLiteral("The cipher is not set up for encryption"),
+                            ErrorTexts::encryptionFailed());
     cipher.reset(iv);
     QByteArray out(data.size(), Qt::Uninitialized);
     cipher.process(data.constData(), out.data(), data.size());
@@ -97,7 +101,8 @@ QByteArray CryptoService::_encryptChunk(const QByteArray &data, AesCbcCipher &ci
 QByteArray CryptoService::_decryptChunk(const QByteArray &data, AesCbcCipher &cipher,
                                         const QByteArray &iv) {
     if (cipher.direction() != AesCbcCipher::Direction::decrypt)
-        throw ArgumentError(QStringLiteral("The cipher is not set up for decryption"));
+        throw ArgumentError(QStringLiteral("The cipher is not set up for decryption"),
+                            ErrorTexts::encryptionFailed());
     cipher.reset(iv);
     QByteArray out(data.size(), Qt::Uninitialized);
     cipher.process(data.constData(), out.data(), data.size());
@@ -144,7 +149,8 @@ QCoro::Task<QString> CryptoService::hashData(QByteArray bytes) const {
 QByteArray CryptoService::randomBytes(qsizetype count) {
     QByteArray out(count, Qt::Uninitialized);
     if (count > 0 && RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), int(count)) != 1)
-        throw GeneralError(QStringLiteral("The secure random source failed"));
+        throw GeneralError(QStringLiteral("The secure random source failed"),
+                           ErrorTexts::randomFailed());
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "exceptions/operation_cancelled.h"
 #include "format/chunk_pool.h"
 #include "jobs/background_task.h"
+#include "l10n/error_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +19,8 @@ QString hashBlocking(const QString &path, Digest::Algorithm algorithm, HashProgr
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw FileSystemError(
-            QStringLiteral("Cannot open file '%1': %2").arg(path, file.errorString()));
+            QStringLiteral("Cannot open file '%1': %2").arg(path, file.errorString()),
+            ErrorTexts::cannotOpenFile(path, file.errorString()));
     if (progress)
         progress->total = file.size();
     for (;;) {
@@ -28,7 +30,8 @@ QString hashBlocking(const QString &path, Digest::Algorithm algorithm, HashProgr
         const qint64 n = file.read(ChunkPool::writable(block), kBlockSize);
         if (n < 0)
             throw FileSystemError(
-                QStringLiteral("Cannot read file '%1': %2").arg(path, file.errorString()));
+                QStringLiteral("Cannot read file '%1': %2").arg(path, file.errorString()),
+                ErrorTexts::cannotReadFile(path, file.errorString()));
         if (n == 0)
             break;
         digest.update(QByteArrayView(block.constData(), qsizetype(n)));

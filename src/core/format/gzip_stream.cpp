@@ -1,6 +1,7 @@
 #include "format/gzip_stream.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 
 #include <zlib.h>
 
@@ -26,14 +27,16 @@ QByteArray deflateBlock(QByteArray input, QByteArray dictionary, bool last) {
     z_stream stream{};
     if (deflateInit2(&stream, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) !=
         Z_OK)
-        throw GeneralError(QStringLiteral("Cannot set up gzip compression"));
+        throw GeneralError(QStringLiteral("Cannot set up gzip compression"),
+                           ErrorTexts::compressionFailed());
     struct End {
         z_stream *s;
         ~End() { deflateEnd(s); }
     } end{&stream};
     if (!dictionary.isEmpty() &&
         deflateSetDictionary(&stream, in(dictionary), uInt(dictionary.size())) != Z_OK)
-        throw GeneralError(QStringLiteral("Cannot prime gzip compression"));
+        throw GeneralError(QStringLiteral("Cannot prime gzip compression"),
+                           ErrorTexts::compressionFailed());
     QByteArray out(qsizetype(deflateBound(&stream, uLong(input.size()))) + 64, Qt::Uninitialized);
     stream.next_in = in(input);
     stream.avail_in = uInt(input.size());
@@ -50,7 +53,8 @@ QByteArray deflateBlock(QByteArray input, QByteArray dictionary, bool last) {
             break;
         if (rc != Z_OK && rc != Z_BUF_ERROR)
             throw GeneralError(QStringLiteral("gzip compression failed: ") +
-                               zlibMessage(stream, rc));
+                                   zlibMessage(stream, rc),
+                               ErrorTexts::compressionFailed());
         if (!last && stream.avail_in == 0 && stream.avail_out != 0)
             break;
     }
@@ -71,7 +75,8 @@ GzipCompressor::GzipCompressor(ByteSink sink)
     *m_stream = z_stream{};
     if (deflateInit2(m_stream.get(), kLevel, Z_DEFLATED, kWindowBits + 16, kMemLevel,
                      Z_DEFAULT_STRATEGY) != Z_OK)
-        throw GeneralError(QStringLiteral("Cannot set up gzip compression"));
+        throw GeneralError(QStringLiteral("Cannot set up gzip compression"),
+                           ErrorTexts::compressionFailed());
     m_open = true;
 }
 
@@ -92,7 +97,8 @@ void GzipCompressor::run(int flush) {
             return;
         if (rc != Z_OK && rc != Z_BUF_ERROR)
             throw GeneralError(QStringLiteral("gzip compression failed: ") +
-                               zlibMessage(*m_stream, rc));
+                                   zlibMessage(*m_stream, rc),
+                               ErrorTexts::compressionFailed());
         if (flush == Z_NO_FLUSH && m_stream->avail_in == 0 && m_stream->avail_out != 0)
             return;
     }
@@ -182,7 +188,8 @@ GzipDecompressor::GzipDecompressor(ByteSink sink)
     , m_out(kOutSize, Qt::Uninitialized) {
     *m_stream = z_stream{};
     if (inflateInit2(m_stream.get(), kWindowBits + 16) != Z_OK)
-        throw GeneralError(QStringLiteral("Cannot set up gzip decompression"));
+        throw GeneralError(QStringLiteral("Cannot set up gzip decompression"),
+                           ErrorTexts::compressionFailed());
 }
 
 GzipDecompressor::~GzipDecompressor() {
@@ -210,7 +217,8 @@ void GzipDecompressor::update(QByteArrayView data) {
                 break;
             if (rc != Z_OK)
                 throw FormatError(QStringLiteral("Invalid gzip data: ") +
-                                  zlibMessage(*m_stream, rc));
+                                      zlibMessage(*m_stream, rc),
+                                  ErrorTexts::noltContentDamaged());
         }
         data = data.sliced(step);
     }
@@ -218,5 +226,6 @@ void GzipDecompressor::update(QByteArrayView data) {
 
 void GzipDecompressor::finish() {
     if (!m_ended)
-        throw FormatError(QStringLiteral("Invalid gzip data: unexpected end of stream"));
+        throw FormatError(QStringLiteral("Invalid gzip data: unexpected end of stream"),
+                          ErrorTexts::noltContentDamaged());
 }

@@ -3,6 +3,7 @@
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
 #include "jobs/background_task.h"
+#include "l10n/error_texts.h"
 #include "platform/save_file_stream.h"
 
 #include <QCoreApplication>
@@ -16,11 +17,13 @@ namespace {
 QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
     const auto it = key.encryptionParameters.constFind(name);
     if (it == key.encryptionParameters.cend())
-        throw FormatError(QStringLiteral("The object's key record has no \"%1\"").arg(name));
+        throw FormatError(QStringLiteral("The object's key record has no \"%1\"").arg(name),
+                          ErrorTexts::unusableKey());
     const auto decoded =
         QByteArray::fromBase64Encoding(it->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw FormatError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name));
+        throw FormatError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name),
+                          ErrorTexts::unusableKey());
     return *decoded;
 }
 
@@ -57,7 +60,8 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
     SaveFileStream out(targetPath);
     if (!out.open())
         throw FileSystemError(
-            QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
+            QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
+            ErrorTexts::cannotWriteFile(targetPath, out.errorString()));
     qint64 written = 0;
     try {
         decryptVerifiedBlocking(
@@ -65,7 +69,8 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
             [&](const QByteArray &plain) {
                 if (!out.write(plain))
                     throw FileSystemError(
-                        QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
+                        QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
+                        ErrorTexts::cannotWriteFile(targetPath, out.errorString()));
                 written += plain.size();
                 if (onWritten)
                     onWritten(written);
@@ -73,7 +78,8 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
             onProgress);
         if (!out.commit())
             throw FileSystemError(
-                QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()));
+                QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
+                ErrorTexts::cannotWriteFile(targetPath, out.errorString()));
     } catch (...) {
         out.cancel();
         throw;

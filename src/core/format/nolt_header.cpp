@@ -1,6 +1,7 @@
 #include "format/nolt_header.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "models/ordered_json.h"
 
 #include <QJsonDocument>
@@ -18,7 +19,8 @@ QString textOrDefault(const QJsonObject &map, const QString &key, const QString 
     if (value.isUndefined() || value.isNull())
         return fallback;
     if (!value.isString())
-        throw TypeError(QStringLiteral("NoltFileHeader: the value of \"%1\" is not text").arg(key));
+        throw TypeError(QStringLiteral("NoltFileHeader: the value of \"%1\" is not text").arg(key),
+                        ErrorTexts::noltHeaderDamaged());
     return value.toString();
 }
 
@@ -69,7 +71,8 @@ QByteArray NoltFileHeader::toBytes() const {
         // that fits is found by bisection instead of dropping one character at a time.
         if (encode(*this, QString()).size() > kSize)
             throw ArgumentError(
-                QStringLiteral("The NOLT header does not fit in %1 bytes").arg(kSize));
+                QStringLiteral("The NOLT header does not fit in %1 bytes").arg(kSize),
+                ErrorTexts::noltHeaderTooLong());
         qsizetype fits = 0;
         qsizetype tooLong = metadata.size();
         while (tooLong - fits > 1) {
@@ -87,7 +90,7 @@ QByteArray NoltFileHeader::toBytes() const {
 
 NoltFileHeader NoltFileHeader::parse(const QByteArray &bytes) {
     if (bytes.size() != kSize)
-        throw ArgumentError(QStringLiteral("Invalid Header"));
+        throw ArgumentError(QStringLiteral("Invalid Header"), ErrorTexts::noltHeaderDamaged());
 
     const QString decoded = QString::fromUtf8(bytes);
     QByteArray printable;
@@ -102,8 +105,10 @@ NoltFileHeader NoltFileHeader::parse(const QByteArray &bytes) {
     if (error.error != QJsonParseError::NoError)
         throw FormatError(QStringLiteral("Invalid JSON in NOLT header: %1 at offset %2")
                               .arg(error.errorString())
-                              .arg(error.offset));
+                              .arg(error.offset),
+                          ErrorTexts::noltHeaderDamaged());
     if (!document.isObject())
-        throw FormatError(QStringLiteral("The NOLT header is not a JSON object"));
+        throw FormatError(QStringLiteral("The NOLT header is not a JSON object"),
+                          ErrorTexts::noltHeaderDamaged());
     return fromJson(document.object());
 }

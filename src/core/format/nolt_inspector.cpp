@@ -1,6 +1,7 @@
 #include "format/nolt_inspector.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 
 #include <QFile>
 
@@ -9,15 +10,19 @@ NoltFileHeader NoltInspector::readHeader(const QString &path) {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw FileSystemError(
-                QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+                QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()),
+                ErrorTexts::cannotOpenFile(path, file.errorString()));
         const QByteArray block = file.read(NoltFileHeader::kSize);
         if (block.isNull() && file.error() != QFileDevice::NoError)
             throw FileSystemError(
-                QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+                QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()),
+                ErrorTexts::cannotReadFile(path, file.errorString()));
         return NoltFileHeader::parse(block);
     } catch (const std::exception &e) {
+        // The user reads what went wrong underneath: the file or its header.
         throw GeneralError(QStringLiteral("Error reading NOLT header file: ") +
-                           QString::fromUtf8(e.what()));
+                               QString::fromUtf8(e.what()),
+                           userErrorText(std::current_exception()));
     }
 }
 

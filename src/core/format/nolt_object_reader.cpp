@@ -5,6 +5,7 @@
 #include "format/chunk_pool.h"
 #include "format/nolt_header.h"
 #include "jobs/background_task.h"
+#include "l10n/error_texts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,8 +23,10 @@ ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, 
             return std::nullopt;
         if (!file->isOpen()) {
             if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered) || !file->seek(*position))
-                throw FileSystemError(QStringLiteral("Cannot open file '%1': %2")
-                                          .arg(file->fileName(), file->errorString()));
+                throw FileSystemError(
+                    QStringLiteral("Cannot open file '%1': %2")
+                        .arg(file->fileName(), file->errorString()),
+                    ErrorTexts::cannotOpenFile(file->fileName(), file->errorString()));
         }
         const qint64 want = std::min<qint64>(end - *position, CryptoService::kReadBlockSize);
         QByteArray block = want == pool->chunkSize()
@@ -31,8 +34,10 @@ ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, 
                                : QByteArray(qsizetype(want), Qt::Uninitialized);
         const qint64 n = file->read(ChunkPool::writable(block), want);
         if (n < 0)
-            throw FileSystemError(QStringLiteral("Cannot read file '%1': %2")
-                                      .arg(file->fileName(), file->errorString()));
+            throw FileSystemError(
+                QStringLiteral("Cannot read file '%1': %2")
+                    .arg(file->fileName(), file->errorString()),
+                ErrorTexts::cannotReadFile(file->fileName(), file->errorString()));
         if (n == 0) {
             *position = end;
             return std::nullopt;
@@ -49,15 +54,18 @@ void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &ob
                                        const std::function<void(double)> &onProgress) {
     if (object.offset < 0 || object.size < 0 ||
         object.offset > std::numeric_limits<qint64>::max() - NoltFileHeader::kSize - object.size)
-        throw FormatError(QStringLiteral("The object's byte range is invalid"));
+        throw FormatError(QStringLiteral("The object's byte range is invalid"),
+                          ErrorTexts::noltContentDamaged());
     const qint64 start = NoltFileHeader::kSize + object.offset;
     const qint64 end = start + object.size;
     // An empty object reads nothing, so it needs no file.
     const QFileInfo info(noltPath);
     if (object.size > 0 && !info.exists())
-        throw FileSystemError(QStringLiteral("Cannot open file '%1': no such file").arg(noltPath));
+        throw FileSystemError(QStringLiteral("Cannot open file '%1': no such file").arg(noltPath),
+                              ErrorTexts::noSuchFile(noltPath));
     if (object.size > 0 && info.size() < end)
-        throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
+        throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"),
+                                     ErrorTexts::noltTruncated());
 
     ObjectDecryptor::Options options;
     options.decompress = object.compressed;
@@ -74,7 +82,8 @@ void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &ob
             onProgress(double(fed) / double(object.size));
     });
     if (read != object.size) // the file shrank while it was read
-        throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"));
+        throw FileCorruptedException(QStringLiteral("the NOLT file is truncated"),
+                                     ErrorTexts::noltTruncated());
     decryptor.finish();
 }
 

@@ -4,6 +4,7 @@
 #include "format/nolt_header.h"
 #include "format/nolt_output_writer.h"
 #include "jobs/background_task.h"
+#include "l10n/error_texts.h"
 
 #include <QDateTime>
 
@@ -35,7 +36,8 @@ void NoltSealer::refuseOutputAmongInputs() const {
             throw ArgumentError(
                 QStringLiteral(
                     "The Nolt file cannot be written over '%1', one of the files being sealed")
-                    .arg(entry.localPath));
+                    .arg(entry.localPath),
+                ErrorTexts::outputIsInput(entry.localPath));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "format/crypto_service.h"
+#include "l10n/error_texts.h"
 
 #include <utility>
 
@@ -13,8 +14,8 @@ constexpr qsizetype kHeldBack =
 constexpr qsizetype kHashBatch = 256 * 1024;
 
 [[noreturn]] void throwDigestMismatch() {
-    throw FileCorruptedException(
-        QStringLiteral("the content does not match its registered digest"));
+    throw FileCorruptedException(QStringLiteral("the content does not match its registered digest"),
+                                 ErrorTexts::contentDigestMismatch());
 }
 } // namespace
 
@@ -216,7 +217,8 @@ QByteArray ObjectDecryptor::resolveLastPiece(const QByteArray &held) {
 
 void ObjectDecryptor::finish() {
     if (!m_partial.isEmpty())
-        throw FormatError(QStringLiteral("The encrypted data does not end on a 16-byte boundary"));
+        throw FormatError(QStringLiteral("The encrypted data does not end on a 16-byte boundary"),
+                          ErrorTexts::noltContentDamaged());
     const QByteArray held = std::exchange(m_held, QByteArray());
     QByteArray last;
     if (m_gunzip) {

@@ -7,6 +7,7 @@
 #include "format/nolt_file_extractor.h"
 #include "format/nolt_object_reader.h"
 #include "jobs/worker_channel.h"
+#include "l10n/error_texts.h"
 #include "local/local_nolt_index.h"
 #include "models/key_response_dto.h"
 #include "models/local_nolt_model.h"
@@ -156,12 +157,12 @@ void AsyncProcessor::complete(quint64 id, const QString &message) {
     showNotice(name, message);
 }
 
-void AsyncProcessor::fail(quint64 id, const QString &error) {
+void AsyncProcessor::fail(quint64 id, const UserText &reason) {
     m_lastProgressAnnouncement.remove(id);
     m_names.remove(id);
     if (AsyncJob *job = findJob(id)) {
         job->state = JobState::failed;
-        job->error = error;
+        job->error = reason;
         emit changed();
     }
 }
@@ -282,7 +283,7 @@ QCoro::Task<> AsyncProcessor::createNolt(QString label, QString noltId, QString 
         if (!self)
             co_return;
         m_sealingJobs.erase(id);
-        fail(id, errorText(error));
+        fail(id, userErrorText(error));
         logFailure(QStringLiteral("Failed creating NOLT"), error);
     }
 }
@@ -313,8 +314,9 @@ void AsyncProcessor::_processCreateNoltInWorker(NoltSealer::Input input, WorkerC
     } catch (...) {
         throttle.discard();
         channel->send(0.0);
-        channel->send(QVariant::fromValue(
-            WorkerFailure{errorText(std::current_exception()), currentStackTrace()}));
+        channel->send(QVariant::fromValue(WorkerFailure{errorText(std::current_exception()),
+                                                        currentStackTrace(),
+                                                        userErrorText(std::current_exception())}));
         channel->send(kFailed);
     }
 }
@@ -339,7 +341,7 @@ void AsyncProcessor::onSealingMessage(quint64 id, const QVariant &message) {
         closeChannel(id);
         const WorkerFailure failure = sealing->second.failure;
         m_sealingJobs.erase(sealing);
-        fail(id, failure.error);
+        fail(id, failure.reason);
         logFailure(QStringLiteral("Failed creating NOLT"), failure.error, failure.stackTrace);
     }
 }
@@ -369,7 +371,7 @@ QCoro::Task<> AsyncProcessor::_registerNolt(quint64 id, RegisterNoltDto record) 
         // The sealed file stays where it is; the job reports the failure instead of success.
         closeChannel(id);
         m_sealingJobs.erase(id);
-        fail(id, errorText(error));
+        fail(id, userErrorText(error));
         logFailure(QStringLiteral("Failed creating NOLT"), error);
         reportError(error);
         co_return;
@@ -412,7 +414,8 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
         // A missing file hashes to "": never a match, whatever was registered.
         if (sha256.isEmpty() || sha256.compare(expectedHash, Qt::CaseInsensitive) != 0)
             throw FileCorruptedException(
-                QStringLiteral("This NOLT file does not match the one previously registered"));
+                QStringLiteral("This NOLT file does not match the one previously registered"),
+                ErrorTexts::noltDoesNotMatchRegistered());
         const QString sha1 = co_await crypto.hashFileSha1(path);
         const UploadUrlResponseDto link = co_await api.getUploadLink();
         const ProgressCallback onProgress = [self, id](double fraction) {
@@ -424,7 +427,7 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        fail(id, errorText(error));
+        fail(id, userErrorText(error));
         logFailure(QStringLiteral("Failed upload NOLT in async processor"), error);
         if (self)
             emit self->uploadFinished(noltId, false);
@@ -495,7 +498,8 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
         target = downloadTargetPath(AppPaths::documentsDir(), noltId);
         const QString folder = QFileInfo(target).absolutePath();
         if (!QDir().mkpath(folder))
-            throw FileSystemError(QStringLiteral("Could not create the folder %1").arg(folder));
+            throw FileSystemError(QStringLiteral("Could not create the folder %1").arg(folder),
+                                  ErrorTexts::cannotCreateFolder(folder));
         // Written to a temporary file beside the target and renamed over it only when complete,
         // so a failed download leaves an earlier file in place.
         const ProgressCallback onProgress = [self, id](double fraction) {
@@ -509,7 +513,7 @@ QCoro::Task<> AsyncProcessor::runDownload(quint64 id, QString noltId, QString no
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        fail(id, errorText(error));
+        fail(id, userErrorText(error));
         const QString text = errorText(error);
         logFailure(text, text, currentStackTrace());
         if (self)
@@ -537,7 +541,8 @@ QCoro::Task<> AsyncProcessor::extractFileFromNolt(QString label, QString noltId,
         const auto &parameters = key.encryptionParameters;
         if (!parameters.contains(QStringLiteral("key")) ||
             !parameters.contains(QStringLiteral("iv")))
-            throw GeneralError(QStringLiteral("The object's key record holds no key or no vector"));
+            throw GeneralError(QStringLiteral("The object's key record holds no key or no vector"),
+                               ErrorTexts::unusableKey());
         ExtractionMessage message{noltPath, file, targetPath,
                                   parameters.value(QStringLiteral("key")),
                                   parameters.value(QStringLiteral("iv"))};
@@ -549,7 +554,7 @@ QCoro::Task<> AsyncProcessor::extractFileFromNolt(QString label, QString noltId,
         const std::exception_ptr error = std::current_exception();
         if (!self)
             co_return;
-        fail(id, errorText(error));
+        fail(id, userErrorText(error));
         logFailure(QStringLiteral("Failed extracting file from NOLT"), error);
     }
 }
@@ -577,8 +582,9 @@ void AsyncProcessor::_processExtractFileInWorker(ExtractionMessage message,
         channel->send(kCompleted);
     } catch (...) {
         throttle.discard();
-        channel->send(QVariant::fromValue(
-            WorkerFailure{errorText(std::current_exception()), currentStackTrace()}));
+        channel->send(QVariant::fromValue(WorkerFailure{errorText(std::current_exception()),
+                                                        currentStackTrace(),
+                                                        userErrorText(std::current_exception())}));
         channel->send(kFailed);
     }
 }
@@ -589,7 +595,7 @@ void AsyncProcessor::onExtractionMessage(quint64 id, const QVariant &message) {
     } else if (message.metaType() == QMetaType::fromType<WorkerFailure>()) {
         const WorkerFailure failure = message.value<WorkerFailure>();
         closeChannel(id);
-        fail(id, failure.error);
+        fail(id, failure.reason);
         logFailure(QStringLiteral("Failed extracting file from NOLT"), failure.error,
                    failure.stackTrace);
     } else if (message.typeId() == QMetaType::QString && message.toString() == kCompleted) {

@@ -106,8 +106,8 @@ private:
     void setState(quint64 id, JobState state);
     void setProgress(quint64 id, double progress, bool announceNow = false);
     void complete(quint64 id, const QString &message = {});
-    // The job becomes failed; `error` is the reason its row shows.
-    void fail(quint64 id, const QString &error);
+    // The job becomes failed; `reason` is what its row shows.
+    void fail(quint64 id, const UserText &reason);
     void showNotice(const QString &name, const QString &message);
     void reportError(std::exception_ptr error);
     void flushProgress();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "l10n/user_text.h"
+
 #include <QElapsedTimer>
 #include <QMetaType>
 #include <QMutex>
@@ -27,6 +29,7 @@ signals:
 struct WorkerFailure {
     QString error;
     QString stackTrace;
+    UserText reason; // what the user reads
 };
 Q_DECLARE_METATYPE(WorkerFailure)
 

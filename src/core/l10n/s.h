@@ -3,9 +3,9 @@
 #include <QString>
 #include <QStringList>
 
-// The message catalogue: one accessor per user text. Each accessor looks its id up
-// in the translators installed for the current language and falls back to the
-// English text it carries, so a language that lacks a message shows English.
+// The message catalogue: one accessor per user text. Each accessor looks its id up in the
+// translators installed for the current language and falls back to English, so a language that
+// lacks a message shows English. A text with a count takes the count and has plural forms.
 class S {
 public:
     static QString allTime();
@@ -209,7 +209,7 @@ public:
     static QString labelUserSavedListNotReloaded();
     static QString labelRemoveOwnManageUsers();
     // The feedback form.
-    static QString labelStarRating(const QString &argument);
+    static QString labelStarRating(int stars);
 
     // The shell's own texts.
     static QString labelPageOnItsWay();
@@ -228,7 +228,7 @@ public:
     static QString labelSaveNoltFile();
     static QString labelReplaceFileTitle();
     static QString labelReplaceFileQuestion(const QString &argument);
-    static QString labelAddingFiles(const QString &argument);
+    static QString labelAddingFiles(int count);
     static QString labelSaveFileAs();
     static QString labelCannotSaveOverOpenNolt();
     static QString labelFileTooLargeToView(const QString &argument);
@@ -244,11 +244,11 @@ public:
     static QString labelSortBy();
     static QString labelSortServerOrder();
     static QString labelRefresh();
-    static QString labelShowingOf(const QString &count, const QString &total);
+    static QString labelShowingOf(int shown, int total);
 
     // The creation wizard.
     static QString labelClearFilesQuestion();
-    static QString labelFilesTotal(const QString &count, const QString &size);
+    static QString labelFilesTotal(int count, const QString &size);
     static QString labelLeaveWizardTitle();
     static QString labelLeaveWizardQuestion();
     static QString labelLeave();
@@ -259,13 +259,10 @@ public:
     static QString labelOutputIsInput(const QString &path);
     static QString labelStepHeader(const QString &number, const QString &name);
 
-    // Every message id, in catalogue order.
-    static QStringList keys();
-    // The English text of a message id (with "%1" where the argument goes); empty when unknown.
     // Activity map.
     static QString labelRetry();
-    static QString labelEventsLoaded(const QString &argument);
-    static QString labelEventsNotOnMap(const QString &argument);
+    static QString labelEventsLoaded(int count);
+    static QString labelEventsNotOnMap(int count);
     static QString labelOfflineMap();
     static QString labelExport();
     static QString labelExportCsv();
@@ -276,9 +273,16 @@ public:
     static QString labelDigestVerified();
     static QString labelCheckingNolt(const QString &argument);
     static QString labelNoltServerOf(const QString &argument);
+    // "Error: " before an error's text.
+    static QString labelErrorWithText(const QString &text);
 
+    // Every message id, in catalogue order (error texts included).
+    static QStringList keys();
+    // The English text of a message id, with "%1" where an argument goes; a counted message gives
+    // its plural form, with "%n" where the count goes. Empty when the id is unknown.
     static QString englishText(const QString &key);
 
-    // Looks an id up; the English default is returned when no translator has the id.
-    static QString lookup(const char *id, const char *englishDefault);
+    // The text of an id in the language in force, "%n" replaced by the count when there is one;
+    // English when no translator has the id.
+    static QString lookup(const char *id, int count = -1);
 };

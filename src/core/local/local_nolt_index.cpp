@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "models/ordered_json.h"
 #include "platform/preference_store.h"
 
@@ -26,11 +27,13 @@ QList<LocalNoltModel> LocalNoltIndex::parseList(const QString &text) {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError || !document.isArray())
-        throw FormatError(QStringLiteral("The recently opened list is not a JSON array"));
+        throw FormatError(QStringLiteral("The recently opened list is not a JSON array"),
+                          ErrorTexts::recentListDamaged());
     QList<LocalNoltModel> list;
     for (const QJsonValue &item : document.array()) {
         if (!item.isObject())
-            throw FormatError(QStringLiteral("The recently opened list holds a non-object"));
+            throw FormatError(QStringLiteral("The recently opened list holds a non-object"),
+                              ErrorTexts::recentListDamaged());
         list.append(LocalNoltModel::fromJson(item.toObject()));
     }
     return list;

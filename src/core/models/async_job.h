@@ -1,5 +1,7 @@
 #pragma once
 
+#include "l10n/user_text.h"
+
 #include <QMetaType>
 #include <QString>
 
@@ -17,8 +19,8 @@ struct AsyncJob {
     JobState state = JobState::scheduled;
     // Whether the jobs page has shown the job.
     bool seen = false;
-    // Why a failed job failed (the error's text); empty otherwise.
-    QString error;
+    // Why a failed job failed, in the user's words; empty otherwise.
+    UserText error;
 
     bool isFinished() const { return state == JobState::completed || state == JobState::failed; }
 

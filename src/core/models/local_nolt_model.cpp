@@ -1,6 +1,7 @@
 #include "models/local_nolt_model.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 #include "models/ordered_json.h"
 
 namespace {
@@ -9,7 +10,8 @@ QString requiredString(const QJsonObject &object, const char *key) {
     const QJsonValue value = object.value(QLatin1String(key));
     if (!value.isString())
         throw FormatError(
-            QStringLiteral("Recently opened entry without text \"%1\"").arg(QLatin1String(key)));
+            QStringLiteral("Recently opened entry without text \"%1\"").arg(QLatin1String(key)),
+            ErrorTexts::recentListDamaged());
     return value.toString();
 }
 
@@ -33,7 +35,8 @@ LocalNoltModel LocalNoltModel::fromJson(const QJsonObject &object) {
     entry.lastTimeAccessed = parseTime(time);
     if (!entry.lastTimeAccessed.isValid())
         throw FormatError(
-            QStringLiteral("Recently opened entry with an invalid time \"%1\"").arg(time));
+            QStringLiteral("Recently opened entry with an invalid time \"%1\"").arg(time),
+            ErrorTexts::recentListDamaged());
     return entry;
 }
 

@@ -1,6 +1,7 @@
 #include "models/wire_json.h"
 
 #include "exceptions/halvora_exception.h"
+#include "l10n/error_texts.h"
 
 #include <QCborArray>
 #include <QCborMap>
@@ -69,7 +70,8 @@ public:
 
 private:
     [[noreturn]] void fail(const QString &what) const {
-        throw FormatError(QStringLiteral("Invalid JSON: %1 at offset %2").arg(what).arg(m_pos));
+        throw FormatError(QStringLiteral("Invalid JSON: %1 at offset %2").arg(what).arg(m_pos),
+                          ErrorTexts::unreadableAnswer());
     }
 
     bool atEnd() const { return m_pos >= m_text.size(); }

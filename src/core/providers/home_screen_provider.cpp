@@ -2,6 +2,7 @@
 
 #include "api/user_session_view.h"
 #include "build_info.h"
+#include "exceptions/halvora_exception.h"
 
 #include <QPointer>
 #include <exception>
@@ -39,7 +40,7 @@ void HomeScreenProvider::refreshUserData() {
         next.state = PendingValue<UserData>::State::Ready;
     } catch (const std::exception &error) {
         next.state = PendingValue<UserData>::State::Failed;
-        next.error = QString::fromUtf8(error.what());
+        next.error = userErrorText(std::current_exception());
     }
     m_userData = next;
     emit changed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "l10n/user_text.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -19,7 +21,7 @@ template <typename T> struct PendingValue {
     enum class State { Pending, Ready, Failed };
     State state = State::Pending;
     std::optional<T> value;
-    QString error;
+    UserText error; // why it failed, in the user's words
 };
 
 // State of the home screen that outlives pages and sign-ins: whether the drawer is

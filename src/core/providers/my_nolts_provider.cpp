@@ -4,6 +4,7 @@
 #include "documents/nolt_certificate.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "jobs/async_processor.h"
+#include "l10n/error_texts.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>
@@ -32,7 +33,8 @@ QCoro::Task<> MyNoltsProvider::uploadNolt(QString label, QString noltId, QString
     // A missing file digests to "": never the registered file, even against an empty digest.
     if (digest.isEmpty() || digest != expectedHash)
         throw FileCorruptedException(
-            QStringLiteral("This NOLT file does not match the one previously registered"));
+            QStringLiteral("This NOLT file does not match the one previously registered"),
+            ErrorTexts::noltDoesNotMatchRegistered());
     if (!self)
         co_return;
     m_uploadingNoltIds.append(noltId);

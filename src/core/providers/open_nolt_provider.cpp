@@ -154,7 +154,8 @@ QCoro::Task<> OpenNoltProvider::_openNoltFile(QString path) {
         try {
             header = co_await NoltInspector::fromFile(path);
         } catch (const std::exception &e) {
-            throw UnreadableHeader(QString::fromUtf8(e.what()));
+            throw UnreadableHeader(QString::fromUtf8(e.what()),
+                                   userErrorText(std::current_exception()));
         }
         if (superseded(opening))
             co_return;

@@ -1,6 +1,7 @@
 #include "providers/users_provider.h"
 
 #include "api/api_service.h"
+#include "l10n/error_texts.h"
 
 #include <QPointer>
 
@@ -46,7 +47,7 @@ QCoro::Task<> UsersProvider::saveUser(QString email, QStringList permissions, bo
     try {
         co_await self->fetchUsers();
     } catch (const std::exception &error) {
-        throw UsersReloadError(QString::fromUtf8(error.what()));
+        throw UsersReloadError(QString::fromUtf8(error.what()), ErrorTexts::usersNotReloaded());
     }
     if (self) {
         emit self->changed();

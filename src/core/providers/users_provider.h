@@ -14,8 +14,8 @@ class ApiService;
 // A change of a user that the server took, after which the list could not be fetched again.
 class UsersReloadError : public HalvoraException {
 public:
-    explicit UsersReloadError(const QString &message)
-        : HalvoraException(message) {}
+    UsersReloadError(const QString &message, UserText userText)
+        : HalvoraException(message, std::move(userText)) {}
     HALVORA_EXCEPTION_BOILERPLATE(UsersReloadError)
 };
 

@@ -1,6 +1,7 @@
 #include "screens/create_nolt/create_nolt_content.h"
 
 #include "api/api_service.h"
+#include "exceptions/halvora_exception.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
 #include "presentation/features_allowed_manager.h"
@@ -453,17 +454,17 @@ void CreateNoltContent::focusStep() {
 QCoro::Task<> CreateNoltContent::refreshUploadSlot(int generation) {
     QPointer<CreateNoltContent> self(this);
     m_uploadSlot->setCurrentIndex(1); // the busy indicator while the gate answers
-    QString error;
+    UserText error;
     bool allowed = false;
     try {
         allowed = co_await askGate(QStringLiteral("download_and_upload_nolt"));
-    } catch (const std::exception &failure) {
-        error = QString::fromUtf8(failure.what());
+    } catch (const std::exception &) {
+        error = userErrorText(std::current_exception());
     }
     if (!self || generation != self->m_uploadGeneration)
         co_return;
     if (!error.isEmpty()) {
-        self->m_uploadError->setText(QStringLiteral("Error: ") + error);
+        self->m_uploadError->setText(S::labelErrorWithText(error.toString()));
         self->m_uploadSlot->setCurrentWidget(self->m_uploadError);
     } else if (allowed && self->m_state.currentStep() == kLastStep && !self->editing()) {
         self->m_uploadSlot->setCurrentWidget(self->m_upload);

@@ -133,8 +133,8 @@ void SummaryStep::showTotals() {
     qint64 total = 0;
     for (const FileModel &file : m_state.files())
         total += file.size;
-    m_totals->setText(S::labelFilesTotal(QString::number(m_state.files().size()),
-                                         FileCardList::formatFileSize(total)));
+    m_totals->setText(
+        S::labelFilesTotal(int(m_state.files().size()), FileCardList::formatFileSize(total)));
 }
 
 void SummaryStep::changeEvent(QEvent *event) {

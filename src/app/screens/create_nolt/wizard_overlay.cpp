@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -41,7 +40,7 @@ WizardOverlay::WizardOverlay(QWidget *parent)
 
 void WizardOverlay::showAdding(bool adding, qint64 count) {
     m_shownCount = count;
-    m_count->setText(S::labelAddingFiles(QLocale().toString(count)));
+    m_count->setText(S::labelAddingFiles(int(count)));
     m_count->setVisible(adding);
     m_cancel->setText(S::labelCancel());
     m_cancel->setVisible(adding);

@@ -1,6 +1,7 @@
 #include "screens/dashboard/dashboard_content.h"
 
 #include "build_info.h"
+#include "exceptions/halvora_exception.h"
 #include "l10n/composed_texts.h"
 #include "l10n/s.h"
 #include "local/local_nolt_index.h"
@@ -90,10 +91,10 @@ void DashboardContent::redraw() {
         return;
     }
     if (userData.state == State::Failed || !userData.value) {
-        auto *message =
-            new QLabel(userData.state == State::Failed ? QStringLiteral("Error: ") + userData.error
-                                                       : S::labelNoDataAvailable(),
-                       body);
+        auto *message = new QLabel(userData.state == State::Failed
+                                       ? S::labelErrorWithText(userData.error.toString())
+                                       : S::labelNoDataAvailable(),
+                                   body);
         message->setObjectName(QStringLiteral("dashboardUserDataMessage"));
         message->setTextFormat(Qt::PlainText);
         message->setWordWrap(true);
@@ -150,19 +151,19 @@ void DashboardContent::renderRecommended() {
 QCoro::Task<> DashboardContent::loadRecent(int generation) {
     QPointer<DashboardContent> self(this);
     QList<LocalNoltModel> nolts;
-    QString failure;
+    UserText failure;
     bool failed = false;
     try {
         nolts = co_await ServiceRegistry::instance().get<LocalNoltIndex>().getTop5Nolts();
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         failed = true;
-        failure = QString::fromUtf8(error.what());
+        failure = userErrorText(std::current_exception());
     }
     if (!self || generation != self->m_generation || !self->m_recent) {
         co_return; // a newer drawing has taken over
     }
     if (failed) {
-        auto *error = new QLabel(QStringLiteral("Error: ") + failure, self->m_recent);
+        auto *error = new QLabel(S::labelErrorWithText(failure.toString()), self->m_recent);
         error->setObjectName(QStringLiteral("recentNoltsError"));
         error->setTextFormat(Qt::PlainText);
         error->setWordWrap(true);

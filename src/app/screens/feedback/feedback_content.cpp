@@ -1,6 +1,7 @@
 #include "screens/feedback/feedback_content.h"
 
 #include "diagnostics/feedback_factory.h"
+#include "exceptions/halvora_exception.h"
 #include "l10n/s.h"
 #include "router/app_router.h"
 #include "shell/guarded_zone.h"
@@ -21,12 +22,12 @@ QCoro::Task<> PendingFeedback::prepare(QPointer<PendingFeedback> self, FeedbackF
     const QString context;
     const QString flow = QStringLiteral("GeneralFeedback");
     std::shared_ptr<FeedbackModel> record;
-    QString error;
+    UserText error;
     try {
         record =
             std::make_shared<FeedbackModel>(co_await factory->createFeedbackModel(context, flow));
-    } catch (const std::exception &failure) {
-        error = QString::fromUtf8(failure.what());
+    } catch (const std::exception &) {
+        error = userErrorText(std::current_exception());
     }
     if (!self) {
         co_return;
@@ -57,7 +58,7 @@ void FeedbackContent::showState() {
         return;
     }
     if (m_pending->status() == PendingFeedback::Status::failed) {
-        auto *error = new QLabel(QStringLiteral("Error: ") + m_pending->error());
+        auto *error = new QLabel(S::labelErrorWithText(m_pending->error().toString()));
         error->setObjectName(QStringLiteral("feedbackError"));
         error->setTextFormat(Qt::PlainText);
         error->setWordWrap(true);

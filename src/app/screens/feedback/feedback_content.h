@@ -2,6 +2,8 @@
 
 #include "models/feedback_model.h"
 
+#include "l10n/user_text.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
@@ -28,7 +30,7 @@ public:
     // The record once ready (null before).
     std::shared_ptr<FeedbackModel> record() const { return m_record; }
     // What went wrong when preparing failed.
-    QString error() const { return m_error; }
+    UserText error() const { return m_error; }
 
 signals:
     // The record is ready or preparing it failed.
@@ -39,7 +41,7 @@ private:
 
     Status m_status = Status::pending;
     std::shared_ptr<FeedbackModel> m_record;
-    QString m_error;
+    UserText m_error;
 };
 
 // The page of "/feedback": the progress indicator while the record is prepared, "Error: " and

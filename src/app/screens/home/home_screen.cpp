@@ -1,5 +1,6 @@
 #include "screens/home/home_screen.h"
 
+#include "exceptions/halvora_exception.h"
 #include "jobs/async_processor.h"
 #include "l10n/s.h"
 #include "presentation/drawer_menu_manager.h"
@@ -239,7 +240,7 @@ void HomeScreen::buildUserBlock() {
         return;
     }
     if (data.state == State::Failed) {
-        auto *error = new QLabel(QStringLiteral("Error: ") + data.error, m_userBlock);
+        auto *error = new QLabel(S::labelErrorWithText(data.error.toString()), m_userBlock);
         error->setObjectName(QStringLiteral("userBlockError"));
         error->setWordWrap(true);
         layout->addWidget(error);
@@ -303,19 +304,19 @@ QCoro::Task<> HomeScreen::buildEntries(int generation) {
     QPointer<HomeScreen> self(this);
     const bool open = m_provider.isDrawerOpen();
     QList<DrawerItem> items;
-    QString failure;
+    UserText failure;
     bool failed = false;
     try {
         items = co_await m_menu->getdrawerItems(open);
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         failed = true;
-        failure = QString::fromUtf8(error.what());
+        failure = userErrorText(std::current_exception());
     }
     if (!self || generation != self->m_generation) {
         co_return; // a newer build has taken over
     }
     if (failed) {
-        self->showEntriesMessage(QStringLiteral("Error: ") + failure);
+        self->showEntriesMessage(S::labelErrorWithText(failure.toString()));
     } else if (items.isEmpty()) {
         self->showEntriesMessage(S::labelNoItemsAvailable());
     } else {

@@ -146,7 +146,7 @@ QString JobTile::stateLabel(JobState state) {
 }
 
 QString JobTile::reason() const {
-    return m_job.state == JobState::failed ? m_job.error.simplified() : QString();
+    return m_job.state == JobState::failed ? m_job.error.toString().simplified() : QString();
 }
 
 int JobTile::height(const QFont &font) const {

@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -298,8 +299,8 @@ void NoltLibraryView::takeChanges() {
 void NoltLibraryView::updateToolbar() {
     const qint64 total =
         m_provider.totalCount() >= 0 ? m_provider.totalCount() : qint64(m_provider.nolts().size());
-    m_showing->setText(S::labelShowingOf(QString::number(m_cards->records().size()),
-                                         QString::number(std::max<qint64>(total, 0))));
+    m_showing->setText(S::labelShowingOf(int(m_cards->records().size()),
+                                         int(std::clamp<qint64>(total, 0, INT_MAX))));
     placeShowing();
 }
 

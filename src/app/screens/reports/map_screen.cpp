@@ -169,7 +169,7 @@ void MapScreen::shownEventsChanged() {
 void MapScreen::shownEventsUpdated() {
     const int missing = m_state->notOnMapCount();
     m_notOnMap->setVisible(missing > 0);
-    m_notOnMap->setText(S::labelEventsNotOnMap(QString::number(missing)));
+    m_notOnMap->setText(S::labelEventsNotOnMap(missing));
     m_notOnMap->adjustSize();
     m_timelapse->refresh();
     layoutOverlays(false);
@@ -362,7 +362,7 @@ void MapScreen::retranslate() {
     QAction *geo = menu->addAction(S::labelExportGeoJson());
     geo->setObjectName(QStringLiteral("actionExportGeoJson"));
     connect(geo, &QAction::triggered, this, [this] { runGuarded(exportEvents(true)); });
-    m_notOnMap->setText(S::labelEventsNotOnMap(QString::number(m_state->notOnMapCount())));
+    m_notOnMap->setText(S::labelEventsNotOnMap(m_state->notOnMapCount()));
     updateAttribution();
     layoutOverlays(false);
 }

@@ -1,6 +1,7 @@
 #include "screens/reports/nolt_reports.h"
 
 #include "api/api_service.h"
+#include "exceptions/halvora_exception.h"
 #include "jobs/background_task.h"
 #include "l10n/s.h"
 #include "map/tile_loader.h"
@@ -102,7 +103,7 @@ void NoltReports::reload() {
 QCoro::Task<> NoltReports::load(int generation) {
     QPointer<NoltReports> self(this);
     m_state = Status::Loading;
-    showStatus(S::labelEventsLoaded(QStringLiteral("0")), true, false);
+    showStatus(S::labelEventsLoaded(0), true, false);
     // Pages are kept as they come: one long list growing here would copy itself on the way.
     QList<QList<EventModel>> pages;
     QList<ObjectInfoDto> objects;
@@ -120,7 +121,7 @@ QCoro::Task<> NoltReports::load(int generation) {
             m_loaded += int(page.data.size());
             pages.append(page.data);
             skip += kPageSize;
-            showStatus(S::labelEventsLoaded(QString::number(m_loaded)), true, false);
+            showStatus(S::labelEventsLoaded(m_loaded), true, false);
         }
         if (m_loaded == 0) {
             m_state = Status::Empty;
@@ -133,12 +134,12 @@ QCoro::Task<> NoltReports::load(int generation) {
         prepared = co_await prepareMap(std::move(pages), std::move(objects));
         if (!self || generation != m_generation)
             co_return;
-    } catch (const std::exception &error) {
+    } catch (const std::exception &) {
         if (!self || generation != m_generation)
             co_return;
         m_state = Status::Failed;
-        m_failure = QString::fromUtf8(error.what());
-        showStatus(S::labelError() + QLatin1Char(' ') + m_failure, false, true);
+        m_failure = userErrorText(std::current_exception());
+        showStatus(S::labelError() + QLatin1Char(' ') + m_failure.toString(), false, true);
         co_return;
     }
     {
@@ -206,10 +207,10 @@ void NoltReports::retranslate() {
     m_retry->setText(S::labelRetry());
     switch (m_state) {
     case Status::Loading:
-        m_statusText->setText(S::labelEventsLoaded(QString::number(m_loaded)));
+        m_statusText->setText(S::labelEventsLoaded(m_loaded));
         break;
     case Status::Failed:
-        m_statusText->setText(S::labelError() + QLatin1Char(' ') + m_failure);
+        m_statusText->setText(S::labelError() + QLatin1Char(' ') + m_failure.toString());
         break;
     case Status::Empty:
         m_statusText->setText(S::labelNoEventsAvailable());

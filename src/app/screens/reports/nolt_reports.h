@@ -1,5 +1,6 @@
 #pragma once
 
+#include "l10n/user_text.h"
 #include "models/event_model.h"
 #include "reports/color_scheme.h"
 
@@ -68,5 +69,5 @@ private:
     int m_generation = 0;
     int m_loaded = 0;
     enum class Status { Loading, Failed, Empty, Map } m_state = Status::Loading;
-    QString m_failure;
+    UserText m_failure; // why the events could not be shown
 };
