@@ -193,8 +193,11 @@ QString notFromCatalogue(QString text, const QStringList &names) {
     QStringList pieces = names;
     for (const QString &key : S::keys()) {
         const QByteArray id = key.toLatin1();
-        const QString message = S::lookup(id.constData(), "");
-        pieces.append(message.split(QRegularExpression(QStringLiteral("%\\d"))));
+        // A counted text in its singular and plural forms, split where the numbers go.
+        for (const int count : {-1, 1, 2}) {
+            const QString message = S::lookup(id.constData(), count);
+            pieces.append(message.split(QRegularExpression(QStringLiteral("%\\d|\\d+"))));
+        }
     }
     // Key names of shortcuts ("(F5)") are the same in every language.
     text.remove(QRegularExpression(QStringLiteral("\\(F\\d+\\)")));

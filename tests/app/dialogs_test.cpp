@@ -122,15 +122,16 @@ TEST_F(ShellFixture, OkDialogCompletesOnItsButtonAndSizesByContent) {
     EXPECT_EQ(textSize, QSize(800, 450));
 }
 
-TEST_F(ShellFixture, LanguageGapsShowEnglishInDialogs) {
+// Messages that once fell back to English in one language read in that language now.
+TEST_F(ShellFixture, FormerLanguageGapsReadInTheLanguageInDialogs) {
     go(QStringLiteral("/dashboard"));
     const struct {
         const char *language;
         QString (*title)();
         const char *expectedTitle;
         const char *expectedButton;
-    } cases[] = {{"hu", &S::labelconfirmDeleteTitle, "Confirmation", "Igen"},
-                 {"es", &S::labelDownload, "Download", "Sí"}};
+    } cases[] = {{"hu", &S::labelconfirmDeleteTitle, "Megerősítés", "Igen"},
+                 {"es", &S::labelDownload, "Descargar", "Sí"}};
     for (const auto &c : cases) {
         ServiceRegistry::instance().get<LanguageService>().setLanguage(c.language);
         QString title;

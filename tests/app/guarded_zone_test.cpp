@@ -2,6 +2,8 @@
 
 #include "diagnostics/platform_non_web.h"
 #include "exceptions/halvora_exception.h"
+#include "l10n/app_localization_delegate.h"
+#include "l10n/error_texts.h"
 
 #include <QCoroTimer>
 
@@ -29,8 +31,9 @@ TEST_F(ShellFixture, DetachedTaskErrorShowsTheErrorDialog) {
     QDialog *dialog = errorDialog(frame());
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("An Error Occurred"));
     EXPECT_TRUE(dialog->isModal());
+    // An error raised without a catalogue text reads as unexpected, with its English detail.
     EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("errorDialogText"))->text(),
-              QStringLiteral("Registration failed after sealing"));
+              QStringLiteral("An unexpected error occurred: Registration failed after sealing"));
     auto *ok = dialog->findChild<QPushButton *>(QStringLiteral("errorDialogOk"));
     EXPECT_EQ(ok->text(), QStringLiteral("OK"));
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -49,12 +52,30 @@ TEST_F(ShellFixture, ExceptionInAScreenActionShowsTheDialogAndTheProgramGoesOn) 
     QDialog *dialog = errorDialog(frame());
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QLabel *>(QStringLiteral("errorDialogText"))->text(),
-              QStringLiteral("slot failed"));
+              QStringLiteral("An unexpected error occurred: slot failed"));
     dialog->accept();
     settle();
     // Still working afterwards.
     go(QStringLiteral("/my-nolts"));
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/my-nolts"));
+}
+
+TEST_F(ShellFixture, TheErrorDialogShowsTheErrorsCatalogueTextInTheUsersLanguage) {
+    go(QStringLiteral("/dashboard"));
+    AppLocalizationDelegate::load(QStringLiteral("hu"));
+    runGuarded([] {
+        throw FileSystemError(QStringLiteral("Cannot create folder /srv/x"),
+                              ErrorTexts::cannotCreateFolder(QStringLiteral("/srv/x")));
+    });
+    settle();
+    QDialog *dialog = errorDialog(frame());
+    const QString shown =
+        dialog ? dialog->findChild<QLabel *>(QStringLiteral("errorDialogText"))->text() : QString();
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(shown, QStringLiteral("Nem hozható létre a mappa: /srv/x"));
+    dialog->accept();
+    settle();
 }
 
 TEST_F(ShellFixture, ErrorWithoutARootWindowShowsNothing) {

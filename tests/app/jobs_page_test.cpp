@@ -8,6 +8,8 @@
 #include "common/reference_server.h"
 #include "format/crypto_service.h"
 #include "jobs/async_processor.h"
+#include "l10n/app_localization_delegate.h"
+#include "l10n/error_texts.h"
 #include "l10n/s.h"
 #include "models/login_request.h"
 #include "presentation/theme_service.h"
@@ -96,6 +98,23 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{"infinite", job(8, JobState::inProgress, kInfinity), "Processing...", "100.0%",
                  1.0, false, ""}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(JobTileReason, AFailedRowSaysWhyInTheLanguageInForce) {
+    AsyncJob failed = job(1, JobState::failed, 0.2);
+    failed.error = ErrorTexts::noltDoesNotMatchRegistered();
+    const JobTile tile(failed);
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+    EXPECT_EQ(tile.reason(),
+              QStringLiteral("This NOLT file does not match the one previously registered"));
+    AppLocalizationDelegate::load(QStringLiteral("es"));
+    const QString spanish = tile.reason();
+    AppLocalizationDelegate::load(QStringLiteral("hu"));
+    const QString hungarian = tile.reason();
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+    EXPECT_EQ(spanish, QStringLiteral("Este archivo NOLT no coincide con el que se registró "
+                                      "anteriormente"));
+    EXPECT_EQ(hungarian, QStringLiteral("Ez a NOLT-fájl nem egyezik a korábban regisztrálttal"));
+}
 
 TEST(JobTileNames, LongNamesAreShortenedAndKeptWhole) {
     AsyncJob named = job(1, JobState::inProgress, 0.5);
@@ -192,7 +211,7 @@ TEST_F(JobsPageTest, OpeningMarksTheUnseenJobOnceAndTheBadgeGoes) {
     EXPECT_EQ(tile.job().name, QStringLiteral("NOLT Download - <i>Quarterly</i>"));
     EXPECT_EQ(tile.state(), QStringLiteral("Something went wrong!"));
     EXPECT_FALSE(tile.reason().isEmpty());
-    EXPECT_EQ(tile.reason(), processor().jobs().first().error.simplified());
+    EXPECT_EQ(tile.reason(), processor().jobs().first().error.toString().simplified());
 
     // Dismissing the last job leaves the empty text.
     clickDismiss(page, 0);

@@ -113,7 +113,7 @@ TEST_F(MapScreenTest, ShowsNothingForHalfASecondThenClustersAndCountsTheLostEven
     auto *lost = screen->findChild<QLabel *>(QStringLiteral("labelNotOnMap"));
     ASSERT_NE(lost, nullptr);
     EXPECT_TRUE(lost->isVisible());
-    EXPECT_EQ(lost->text(), QStringLiteral("1 events are not on the map"));
+    EXPECT_EQ(lost->text(), QStringLiteral("1 event is not on the map"));
 }
 
 TEST_F(MapScreenTest, ClusterOpensSheetsThenDetailsWithDefaultColoursAndLiteralMarkup) {

@@ -3,6 +3,7 @@
 #include "jobs_server_fixture.h"
 
 #include "exceptions/file_corrupted_exception.h"
+#include "l10n/app_localization_delegate.h"
 
 #include <algorithm>
 
@@ -96,6 +97,13 @@ TEST_F(AsyncProcessorJobs, RefusedRegistrationFailsTheJobKeepsTheFileAndReachesT
     const Created created = create(false);
     const AsyncJob job = waitForLastJob();
     EXPECT_EQ(job.state, JobState::failed);
+    // The row says what failed in the user's language.
+    AppLocalizationDelegate::load(QStringLiteral("es"));
+    const QString reason = job.error.toString();
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+    EXPECT_TRUE(reason.startsWith(QStringLiteral(
+        "No se pudo registrar el NOLT. El servidor respondió con el código de estado 4")))
+        << reason.toStdString();
     EXPECT_TRUE(m_notices.isEmpty());
     EXPECT_TRUE(QFile::exists(created.output));
     ASSERT_EQ(m_dialogErrors.size(), 1);

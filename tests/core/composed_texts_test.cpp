@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "¿Desea abrir el siguiente archivo: C:\\Nolts\\q3.nolt?"},
         ComposedCase{"hu", "Üdvözöljük, Ana. Örülünk, hogy itt van!",
                      "Elfogadom a következőket: Felhasználási feltételek, Adatvédelmi "
-                     "irányelvek and Felhasználói alaplicenc",
+                     "irányelvek és Felhasználói alaplicenc",
                      "Szeretné megnyitni a következő fájlt: C:\\Nolts\\q3.nolt?"}),
     [](const auto &info) { return std::string(info.param.language); });
 
