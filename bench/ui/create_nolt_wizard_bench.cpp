@@ -256,7 +256,7 @@ void BM_WizardSaveEdit(benchmark::State &run) {
         false, false));
     waitFor([&] { return processor.jobs().last().isFinished(); }, 600000);
     if (processor.jobs().last().state != JobState::completed) {
-        run.SkipWithError(processor.jobs().last().error.toStdString().c_str());
+        run.SkipWithError(processor.jobs().last().error.toString().toStdString().c_str());
         return;
     }
     state().resetForm();

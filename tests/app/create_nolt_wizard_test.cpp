@@ -167,7 +167,7 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }, kLoadedWait));
     settle();
     ASSERT_TRUE(waitForJobsToEnd());
-    ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toStdString();
+    ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toString().toStdString();
     EXPECT_EQ(lastJob()->name, "NOLT - Create - Quarterly <b>report</b>");
     EXPECT_TRUE(QFile::exists(m_dir.filePath("out/quarterly.nolt")));
 
@@ -231,7 +231,7 @@ TEST_F(CreateNoltWizard, CreateAndUploadEndsWithTheNoltHosted) {
     click(wizard, "createNoltUploadButton");
     ASSERT_EQ(m_handedOver.size(), 1);
     ASSERT_TRUE(waitForJobsToEnd());
-    ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toStdString();
+    ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toString().toStdString();
     EXPECT_EQ(lastJob()->name, "NOLT - Create & Upload - Hosted");
     EXPECT_TRUE(awaitTask(api().getNoltDetails(m_handedOver[0])).isHosted);
 }
