@@ -604,6 +604,23 @@ TEST_F(CreateNoltWizard, ALanguageChangeKeepsEveryEntry) {
     EXPECT_TRUE(state().descriptionPublic());
 }
 
+TEST_F(CreateNoltWizard, TheSummaryCountsOneFileInTheSingularOfEachLanguage) {
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    toSummary(wizard, QStringLiteral("Single"));
+    const struct {
+        const char *language;
+        const char *start;
+    } cases[] = {{"en", "1 file, "}, {"es", "1 archivo, "}, {"hu", "1 fájl, összesen "}};
+    for (const auto &c : cases) {
+        AppLocalizationDelegate::load(QString::fromLatin1(c.language));
+        settle();
+        const QString shown = in<QLabel>(wizard, "summaryTotals")->text();
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(c.start))) << shown.toStdString();
+    }
+    AppLocalizationDelegate::load(QStringLiteral("en"));
+}
+
 TEST_F(CreateNoltWizard, TheStepButtonsAreWholeAtTheMinimumSize) {
     signIn(kAdmin);
     frame().resize(800, 800);
