@@ -6,9 +6,11 @@
 // change announcements per second the job caused. The registration afterwards is pointed at a
 // closed local port, so it fails at once and the job ends; only the sealing phase is measured.
 //
-//   build/bench/halvora_bench --benchmark_filter=SealingJob
+//   build/bench/halvora_bench --benchmark_filter='SealingJob|ExtractionJob'
 #include "api/api_service.h"
 #include "api/in_memory_session_storage.h"
+#include "bench_probes.h"
+#include "common/fake_http_server.h"
 #include "jobs/async_processor.h"
 #include "local/local_nolt_index.h"
 #include "platform/app_paths.h"
@@ -18,6 +20,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -192,3 +197,90 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
 BENCHMARK(BM_SealingJobEventLoopStall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
+
+// The same for an extraction job: a Nolt of HALVORA_BENCH_SEAL_MIB MiB is sealed first (its
+// registration, with the object's key, goes to a small local server that keeps it and then
+// answers the key request), then the job processor extracts its file to disk while the 1 ms
+// timer runs. `max_stall_ms` is the longest gap between ticks beyond the interval.
+void BM_ExtractionJobEventLoopStall(benchmark::State &state) {
+    QTemporaryDir dir;
+    AppPaths::setOverride(AppPaths::Kind::ApplicationSupport, dir.filePath("support"));
+    const qint64 size = sealSizeBytes();
+    const QString input = dir.filePath("input.bin");
+    writeInput(input, size);
+
+    QJsonObject registered;
+    FakeHttpServer server([&registered](const FakeHttpServer::Request &request) {
+        FakeHttpServer::Answer answer;
+        answer.body = "{}";
+        if (request.path == "/api/v1/nolts/register") {
+            registered = QJsonDocument::fromJson(request.body)
+                             .object()
+                             .value(QStringLiteral("objects"))
+                             .toArray()
+                             .first()
+                             .toObject();
+        } else if (request.path.endsWith("/key")) {
+            QJsonObject key{{QStringLiteral("encryption_type"), QStringLiteral("AES256")},
+                            {QStringLiteral("encryption_parameters"),
+                             registered.value(QStringLiteral("encryption_parameters"))}};
+            answer.body = QJsonDocument(key).toJson(QJsonDocument::Compact);
+        }
+        return answer;
+    });
+    if (!server.listen())
+        qFatal("cannot listen");
+    SettingsPreferenceStore store(dir.filePath("settings.ini"));
+    InMemorySessionStorage session;
+    ApiService api(session, nullptr);
+    api.setServerUrl(server.url());
+    LocalNoltIndex index(api, store);
+    AsyncProcessor processor(api, CryptoService(), index);
+
+    FileModel file;
+    file.name = QStringLiteral("input.bin");
+    file.localPath = input;
+    file.size = size;
+    const QString nolt = dir.filePath("out.nolt");
+    QEventLoop loop;
+    const auto whenFinished = QObject::connect(&processor, &AsyncProcessor::changed, [&] {
+        const auto jobs = processor.jobs();
+        if (!jobs.isEmpty() && jobs.last().isFinished())
+            loop.quit();
+    });
+    processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.bench"),
+                         QStringLiteral("Bench"), {}, {file}, false, false, {}, nolt, {}, false,
+                         false);
+    loop.exec();
+    processor.dismissAll();
+    QFile::remove(input);
+
+    FileModel contained;
+    contained.name = QStringLiteral("extracted.bin");
+    contained.objectId = registered.value(QStringLiteral("object_id")).toString();
+    contained.offset = registered.value(QStringLiteral("offset")).toInteger();
+    contained.size = registered.value(QStringLiteral("length")).toInteger();
+    contained.hash = registered.value(QStringLiteral("hash")).toString();
+    contained.compressed = false;
+    for (auto _ : state) {
+        const QString target = dir.filePath("extracted.bin");
+        QElapsedTimer clock;
+        clock.start();
+        StallProbe probe;
+        processor.extractFileFromNolt(QStringLiteral("NOLT - Download"),
+                                      QStringLiteral("org.bench"), nolt, contained, target);
+        loop.exec();
+        const qint64 ns = clock.nsecsElapsed();
+        const auto jobs = processor.jobs();
+        state.counters["failed"] = jobs.last().state == JobState::failed ? 1 : 0;
+        state.counters["max_stall_ms"] = probe.worstMs();
+        state.counters["max_stall_cpu_ms"] = probe.cpuInWorstMs();
+        state.counters["extract_s"] = double(ns) / 1e9;
+        state.counters["MB_per_s"] = double(size) / 1e6 / (double(ns) / 1e9);
+        processor.dismissAll();
+        QFile::remove(target);
+    }
+    QObject::disconnect(whenFinished);
+    AppPaths::clearOverrides();
+}
+BENCHMARK(BM_ExtractionJobEventLoopStall)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

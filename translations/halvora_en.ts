@@ -1273,5 +1273,25 @@
         <source>Error: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="errorNotEnoughSpace">
+        <source>There is not enough free space in %1. Nothing was saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="errorChallengeTooLong">
+        <source>The server asked for more sign-in work than this program does. Ask your administrator to check the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="errorTooManyEvents">
+        <source>This NOLT has more than %1 events. Reading stopped there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="errorEventsRepeated">
+        <source>The server kept sending events it had already sent. Reading stopped.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="errorAnswerTooLarge">
+        <source>The server&apos;s answer is too large to be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1279,5 +1279,25 @@
         <source>Error: %1</source>
         <translation>Error: %1</translation>
     </message>
+    <message id="errorNotEnoughSpace">
+        <source>There is not enough free space in %1. Nothing was saved.</source>
+        <translation>No hay suficiente espacio libre en %1. No se guardó nada.</translation>
+    </message>
+    <message id="errorChallengeTooLong">
+        <source>The server asked for more sign-in work than this program does. Ask your administrator to check the server.</source>
+        <translation>El servidor pidió más trabajo de inicio de sesión del que este programa realiza. Pida a su administrador que revise el servidor.</translation>
+    </message>
+    <message id="errorTooManyEvents">
+        <source>This NOLT has more than %1 events. Reading stopped there.</source>
+        <translation>Este NOLT tiene más de %1 eventos. La lectura se detuvo allí.</translation>
+    </message>
+    <message id="errorEventsRepeated">
+        <source>The server kept sending events it had already sent. Reading stopped.</source>
+        <translation>El servidor siguió enviando eventos que ya había enviado. La lectura se detuvo.</translation>
+    </message>
+    <message id="errorAnswerTooLarge">
+        <source>The server&apos;s answer is too large to be read.</source>
+        <translation>La respuesta del servidor es demasiado grande para leerla.</translation>
+    </message>
 </context>
 </TS>

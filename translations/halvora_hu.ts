@@ -1273,5 +1273,25 @@
         <source>Error: %1</source>
         <translation>Hiba: %1</translation>
     </message>
+    <message id="errorNotEnoughSpace">
+        <source>There is not enough free space in %1. Nothing was saved.</source>
+        <translation>Nincs elég szabad hely itt: %1. Semmi sem lett mentve.</translation>
+    </message>
+    <message id="errorChallengeTooLong">
+        <source>The server asked for more sign-in work than this program does. Ask your administrator to check the server.</source>
+        <translation>A szerver több bejelentkezési munkát kért, mint amennyit ez a program elvégez. Kérje meg a rendszergazdát, hogy ellenőrizze a szervert.</translation>
+    </message>
+    <message id="errorTooManyEvents">
+        <source>This NOLT has more than %1 events. Reading stopped there.</source>
+        <translation>Ennek a NOLT-nak több mint %1 eseménye van. Az olvasás itt leállt.</translation>
+    </message>
+    <message id="errorEventsRepeated">
+        <source>The server kept sending events it had already sent. Reading stopped.</source>
+        <translation>A szerver újra és újra a már elküldött eseményeket küldte. Az olvasás leállt.</translation>
+    </message>
+    <message id="errorAnswerTooLarge">
+        <source>The server&apos;s answer is too large to be read.</source>
+        <translation>A szerver válasza túl nagy ahhoz, hogy beolvassuk.</translation>
+    </message>
 </context>
 </TS>

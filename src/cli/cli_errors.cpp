@@ -1,6 +1,7 @@
 #include "cli_errors.h"
 
 #include "exceptions/api_service_exception.h"
+#include "exceptions/download_failed_exception.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/server_mismatch_exception.h"
 
@@ -38,6 +39,11 @@ ExitStatus exitStatusFor(std::exception_ptr error) {
 QString errorMessageFor(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const DownloadFailedException &e) {
+        if (e.storeStatus() != 0)
+            return e.message() +
+                   QStringLiteral(" (the object store answered status %1)").arg(e.storeStatus());
+        return e.message() + QStringLiteral(": ") + oneLine(e.body());
     } catch (const ApiServiceException &e) {
         QString text = e.message() + QStringLiteral(" (status %1)").arg(e.statusCode());
         const QString body = oneLine(e.body());
@@ -48,6 +54,8 @@ QString errorMessageFor(std::exception_ptr error) {
         return e.message();
     } catch (const ServerMismatchException &) {
         return QStringLiteral("the Nolt belongs to another server");
+    } catch (const HalvoraException &e) {
+        return oneLine(e.text(), 1000); // all of it: what() ends at a NUL character
     } catch (const std::exception &e) {
         return oneLine(QString::fromUtf8(e.what()), 1000);
     } catch (...) {

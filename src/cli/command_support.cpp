@@ -6,7 +6,9 @@
 #include "documents/file_entry_builder.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "format/crypto_service.h"
 #include "format/nolt_inspector.h"
+#include "jobs/background_task.h"
 #include "models/ordered_json.h"
 
 #include <QCommandLineParser>
@@ -70,20 +72,54 @@ QCoro::Task<> checkServer(CommandContext context, NoltFileHeader header) {
                                  .arg(header.serverUrl.trimmed(), configured));
 }
 
-QCoro::Task<CheckedNolt> checkNolt(CommandContext context, QString path) {
+namespace {
+
+// Starts the whole file's SHA-256 on a thread of its own; "" when there is no file.
+std::shared_future<QString> startDigest(const QString &path) {
+    return std::async(
+               std::launch::async,
+               [path] { return CryptoService::hashFileBlocking(path, Digest::Algorithm::sha256); })
+        .share();
+}
+
+QCoro::Task<CheckedNolt> openingChecks(CommandContext context, QString path, bool waitForDigest) {
     ApiService &api = context.session->api();
     CheckedNolt nolt;
     nolt.path = path;
     nolt.header = co_await readHeader(path);
     co_await checkServer(context, nolt.header);
+    // Read while the server answers.
+    nolt.digest = startDigest(path);
     nolt.details = co_await api.getNoltDetails(nolt.header.noltId);
-    const QString digest = co_await context.session->crypto().hashFileSha256(path);
-    if (digest != nolt.details.hash)
-        throw IntegrityError(QStringLiteral(
-            "File corrupted: the file's SHA-256 is not the one registered for this Nolt"));
+    if (waitForDigest)
+        co_await requireDigestAsync(nolt);
     const std::optional<QString> userId = co_await api.getUserId();
     nolt.isCreator = userId && !userId->isEmpty() && *userId == nolt.details.createdBy;
     co_return nolt;
+}
+
+} // namespace
+
+QCoro::Task<bool> requireDigestAsync(const CheckedNolt &nolt) {
+    std::function<bool()> wait = [nolt] {
+        nolt.requireDigest();
+        return true;
+    };
+    return runInBackground<bool>(std::move(wait));
+}
+
+void CheckedNolt::requireDigest() const {
+    if (!digest.valid() || digest.get() != details.hash)
+        throw IntegrityError(QStringLiteral(
+            "File corrupted: the file's SHA-256 is not the one registered for this Nolt"));
+}
+
+QCoro::Task<CheckedNolt> checkNolt(CommandContext context, QString path) {
+    return openingChecks(std::move(context), std::move(path), true);
+}
+
+QCoro::Task<CheckedNolt> checkNoltWhileWorking(CommandContext context, QString path) {
+    return openingChecks(std::move(context), std::move(path), false);
 }
 
 QCoro::Task<> rethrowWithLicenceHint(CommandContext context, CheckedNolt nolt,

@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <future>
 
 class Console;
 
@@ -29,7 +30,17 @@ struct CheckedNolt {
     NoltFileHeader header;
     GetNoltDto details;
     bool isCreator = false;
+    // The whole file's SHA-256, worked out on a thread of its own from the start of the checks.
+    // checkNolt() waits for it; checkNoltWhileWorking() leaves it running, and the caller must
+    // call requireDigest() before anything it made becomes visible.
+    std::shared_future<QString> digest;
+
+    // Blocks until the digest is known; an IntegrityError when it is not the registered one.
+    void requireDigest() const;
 };
+
+// requireDigest() on a thread of the pool, awaited without blocking the event loop.
+QCoro::Task<bool> requireDigestAsync(const CheckedNolt &nolt);
 
 // Reads the header of `path`; a file that is not a Nolt is an IntegrityError.
 QCoro::Task<NoltFileHeader> readHeader(QString path);
@@ -37,6 +48,9 @@ QCoro::Task<NoltFileHeader> readHeader(QString path);
 QCoro::Task<> checkServer(CommandContext context, NoltFileHeader header);
 // The opening checks, in order: header, server, details, digest.
 QCoro::Task<CheckedNolt> checkNolt(CommandContext context, QString path);
+// The same without waiting for the digest, so that work on the file (an extraction into
+// temporary files) overlaps with it.
+QCoro::Task<CheckedNolt> checkNoltWhileWorking(CommandContext context, QString path);
 // Rethrows `error`, a refusal of the server, with a hint when the caller has licences of the
 // Nolt left to sign. The server decides who gets what; the client only explains.
 QCoro::Task<> rethrowWithLicenceHint(CommandContext context, CheckedNolt nolt,

@@ -376,15 +376,20 @@ QCoro::Task<> runLs(CommandContext context) {
 QCoro::Task<> runExtract(CommandContext context) {
     const QString noltPath = context.args.value(0);
     const QString targetRoot = context.parser->value(QStringLiteral("output"));
-    const CheckedNolt nolt = co_await checkNolt(context, noltPath);
+    // The whole file's digest is checked while the files are extracted: none of them replaces
+    // its target before the digest has proved right.
+    const CheckedNolt nolt = co_await checkNoltWhileWorking(context, noltPath);
     std::exception_ptr failure;
     try {
         co_await extractChecked(context, nolt, targetRoot);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure)
+    if (failure) {
+        // A file that is not the registered one explains any other failure of its content.
+        co_await requireDigestAsync(nolt);
         co_await rethrowWithLicenceHint(context, nolt, failure);
+    }
 }
 
 QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString targetRoot) {
@@ -417,20 +422,20 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
     QStringList targets;
     // Two files with the same folder and name: the later one gets a name of its own, as when
     // files are added to a new Nolt ("name(1).ext").
-    QHash<QString, QList<FileModel>> namesInFolder;
+    // The names taken so far in each folder: one set per folder keeps this linear however many
+    // files share a name.
+    QHash<QString, UniqueNames> namesInFolder;
     for (const FileModel &file : selected) {
         const QString target = safeTargetPath(root, file);
         const QString folder = QFileInfo(target).path();
-        QList<FileModel> &taken = namesInFolder[folder];
-        FileModel named = file;
-        named.name = FileEntryBuilder::getFinalName(
-            QFileInfo(target).fileName(), FileEntryBuilder::extensionPiece(file.name), taken);
-        taken.append(named);
-        if (named.name == QFileInfo(target).fileName()) {
+        const QString plainName = QFileInfo(target).fileName();
+        const QString name =
+            namesInFolder[folder].take(plainName, FileEntryBuilder::extensionPiece(file.name));
+        if (name == plainName) {
             targets.append(target);
             continue;
         }
-        targets.append(folder + QLatin1Char('/') + named.name);
+        targets.append(folder + QLatin1Char('/') + name);
         if (!context.quiet)
             context.console->err(
                 QStringLiteral("halvora: %1 is named like a file before it; written as %2")
@@ -457,10 +462,15 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
         const std::function<void(double)> onProgress = [&bar](double fraction) {
             bar.update(fraction);
         };
+        const std::function<void()> beforeSaving = [nolt] {
+            nolt.requireDigest();
+        };
         qint64 bytes = 0;
         try {
             bytes = co_await extractor.extractFileToPath(file, nolt.details.noltId, nolt.path,
-                                                         target, onProgress);
+                                                         target, onProgress, beforeSaving);
+        } catch (const KeyRecordError &error) {
+            throw IntegrityError(error.text());
         } catch (const FormatError &error) {
             throw damagedContent(error);
         }
@@ -475,6 +485,8 @@ QCoro::Task<> extractChecked(CommandContext context, CheckedNolt nolt, QString t
             context.console->out(target);
         }
     }
+    // Nothing is reported before the whole file has proved to be the registered one.
+    co_await requireDigestAsync(nolt);
     if (context.json)
         context.console->outJson(jsonArrayText(written));
 }
@@ -500,9 +512,11 @@ QCoro::Task<> catChecked(CommandContext context, CheckedNolt nolt) {
         throw GeneralError(
             QStringLiteral("extracting '%1' is not permitted").arg(insidePath(file)));
     const KeyResponseDto key = co_await api.getObjectKey(nolt.details.noltId, file.objectId);
-    const NoltObjectReader::Object object = NoltFileExtractor::objectFor(file, key);
     try {
+        const NoltObjectReader::Object object = NoltFileExtractor::objectFor(file, key);
         co_await streamContent(nolt.path, object, *context.console);
+    } catch (const KeyRecordError &error) {
+        throw IntegrityError(error.text());
     } catch (const FormatError &error) {
         throw damagedContent(error);
     }

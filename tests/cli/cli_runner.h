@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QEventLoop>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 
 // Runs the built `halvora` binary as a user would: its own home and settings folders (never the
 // real ones), no terminal on any stream, the given environment on top.
@@ -40,16 +42,36 @@ public:
     void unset(const QString &name) { m_environment.remove(name); }
     const QTemporaryDir &home() const { return m_home; }
 
+    static QString cliPath() { return QStringLiteral(HALVORA_CLI_PATH); }
+
     Result run(const QStringList &arguments, const QString &workingDirectory = {}) const {
+        return runProgram(cliPath(), arguments, workingDirectory, false);
+    }
+
+    // The same while this process's event loop runs, for a server that lives in this process.
+    Result runServing(const QStringList &arguments, const QString &workingDirectory = {}) const {
+        return runProgram(cliPath(), arguments, workingDirectory, true);
+    }
+
+    // Any program (a wrapper around the client) in the client's environment.
+    Result runProgram(const QString &program, const QStringList &arguments,
+                      const QString &workingDirectory, bool serving) const {
         QProcess process;
         process.setProcessEnvironment(m_environment);
         process.setStandardInputFile(QProcess::nullDevice());
         if (!workingDirectory.isEmpty())
             process.setWorkingDirectory(workingDirectory);
-        process.start(QStringLiteral(HALVORA_CLI_PATH), arguments);
+        process.start(program, arguments);
         Result result;
         if (!process.waitForStarted(10000))
             return result;
+        if (serving) {
+            QEventLoop loop;
+            QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+            QTimer::singleShot(120000, &loop, &QEventLoop::quit);
+            if (process.state() != QProcess::NotRunning)
+                loop.exec();
+        }
         process.waitForFinished(120000);
         result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         result.out = process.readAllStandardOutput();

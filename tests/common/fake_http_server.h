@@ -31,6 +31,8 @@ public:
         // Further header lines, e.g. "Cache-Control: max-age=60".
         QList<QByteArray> headers = {};
         int delayMilliseconds = 0;
+        // No Content-Length: the body ends where the connection closes.
+        bool endsWithClose = false;
     };
     using Handler = std::function<Answer(const Request &)>;
 
@@ -83,9 +85,10 @@ private:
         m_requests.append(request);
         const Answer answer = m_handler(request);
         QByteArray response = "HTTP/1.1 " + QByteArray::number(answer.status) +
-                              " X\r\nContent-Type: " + answer.contentType +
-                              "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                              "\r\nConnection: close\r\n";
+                              " X\r\nContent-Type: " + answer.contentType + "\r\n";
+        if (!answer.endsWithClose)
+            response += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+        response += "Connection: close\r\n";
         for (const QByteArray &header : answer.headers)
             response += header + "\r\n";
         response += "\r\n" + answer.body;

@@ -1,5 +1,6 @@
 #include "api/api_service.h"
 
+#include "api/answer_limits.h"
 #include "api/environment_proxy_factory.h"
 #include "build_info.h"
 #include "diagnostics/platform_non_web.h"
@@ -10,6 +11,7 @@
 #include "platform/preference_store.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -201,7 +203,32 @@ QCoro::Task<ApiResponse> ApiService::_sendRequest(QString method, QUrl uri,
     std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> owner(
         reply, [](QNetworkReply *r) { r->deleteLater(); });
     QPointer<ApiService> self(this);
-    co_await reply;
+    // The network layer keeps the whole answer in memory: one larger than any JSON answer may
+    // be is cut off as soon as its announced length or its received bytes say so.
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto refuse = [reply, tooLarge](qint64 bytes) {
+        if (bytes <= AnswerLimits::kMaxJsonAnswerBytes || *tooLarge)
+            return;
+        *tooLarge = true;
+        // Not from inside the reply's own signal; and not once it has ended meanwhile.
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (reply->isRunning())
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, refuse] {
+        refuse(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [refuse](qint64 received, qint64) { refuse(received); });
+    // Awaited as a one-time signal: an aborted reply may announce its end twice.
+    if (!reply->isFinished())
+        co_await qCoro(reply, &QNetworkReply::finished);
+    if (*tooLarge)
+        throw AnswerLimitError::answerTooLarge(method + QLatin1Char(' ') + uri.path());
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() ||

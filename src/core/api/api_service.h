@@ -122,7 +122,8 @@ public:
     QCoro::Task<SharedWithDto> getNoltOwners(QString noltId);
     QCoro::Task<SharedWithDto> getSharedWith(QString noltId);
     QCoro::Task<> updateSharedWith(UpdateSharedWithDto update, QString noltId);
-    // Every event of the Nolt, read in pages of 50 until an empty page.
+    // Every event of the Nolt, read in pages of 50 until an empty page. A page that brings
+    // nothing new and a history past AnswerLimits::kMaxEvents end it with AnswerLimitError.
     QCoro::Task<PaginatedDto<EventModel>> getNoltEvents(QString noltId);
     // One page of a Nolt's events (the report page reads page by page to show progress).
     QCoro::Task<PaginatedDto<EventModel>> getNoltEventsPage(QString noltId, qint64 skip,
@@ -152,7 +153,8 @@ public:
     static QByteArray objectStoreFileName(const QString &filePath);
 
     // Sends one request of the common shape: `body` is JSON text (absent is sent as null for
-    // POST and PUT). Transport failures throw GeneralError "Request failed: ...".
+    // POST and PUT). Transport failures throw GeneralError "Request failed: ..."; an answer
+    // larger than AnswerLimits::kMaxJsonAnswerBytes is cut off with AnswerLimitError.
     QCoro::Task<ApiResponse> _sendRequest(QString method, QUrl uri,
                                           std::optional<QByteArray> body = std::nullopt);
 

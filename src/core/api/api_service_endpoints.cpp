@@ -1,6 +1,7 @@
 // The endpoint operations of ApiService: each builds its path, sends it through the common
 // request shape and reads the answer into its record.
 #include "api/api_service.h"
+#include "api/event_page_guard.h"
 #include "api/jwt_payload.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/halvora_exception.h"
@@ -296,11 +297,12 @@ QCoro::Task<> ApiService::updateSharedWith(UpdateSharedWithDto update, QString n
 QCoro::Task<PaginatedDto<EventModel>> ApiService::getNoltEvents(QString noltId) {
     static constexpr int kLimit = 50;
     PaginatedDto<EventModel> result;
+    EventPageGuard guard;
     qint64 skip = 0;
     for (;;) {
         const auto page = co_await getNoltEventsPage(noltId, skip, kLimit);
         printLine(QStringLiteral("Fetched %1 events").arg(page.data.size()));
-        if (page.data.isEmpty()) {
+        if (!guard.accept(page.data, skip)) {
             printLine(QStringLiteral("No more events found. Stopping fetch."));
             printLine(QStringLiteral("Total events fetched: %1").arg(result.data.size()));
             co_return result;

@@ -2,6 +2,7 @@
 // each streamed so that a Nolt file never has to fit in memory.
 #include "api/api_service.h"
 #include "exceptions/api_service_exception.h"
+#include "exceptions/download_failed_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "jobs/background_task.h"
 #include "l10n/error_texts.h"
@@ -11,6 +12,7 @@
 #include "platform/save_file_stream.h"
 
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -189,7 +191,9 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
         }
     };
     connect(r, &QNetworkReply::readyRead, r, drain);
-    co_await r;
+    // Awaited as a one-time signal: an aborted reply may announce its end twice.
+    if (!r->isFinished())
+        co_await qCoro(r, &QNetworkReply::finished);
     disconnect(r, &QNetworkReply::readyRead, r, nullptr);
     if (!state->error && r->bytesAvailable() > 0)
         drain();
@@ -229,7 +233,7 @@ QCoro::Task<QByteArray> ApiService::downloadNolt(QString noltId, ProgressCallbac
         error = std::current_exception();
     }
     if (error)
-        throw ApiServiceException(0, errorText(error), kDownloadFailed, downloadFailure(error));
+        throw DownloadFailedException(error, kDownloadFailed, downloadFailure(error));
     co_return content;
 }
 
@@ -273,6 +277,6 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
         }
     }
     if (error)
-        throw ApiServiceException(0, errorText(error), kDownloadFailed, downloadFailure(error));
+        throw DownloadFailedException(error, kDownloadFailed, downloadFailure(error));
     co_return written;
 }

@@ -1,5 +1,6 @@
 #include "api/challenge_helper.h"
 
+#include "api/answer_limits.h"
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
 #include "l10n/error_texts.h"
@@ -78,7 +79,13 @@ QCoro::Task<QString> ChallengeHelper::requestAndResolveChallenge() {
     co_return co_await resolveChallenge(challenge.challenge, challenge.iterations);
 }
 
+void ChallengeHelper::refuseTooLong(qint64 iterations) {
+    if (iterations > AnswerLimits::kMaxChallengeIterations)
+        throw AnswerLimitError::challengeTooLong(iterations);
+}
+
 QString ChallengeHelper::resolveBlocking(const QString &challenge, qint64 iterations) {
+    refuseTooLong(iterations);
     Sha256HexChain chain(challenge);
     if (iterations > 0)
         chain.advance(iterations);
@@ -87,6 +94,7 @@ QString ChallengeHelper::resolveBlocking(const QString &challenge, qint64 iterat
 
 QCoro::Task<QString> ChallengeHelper::resolveChallenge(QString challenge, qint64 iterations,
                                                        std::chrono::microseconds slice) {
+    refuseTooLong(iterations);
     Sha256HexChain chain(challenge);
     const qint64 sliceNs = std::chrono::duration_cast<std::chrono::nanoseconds>(slice).count();
     // Steps between clock readings; adjusted so that one batch takes about a tenth of a slice.

@@ -17,6 +17,8 @@ public:
     // Asks the server for a challenge and answers the solved text.
     QCoro::Task<QString> requestAndResolveChallenge();
 
+    // Both throw AnswerLimitError, before any work, when `iterations` is above
+    // AnswerLimits::kMaxChallengeIterations.
     // Works through the chain on the calling thread in slices of about `slice`, returning to
     // the event loop between slices so that the interface stays responsive.
     static QCoro::Task<QString>
@@ -26,6 +28,8 @@ public:
     static QString resolveBlocking(const QString &challenge, qint64 iterations);
 
 private:
+    static void refuseTooLong(qint64 iterations);
+
     ApiService &m_api;
     CryptoService &m_crypto;
 };

@@ -5,6 +5,8 @@
 QString errorText(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const HalvoraException &exception) {
+        return exception.text(); // whole, also past a NUL character that what() stops at
     } catch (const std::exception &exception) {
         return QString::fromUtf8(exception.what());
     } catch (...) {

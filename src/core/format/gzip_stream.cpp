@@ -172,7 +172,9 @@ void ParallelGzipCompressor::submit(bool last) {
     m_pending.push_back(std::async(std::launch::async, deflateBlock, m_block, dictionary, last));
     m_previous = m_block;
     m_block = QByteArray();
-    while (qsizetype(m_pending.size()) > m_threads)
+    // One block more than there are threads: when a block finishes before the one ahead of it,
+    // its thread starts on the next at once instead of waiting for the one ahead to be taken.
+    while (qsizetype(m_pending.size()) > m_threads + 1)
         deliverFront();
 }
 

@@ -2,29 +2,40 @@
 
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
+#include "exceptions/not_enough_space_error.h"
 #include "jobs/background_task.h"
 #include "l10n/error_texts.h"
 #include "platform/save_file_stream.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QStorageInfo>
 
 #include <atomic>
 #include <memory>
 
 namespace {
 
-QByteArray decodeParameter(const KeyResponseDto &key, const QString &name) {
+QByteArray decodeParameter(const KeyResponseDto &key, const QString &name, qsizetype length) {
     const auto it = key.encryptionParameters.constFind(name);
     if (it == key.encryptionParameters.cend())
-        throw FormatError(QStringLiteral("The object's key record has no \"%1\"").arg(name),
-                          ErrorTexts::unusableKey());
+        throw KeyRecordError(QStringLiteral("The object's key record has no \"%1\"").arg(name));
     const auto decoded =
         QByteArray::fromBase64Encoding(it->toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
-        throw FormatError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name),
-                          ErrorTexts::unusableKey());
+        throw KeyRecordError(QStringLiteral("The object's \"%1\" is not valid base64").arg(name));
+    if (decoded.decoded.size() != length)
+        throw KeyRecordError(QStringLiteral("The object's \"%1\" is %2 bytes long, not %3")
+                                 .arg(name)
+                                 .arg(decoded.decoded.size())
+                                 .arg(length));
     return *decoded;
+}
+
+// The bytes free for this user in `folder`; -1 when the system does not tell.
+qint64 freeSpaceOf(const QString &folder) {
+    const QStorageInfo storage(folder);
+    return storage.isValid() && storage.isReady() ? storage.bytesAvailable() : -1;
 }
 
 } // namespace
@@ -39,8 +50,8 @@ NoltObjectReader::Object NoltFileExtractor::objectFor(const FileModel &file,
     object.offset = file.offset;
     object.size = file.size;
     object.compressed = file.compressed;
-    object.key = decodeParameter(key, QStringLiteral("key"));
-    object.iv = decodeParameter(key, QStringLiteral("iv"));
+    object.key = decodeParameter(key, QStringLiteral("key"), AesCbcCipher::kKeySize);
+    object.iv = decodeParameter(key, QStringLiteral("iv"), AesCbcCipher::kBlockSize);
     object.expectedSha256 = file.hash.toLower();
     return object;
 }
@@ -56,30 +67,58 @@ qint64 NoltFileExtractor::extractToFileBlocking(const QString &noltPath,
                                                 const NoltObjectReader::Object &object,
                                                 const QString &targetPath,
                                                 const std::function<void(double)> &onProgress,
-                                                const std::function<void(qint64)> &onWritten) {
-    SaveFileStream out(targetPath);
+                                                const std::function<void(qint64)> &onWritten,
+                                                const std::function<void()> &beforeSaving) {
+    const QString folder = QFileInfo(targetPath).absolutePath();
+    // The free space when the file starts: content that would pass it stops the extraction
+    // before the disk is full. An uncompressed file's length is known (its encrypted length
+    // less at most one padding block), so it is refused before anything is written.
+    const qint64 free = freeSpaceOf(folder);
+    const auto noSpace = [&](qint64 needed) {
+        return NotEnoughSpaceError(
+            folder, QStringLiteral("Not enough free space in %1 for '%2': it needs %3 bytes, %4 "
+                                   "are free; nothing was written")
+                        .arg(folder, QFileInfo(targetPath).fileName())
+                        .arg(needed)
+                        .arg(free));
+    };
+    if (free >= 0 && !object.compressed && object.size - AesCbcCipher::kBlockSize > free)
+        throw noSpace(object.size - AesCbcCipher::kBlockSize);
+
+    // Dropping behind: the pages of the parts on the disk are reused for the next parts. Taking
+    // fresh memory for each part of a large file instead costs more CPU in the kernel than
+    // everything else of the extraction (on a virtual machine, where first use of a page is
+    // dear), and pushes the files in use out of the cache. A small file stays cached.
+    SaveFileStream out(targetPath, SaveFileStream::Cache::dropBehind);
     if (!out.open())
         throw FileSystemError(
             QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
             ErrorTexts::cannotWriteFile(targetPath, out.errorString()));
     qint64 written = 0;
+    const auto writeFailed = [&]() {
+        if (out.noSpace())
+            return std::exception_ptr(std::make_exception_ptr(noSpace(written)));
+        return std::make_exception_ptr(FileSystemError(
+            QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
+            ErrorTexts::cannotWriteFile(targetPath, out.errorString())));
+    };
     try {
         decryptVerifiedBlocking(
             noltPath, object,
             [&](const QByteArray &plain) {
+                if (free >= 0 && written + plain.size() > free)
+                    throw noSpace(written + plain.size());
                 if (!out.write(plain))
-                    throw FileSystemError(
-                        QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
-                        ErrorTexts::cannotWriteFile(targetPath, out.errorString()));
+                    std::rethrow_exception(writeFailed());
                 written += plain.size();
                 if (onWritten)
                     onWritten(written);
             },
             onProgress);
+        if (beforeSaving)
+            beforeSaving();
         if (!out.commit())
-            throw FileSystemError(
-                QStringLiteral("Cannot write '%1': %2").arg(targetPath, out.errorString()),
-                ErrorTexts::cannotWriteFile(targetPath, out.errorString()));
+            std::rethrow_exception(writeFailed());
     } catch (...) {
         out.cancel();
         throw;
@@ -104,7 +143,8 @@ QCoro::Task<QByteArray> NoltFileExtractor::extractFileContent(FileModel file, QS
 
 QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString noltId,
                                                          QString noltPath, QString targetPath,
-                                                         std::function<void(double)> onProgress) {
+                                                         std::function<void(double)> onProgress,
+                                                         std::function<void()> beforeSaving) {
     const KeyResponseDto key = co_await m_api.getObjectKey(noltId, file.objectId);
     const NoltObjectReader::Object object = objectFor(file, key);
 
@@ -129,8 +169,8 @@ QCoro::Task<qint64> NoltFileExtractor::extractFileToPath(FileModel file, QString
                 Qt::QueuedConnection);
         };
     }
-    std::function<qint64()> work = [noltPath, object, targetPath, forward]() {
-        return extractToFileBlocking(noltPath, object, targetPath, forward);
+    std::function<qint64()> work = [noltPath, object, targetPath, forward, beforeSaving]() {
+        return extractToFileBlocking(noltPath, object, targetPath, forward, {}, beforeSaving);
     };
     const qint64 written = co_await runInBackground<qint64>(std::move(work));
     if (onProgress)

@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <future>
+#include <condition_variable>
+#include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 ChunkSource NoltObjectReader::_createLazyFileStream(QString path, qint64 start, qint64 end) {
     auto file = std::make_shared<QFile>(path);
@@ -89,16 +93,72 @@ void NoltObjectReader::decryptBlocking(const QString &noltPath, const Object &ob
 
 qint64 NoltObjectReader::readAhead(const ChunkSource &source,
                                    const std::function<void(const QByteArray &)> &consume) {
+    // One reader thread keeps up to kDepth blocks ready while the caller consumes them.
+    constexpr std::size_t kDepth = 3;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> ready;
+    bool ended = false;
+    bool stop = false;
+    std::exception_ptr error;
+    std::thread reader([&] {
+        try {
+            for (;;) {
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stop || ready.size() < kDepth; });
+                    if (stop)
+                        return;
+                }
+                std::optional<QByteArray> block = source();
+                std::lock_guard lock(mutex);
+                if (!block) {
+                    ended = true;
+                    changed.notify_all();
+                    return;
+                }
+                ready.push_back(std::move(*block));
+                changed.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard lock(mutex);
+            error = std::current_exception();
+            ended = true;
+            changed.notify_all();
+        }
+    });
+    const auto stopReader = [&] {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        changed.notify_all();
+        reader.join();
+    };
     qint64 read = 0;
-    std::future<std::optional<QByteArray>> next = std::async(std::launch::async, source);
-    for (;;) {
-        std::optional<QByteArray> block = next.get();
-        if (!block)
-            break;
-        next = std::async(std::launch::async, source);
-        read += block->size();
-        consume(*block);
+    try {
+        for (;;) {
+            QByteArray block;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !ready.empty() || ended; });
+                if (ready.empty()) {
+                    if (error)
+                        std::rethrow_exception(error);
+                    break;
+                }
+                block = std::move(ready.front());
+                ready.pop_front();
+            }
+            changed.notify_all();
+            read += block.size();
+            consume(block);
+        }
+    } catch (...) {
+        stopReader();
+        throw;
     }
+    stopReader();
     return read;
 }
 

@@ -70,7 +70,7 @@ ObjectDecryptor::ObjectDecryptor(QByteArrayView key, QByteArrayView iv, Options 
         m_options.knownLength < 0 || m_options.knownLength % ObjectEncryptor::kChunkSize == 0;
     if (m_verify || (haveDigest && !m_options.decompress && lengthNeedsDigest)) {
         m_digest.emplace(Digest::Algorithm::sha256);
-        m_digestWorker = std::make_unique<SerialWorker>(8);
+        m_digestWorker = std::make_unique<SerialWorker>(4);
     }
     if (m_options.decompress) {
         // The registered digest is that of the file, so decompressed content is what is hashed.

@@ -329,3 +329,29 @@ UserText ErrorTexts::actionDownload() {
     //% "Could not download the NOLT"
     return text(QT_TRID_NOOP("errorActionDownload"));
 }
+
+UserText ErrorTexts::notEnoughSpace(const QString &folder) {
+    //% "There is not enough free space in %1. Nothing was saved."
+    return text(QT_TRID_NOOP("errorNotEnoughSpace"), {folder});
+}
+
+UserText ErrorTexts::challengeTooLong() {
+    //% "The server asked for more sign-in work than this program does. "
+    //% "Ask your administrator to check the server."
+    return text(QT_TRID_NOOP("errorChallengeTooLong"));
+}
+
+UserText ErrorTexts::tooManyEvents(qint64 limit) {
+    //% "This NOLT has more than %1 events. Reading stopped there."
+    return text(QT_TRID_NOOP("errorTooManyEvents"), {QString::number(limit)});
+}
+
+UserText ErrorTexts::eventsRepeated() {
+    //% "The server kept sending events it had already sent. Reading stopped."
+    return text(QT_TRID_NOOP("errorEventsRepeated"));
+}
+
+UserText ErrorTexts::answerTooLarge() {
+    //% "The server's answer is too large to be read."
+    return text(QT_TRID_NOOP("errorAnswerTooLarge"));
+}

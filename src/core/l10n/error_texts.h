@@ -30,6 +30,7 @@ public:
     static UserText fileCorrupted();
     static UserText outputIsInput(const QString &path);
     static UserText unusableKey();
+    static UserText notEnoughSpace(const QString &folder);
 
     // Work the program does itself; seen only when the system fails it.
     static UserText encryptionFailed();
@@ -48,6 +49,11 @@ public:
     static UserText serverAnswered(const UserText &action, int statusCode);
     static UserText serverStatus(int statusCode);
     static UserText unreadableAnswer();
+    // A server that asks more than the program accepts.
+    static UserText challengeTooLong();
+    static UserText tooManyEvents(qint64 limit);
+    static UserText eventsRepeated();
+    static UserText answerTooLarge();
     static UserText unreadableToken();
     static UserText downloadIncomplete(qint64 received, qint64 total);
     static UserText downloadFailed(const UserText &reason);

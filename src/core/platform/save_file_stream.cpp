@@ -1,206 +1,246 @@
 #include "platform/save_file_stream.h"
 
-#include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
+#include <sys/uio.h>
 #include <unistd.h>
 #endif
 
 #ifdef Q_OS_UNIX
 
-// Full stages go to the file from a thread of their own, and a second thread flushes what was
-// written every few stages; the last, partial stage is written by finish() on the caller's
-// thread once the others are done.
-class SaveFileStream::StageWriter {
+// The bytes to write wait in a queue, each large piece as the caller's own array (shared, not
+// copied), small pieces gathered into one array first. A thread of the stream's own writes what
+// is queued with as few system calls as it can and asks the kernel to start the disk writes of
+// each part at once; dropping behind, a second thread waits for the disk to take the older parts
+// and lets their pages go. The one flush to the disk is the commit's.
+class SaveFileStream::QueueWriter {
 public:
-    static constexpr qsizetype kStageSize = qsizetype(4) << 20;
-    static constexpr int kStages = 6;
-    // The disk (or the host under a virtual disk) may keep what it was given in a cache of its
-    // own and write it out only when flushed. Flushing every few stages, beside the writes,
-    // spreads that work over the whole stream instead of leaving it all to commit(); the stages
-    // absorb the pauses a flush causes.
-    static constexpr qint64 kFlushEvery = qint64(32) << 20;
+    // What may wait for the writer thread: the caller is held back beyond it.
+    static constexpr qsizetype kMaxQueued = qsizetype(8) << 20;
+    // Pieces smaller than this are gathered into arrays of kGatherSize.
+    static constexpr qsizetype kGatherSize = qsizetype(1) << 20;
+    static constexpr int kMaxPiecesPerWrite = 16;
+    // Dropping behind waits for the disk this far behind the newest write.
+    static constexpr qint64 kDropLag = qint64(8) << 20;
 
-    StageWriter(int fd, bool dropBehind)
+    QueueWriter(int fd, bool dropBehind)
         : m_fd(fd)
         , m_dropBehind(dropBehind) {}
 
-    ~StageWriter() {
+    ~QueueWriter() {
         {
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
         m_wake.notify_all();
-        m_flushWake.notify_all();
+        m_dropWake.notify_all();
         if (m_writer.joinable())
             m_writer.join();
-        if (m_flusher.joinable())
-            m_flusher.join();
-        for (int i = 0; i < m_stageCount; ++i)
-            std::free(m_stages[std::size_t(i)]);
+        if (m_dropper.joinable())
+            m_dropper.join();
     }
 
-    bool write(QByteArrayView bytes, QString &error) {
+    // Queues `bytes`, sharing the array when it is large.
+    bool write(const QByteArray &bytes, QString &error) {
+        if (bytes.size() < kGatherSize / 4)
+            return gather(bytes, error);
+        return flushGathered(error) && enqueue(bytes, error);
+    }
+
+    bool gather(QByteArrayView bytes, QString &error) {
         while (!bytes.isEmpty()) {
-            if (m_current < 0 && !takeFreeStage(error))
-                return false;
-            const qsizetype step = std::min(bytes.size(), kStageSize - m_filled);
-            std::memcpy(m_stages[std::size_t(m_current)] + m_filled, bytes.data(), size_t(step));
-            m_filled += step;
+            if (m_gathered.isEmpty())
+                m_gathered.reserve(kGatherSize);
+            const qsizetype step = std::min(bytes.size(), kGatherSize - m_gathered.size());
+            m_gathered.append(bytes.first(step));
             bytes = bytes.sliced(step);
-            if (m_filled == kStageSize) {
-                if (!m_writer.joinable()) {
-                    // A file that fits in one stage never needs the threads.
-                    m_writer = std::thread([this] { runWriter(); });
-                    m_flusher = std::thread([this] { runFlusher(); });
-                }
-                {
-                    std::lock_guard lock(m_mutex);
-                    m_full.push_back(m_current);
-                }
-                m_wake.notify_one();
-                m_current = -1;
-                m_filled = 0;
-            }
+            if (m_gathered.size() == kGatherSize && !flushGathered(error))
+                return false;
         }
         return true;
     }
 
-    // Waits for the full stages and any flush, then writes the partial stage.
+    // Writes what is left and waits until the writer has written everything.
     bool finish(QString &error) {
-        {
-            std::unique_lock lock(m_mutex);
-            m_idle.wait(lock, [this] {
-                return (m_full.empty() && !m_busy && !m_flushing) || !m_error.isEmpty();
-            });
-            if (!m_error.isEmpty()) {
-                error = m_error;
-                return false;
-            }
+        if (!m_writer.joinable()) {
+            // A file that fits in one gathered array never needs the threads.
+            const bool ok = writeAll(m_gathered.constData(), m_gathered.size(), error);
+            m_gathered = QByteArray();
+            return ok;
         }
-        return m_current < 0 || writeAll(m_stages[std::size_t(m_current)], m_filled, error);
-    }
-
-private:
-    // Stages are allocated as the file grows, up to kStages.
-    bool takeFreeStage(QString &error) {
+        if (!flushGathered(error))
+            return false;
         std::unique_lock lock(m_mutex);
-        if (m_free.empty() && m_stageCount < kStages) {
-            if (char *stage = static_cast<char *>(std::malloc(kStageSize))) {
-                m_stages[std::size_t(m_stageCount)] = stage;
-                m_free.push_back(m_stageCount++);
-            } else if (m_stageCount == 0) {
-                error = QStringLiteral("Out of memory");
-                return false;
-            }
-        }
-        m_idle.wait(lock, [this] { return !m_free.empty() || !m_error.isEmpty(); });
+        m_idle.wait(lock, [this] { return (m_queue.empty() && !m_busy) || !m_error.isEmpty(); });
         if (!m_error.isEmpty()) {
             error = m_error;
             return false;
         }
-        m_current = m_free.front();
-        m_free.pop_front();
+        return true;
+    }
+
+    // Whether a write failed because the disk (or the user's quota) is full.
+    bool noSpace() const { return m_noSpace.load(); }
+
+private:
+    bool flushGathered(QString &error) {
+        if (m_gathered.isEmpty())
+            return true;
+        const QByteArray piece = std::exchange(m_gathered, QByteArray());
+        return enqueue(piece, error);
+    }
+
+    bool enqueue(const QByteArray &piece, QString &error) {
+        std::unique_lock lock(m_mutex);
+        if (!m_writer.joinable()) {
+            m_writer = std::thread([this] { runWriter(); });
+            if (m_dropBehind)
+                m_dropper = std::thread([this] { runDropper(); });
+        }
+        m_idle.wait(lock, [this] { return m_queued < kMaxQueued || !m_error.isEmpty(); });
+        if (!m_error.isEmpty()) {
+            error = m_error;
+            return false;
+        }
+        m_queue.push_back(piece);
+        m_queued += piece.size();
+        lock.unlock();
+        m_wake.notify_one();
         return true;
     }
 
     void runWriter() {
+        std::vector<QByteArray> pieces;
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_wake.wait(lock, [this] { return m_stop || !m_full.empty(); });
+            m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
             if (m_stop)
                 return;
-            const int stage = m_full.front();
-            m_full.pop_front();
+            while (!m_queue.empty() && int(pieces.size()) < kMaxPiecesPerWrite) {
+                pieces.push_back(std::move(m_queue.front()));
+                m_queue.pop_front();
+            }
             m_busy = true;
+            const qint64 from = m_written;
             lock.unlock();
             QString failure;
-            const bool ok = writeAll(m_stages[std::size_t(stage)], kStageSize, failure);
+            const qint64 length = writePieces(pieces, failure);
 #ifdef Q_OS_LINUX
-            // Start the disk writes of this stage now rather than when the kernel gets to them:
-            // a hint, any error still comes from the flush.
-            if (ok)
-                ::sync_file_range(m_fd, m_written, kStageSize, SYNC_FILE_RANGE_WRITE);
+            // Start the disk writes of this part now rather than when the kernel gets to them:
+            // a hint; any error still comes from the commit's flush.
+            if (length > 0)
+                ::sync_file_range(m_fd, from, length, SYNC_FILE_RANGE_WRITE);
 #endif
+            qsizetype released = 0;
+            for (const QByteArray &piece : pieces)
+                released += piece.size();
+            pieces.clear(); // the caller's arrays go back to it before the lock is taken
             lock.lock();
-            m_written += kStageSize;
-            m_unflushed += kStageSize;
-            if (ok && m_unflushed >= kFlushEvery && !m_flushing) {
-                m_flushing = true;
-                m_unflushed = 0;
-            }
-            if (ok && (m_flushing || droppableLocked() > 0))
-                m_flushWake.notify_one();
+            m_written += std::max<qint64>(length, 0);
+            m_queued -= released;
             m_busy = false;
-            m_free.push_back(stage);
-            if (!ok)
+            if (length < 0)
                 setErrorLocked(failure);
+            else if (droppableLocked() > 0)
+                m_dropWake.notify_one();
             m_idle.notify_all();
         }
     }
 
-    void runFlusher() {
+    void runDropper() {
         std::unique_lock lock(m_mutex);
         for (;;) {
-            m_flushWake.wait(lock,
-                             [this] { return m_stop || m_flushing || droppableLocked() > 0; });
+            m_dropWake.wait(lock, [this] { return m_stop || droppableLocked() > 0; });
             if (m_stop)
                 return;
-            if (m_flushing) {
-                lock.unlock();
-                const bool ok = ::fdatasync(m_fd) == 0;
-                const QString failure = ok ? QString() : qt_error_string(errno);
-                lock.lock();
-                m_flushing = false;
-                if (!ok)
-                    setErrorLocked(failure);
-                m_idle.notify_all();
-                continue;
-            }
             const qint64 from = m_dropped;
             const qint64 length = droppableLocked();
-#ifdef Q_OS_LINUX
-            // Waits until the disk has taken every stage before the newest and lets their
-            // pages go, one stage or a few at a time so that no call holds the cache's locks
-            // long. A hint: an error is reported by the flush.
             lock.unlock();
+#ifdef Q_OS_LINUX
+            // Waits until the disk has taken these parts and lets their pages go. A hint: an
+            // error is reported by the commit's flush.
             ::sync_file_range(m_fd, from, length,
                               SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
                                   SYNC_FILE_RANGE_WAIT_AFTER);
             ::posix_fadvise(m_fd, from, length, POSIX_FADV_DONTNEED);
-            lock.lock();
 #endif
+            lock.lock();
             m_dropped = from + length;
         }
     }
 
-    // The written bytes, but the newest stage, that may still leave the page cache.
+    // The written bytes, but the newest kDropLag, that may still leave the page cache.
     qint64 droppableLocked() const {
-        return m_dropBehind ? std::max<qint64>(0, m_written - kStageSize - m_dropped) : 0;
+        return m_dropBehind ? std::max<qint64>(0, m_written - kDropLag - m_dropped) : 0;
     }
 
     void setErrorLocked(const QString &error) {
         if (m_error.isEmpty()) {
             m_error = error;
-            m_full.clear();
+            m_queue.clear();
+            m_queued = 0;
         }
     }
 
-    // Only one thread writes at a time: the writer thread, or finish() once it is idle.
+    void noteNoSpace(int error) {
+        if (error == ENOSPC || error == EDQUOT)
+            m_noSpace.store(true);
+    }
+
+    // All of `pieces` in order, in as few calls as the kernel allows; the bytes written, or -1.
+    qint64 writePieces(const std::vector<QByteArray> &pieces, QString &error) {
+        std::vector<iovec> vectors;
+        vectors.reserve(pieces.size());
+        qint64 total = 0;
+        for (const QByteArray &piece : pieces) {
+            vectors.push_back(iovec{const_cast<char *>(piece.constData()), size_t(piece.size())});
+            total += piece.size();
+        }
+        std::size_t first = 0;
+        qint64 left = total;
+        while (left > 0) {
+            const ssize_t n = ::writev(m_fd, vectors.data() + first,
+                                       int(std::min<std::size_t>(vectors.size() - first, IOV_MAX)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                noteNoSpace(n < 0 ? errno : ENOSPC);
+                error = n < 0 ? qt_error_string(errno) : QStringLiteral("Nothing could be written");
+                return -1;
+            }
+            left -= n;
+            for (size_t done = size_t(n); done > 0;) {
+                iovec &v = vectors[first];
+                const size_t step = std::min(done, v.iov_len);
+                v.iov_base = static_cast<char *>(v.iov_base) + step;
+                v.iov_len -= step;
+                done -= step;
+                if (v.iov_len == 0)
+                    ++first;
+            }
+        }
+        return total;
+    }
+
+    // On the caller's thread, when the writer thread never started.
     bool writeAll(const char *data, qsizetype size, QString &error) {
         while (size > 0) {
             const ssize_t n = ::write(m_fd, data, size_t(size));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0) {
+                noteNoSpace(n < 0 ? errno : ENOSPC);
                 error = n < 0 ? qt_error_string(errno) : QStringLiteral("Nothing could be written");
                 return false;
             }
@@ -212,38 +252,34 @@ private:
 
     const int m_fd;
     const bool m_dropBehind;
-    // A fixed array: the writer thread reads a stage's address while the caller adds stages,
-    // so the addresses must never move.
-    std::array<char *, kStages> m_stages{};
-    int m_stageCount = 0;
-    int m_current = -1;
-    qsizetype m_filled = 0;
+    QByteArray m_gathered; // the caller's thread only
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_flushWake;
+    std::condition_variable m_dropWake;
     std::condition_variable m_idle;
-    std::deque<int> m_full;
-    std::deque<int> m_free;
+    std::deque<QByteArray> m_queue;
+    qsizetype m_queued = 0;
     qint64 m_written = 0;
-    qint64 m_unflushed = 0;
     qint64 m_dropped = 0;
     bool m_busy = false;
-    bool m_flushing = false;
     bool m_stop = false;
+    std::atomic<bool> m_noSpace{false};
     QString m_error;
     std::thread m_writer;
-    std::thread m_flusher;
+    std::thread m_dropper;
 };
 
 #else
 
 // Elsewhere the caller's thread writes through QSaveFile itself.
-class SaveFileStream::StageWriter {
+class SaveFileStream::QueueWriter {
 public:
-    StageWriter(int, bool) {}
-    bool write(QByteArrayView, QString &) { return false; }
+    QueueWriter(int, bool) {}
+    bool write(const QByteArray &, QString &) { return false; }
+    bool gather(QByteArrayView, QString &) { return false; }
     bool finish(QString &) { return false; }
+    bool noSpace() const { return false; }
 };
 
 #endif
@@ -265,7 +301,7 @@ bool SaveFileStream::open() {
     }
     m_open = true;
 #ifdef Q_OS_UNIX
-    m_stages = std::make_unique<StageWriter>(m_file.handle(), m_cache == Cache::dropBehind);
+    m_stages = std::make_unique<QueueWriter>(m_file.handle(), m_cache == Cache::dropBehind);
 #endif
     return true;
 }
@@ -276,6 +312,14 @@ void SaveFileStream::fail(const QString &error) {
 }
 
 bool SaveFileStream::write(QByteArrayView bytes) {
+    return writeShared(nullptr, bytes);
+}
+
+bool SaveFileStream::write(const QByteArray &bytes) {
+    return writeShared(&bytes, bytes);
+}
+
+bool SaveFileStream::writeShared(const QByteArray *shared, QByteArrayView bytes) {
     if (!m_open || !m_error.isEmpty()) {
         fail(QStringLiteral("The file is not open for writing"));
         return false;
@@ -283,9 +327,11 @@ bool SaveFileStream::write(QByteArrayView bytes) {
     if (bytes.isEmpty())
         return true;
     QString error;
-    const bool ok = m_stages ? m_stages->write(bytes, error)
-                             : m_file.write(bytes.data(), bytes.size()) == bytes.size();
+    const bool ok = !m_stages ? m_file.write(bytes.data(), bytes.size()) == bytes.size()
+                    : shared  ? m_stages->write(*shared, error)
+                              : m_stages->gather(bytes, error);
     if (!ok) {
+        m_noSpace = m_noSpace || (m_stages && m_stages->noSpace());
         fail(error.isEmpty() ? m_file.errorString() : error);
         return false;
     }
@@ -302,6 +348,7 @@ bool SaveFileStream::commit() {
     if (m_stages) {
         QString error;
         const bool finished = m_stages->finish(error);
+        m_noSpace = m_noSpace || m_stages->noSpace();
         m_stages.reset();
         if (!finished) {
             fail(error);

@@ -1,6 +1,7 @@
 #include "screens/reports/nolt_reports.h"
 
 #include "api/api_service.h"
+#include "api/event_page_guard.h"
 #include "exceptions/halvora_exception.h"
 #include "jobs/background_task.h"
 #include "l10n/s.h"
@@ -110,13 +111,14 @@ QCoro::Task<> NoltReports::load(int generation) {
     std::shared_ptr<PreparedMap> prepared;
     try {
         const QString noltId = m_noltId;
+        EventPageGuard guard;
         qint64 skip = 0;
         for (;;) {
             const PaginatedDto<EventModel> page =
                 co_await m_api.getNoltEventsPage(noltId, skip, kPageSize);
             if (!self || generation != m_generation)
                 co_return;
-            if (page.data.isEmpty())
+            if (!guard.accept(page.data, skip))
                 break;
             m_loaded += int(page.data.size());
             pages.append(page.data);
