@@ -64,52 +64,53 @@ text="$work/text.txt"
 [[ -f "$text" ]] || "$build/bench/halvora_crypto_tool" make-text "$text" $((text_mib * 1048576))
 sync
 
-# The stage of one sampled instruction of a library without symbols (libcrypto's assembly has
-# none in the shipped library): told by the instructions around it.
-classify_address() { # library address
-  local window
-  window=$(objdump -d --no-show-raw-insn --start-address=$(($2 - 48)) --stop-address=$(($2 + 16)) \
-    "$1" 2>/dev/null | awk '/^ +[0-9a-f]+:/ { print $2 }')
-  case "$window" in
-  *sha256*) echo sha256 ;;
-  *sha1*) echo sha1 ;;
-  *aesdec*) echo "aes-256-cbc decrypt" ;;
-  *aesenc*) echo "aes-256-cbc encrypt" ;;
-  *) case "$1" in *libz*) echo "zlib (deflate/inflate/crc32)" ;; *) echo "libcrypto other" ;; esac ;;
-  esac
+# libcrypto's assembly has no symbols in the shipped library: its samples are told apart by
+# the nearest telling instruction (aesenc, aesdec, sha256rnds2, sha1rnds4) within 256 bytes.
+markers() { # library -> "address class" lines, sorted, cached in the work folder
+  local cache="$work/markers.$(basename "$1")"
+  [[ -s "$cache" ]] || objdump -d --no-show-raw-insn "$1" 2>/dev/null | perl -ne '
+    next unless /^\s+([0-9a-f]+):\s+(aesenc|aesdec|sha256|sha1)/;
+    my %c = (aesenc => "aes-256-cbc", aesdec => "aes-256-cbc",
+             sha256 => "sha256", sha1 => "sha1");
+    print hex($1), "\t$c{$2}\n";' >"$cache"
+  echo "$cache"
 }
 
 # Sums a perf report (overhead, object, symbol) into the stages above.
 stages() {
-  local -A seen=()
-  perf report -i "$1" --stdio --no-children --sort dso,sym 2>/dev/null | awk '!/^#/ && NF >= 4' |
-    while read -r pct dso kind sym rest; do
-      pct=${pct%\%}
-      line=$(tr '[:upper:]' '[:lower:]' <<<"$dso $kind $sym $rest")
-      stage=other
-      if [[ "$sym" == 0x* && ( "$dso" == libcrypto* || "$dso" == libz* ) ]]; then
-        region="$dso:$((sym >> 8))"
-        if [[ -z "${seen[$region]:-}" ]]; then
-          lib=$(ls /lib/x86_64-linux-gnu/"$dso" /usr/lib/x86_64-linux-gnu/"$dso" /lib64/"$dso" /usr/lib64/"$dso" 2>/dev/null | head -1)
-          seen[$region]=$(classify_address "$lib" "$sym")
-        fi
-        stage=${seen[$region]}
-      elif [[ "$line" =~ sha256 ]]; then stage=sha256
-      elif [[ "$line" =~ sha1 ]]; then stage=sha1
-      elif [[ "$line" =~ inflate ]]; then stage="zlib (deflate/inflate/crc32)"
-      elif [[ "$line" =~ deflate|longest_match|compress_block|fill_window|crc32|send_bits ]]; then stage="zlib (deflate/inflate/crc32)"
-      elif [[ "$line" =~ \[k\] ]]; then
-        if [[ "$line" =~ copy_to_iter|copy_user|filemap_read|filemap_get|copyout ]]; then stage="read (kernel copy out of the page cache)"
-        elif [[ "$line" =~ copy_folio_from_iter|copy_page_from_iter|generic_perform_write|write_begin|write_end|ext4_da|iomap|filemap_add|alloc_pages|clear_page|get_page_from_freelist|rmqueue|add_to_page_cache|folio_alloc|lru ]]; then stage="write (kernel copy into the page cache)"
-        elif [[ "$line" =~ writeback|submit_bio|blk_|virtio|writepage|fsync|sync_file|jbd2|mpage|drop_buffers|invalidate|fadvise|release_folio|try_to_free ]]; then stage="flush and drop (kernel)"
-        elif [[ "$line" =~ irq|schedule|futex|switch_to|pick_next|enqueue|dequeue|wake ]]; then stage="threads and scheduling (kernel)"
-        else stage="other kernel"
-        fi
-      elif [[ "$line" =~ memcpy|memmove ]]; then stage="copy (memcpy)"
-      fi
-      echo "$pct	$stage"
-    done | awk -F'\t' '{ sum[$2] += $1 } END { for (s in sum) printf "  %5.1f %%  %s\n", sum[s], s }' |
-    sort -rn
+  local crypto
+  crypto=$(ls /usr/lib/x86_64-linux-gnu/libcrypto.so.3 /lib/x86_64-linux-gnu/libcrypto.so.3 \
+    2>/dev/null | head -1)
+  perf report -i "$1" --stdio --no-children --sort dso,sym 2>/dev/null |
+    perl -e '
+      my ($markers) = @ARGV; my (@a, @c);
+      if ($markers && open(my $m, "<", $markers)) {
+        while (<$m>) { chomp; my ($x, $k) = split /\t/; push @a, $x; push @c, $k; }
+      }
+      sub near { my ($x) = @_; my ($lo, $hi) = (0, $#a); my $best = -1;
+        while ($lo <= $hi) { my $mid = int(($lo + $hi) / 2);
+          if ($a[$mid] <= $x) { $best = $mid; $lo = $mid + 1 } else { $hi = $mid - 1 } }
+        for my $i ($best, $best + 1) {
+          return $c[$i] if $i >= 0 && $i <= $#a && abs($a[$i] - $x) <= 256 }
+        return "libcrypto other" }
+      my %sum;
+      while (<STDIN>) {
+        next if /^#/ || !/^\s*([\d.]+)%\s+(\S+)\s+\[(.)\]\s+(.*)$/;
+        my ($pct, $dso, $kind, $sym) = ($1, $2, $3, lc $4); my $s = "other";
+        if ($dso =~ /^libcrypto/ && $sym =~ /^0x([0-9a-f]+)/) { $s = near(hex($1)) }
+        elsif ($sym =~ /sha256/) { $s = "sha256" } elsif ($sym =~ /sha1/) { $s = "sha1" }
+        elsif ($dso =~ /^libz/ || $sym =~ /deflate|inflate|longest_match|crc32/) { $s = "zlib (deflate/inflate/crc32)" }
+        elsif ($kind eq "k") {
+          if ($sym =~ /copy_to_iter|copy_user|filemap_read|filemap_get|copyout/) { $s = "read (kernel copy out of the page cache)" }
+          elsif ($sym =~ /copy_folio_from_iter|copy_page_from_iter|perform_write|write_begin|write_end|ext4_da|iomap|filemap_add|alloc_pages|clear_page|get_page_from_freelist|rmqueue|folio_alloc|lru|allocate_slab/) { $s = "write (kernel copy into the page cache)" }
+          elsif ($sym =~ /writeback|submit_bio|blk_|virtio|writepage|fsync|sync_file|jbd2|mpage|drop_buffers|invalidate|fadvise|release_folio/) { $s = "flush and drop (kernel)" }
+          elsif ($sym =~ /irq|schedule|futex|switch_to|pick_next|enqueue|dequeue|wake/) { $s = "threads and scheduling (kernel)" }
+          else { $s = "other kernel" } }
+        elsif ($sym =~ /memcpy|memmove/) { $s = "copy (memcpy)" }
+        $sum{$s} += $pct;
+      }
+      printf "  %5.1f %%  %s\n", $sum{$_}, $_ for sort { $sum{$b} <=> $sum{$a} } keys %sum;
+    ' "$(markers "$crypto")"
 }
 
 profile() { # name command...
@@ -122,7 +123,11 @@ profile() { # name command...
     return 1
   }
   end=$(date +%s.%N)
-  echo "== $name: $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }') s wall; CPU samples by stage:"
+  local samples
+  samples=$(perf script -i "$work/$name.data" -F ip 2>/dev/null | wc -l |
+    awk '{ printf "%.1f", $1 / 499 }')
+  echo "== $name: $(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f", b - a }') s wall, about" \
+    "$samples CPU seconds (load average $(cut -d' ' -f1 /proc/loadavg)); CPU samples by stage:"
   stages "$work/$name.data"
 }
 

@@ -23,7 +23,8 @@ QString zlibMessage(const z_stream &stream, int rc) {
     return stream.msg ? QString::fromLatin1(stream.msg) : QStringLiteral("error %1").arg(rc);
 }
 
-QByteArray deflateBlock(QByteArray input, QByteArray dictionary, bool last) {
+// One block compressed, with the CRC-32 of its input (computed here, on the block's thread).
+ParallelGzipCompressor::Packed deflateBlock(QByteArray input, QByteArray dictionary, bool last) {
     z_stream stream{};
     if (deflateInit2(&stream, kLevel, Z_DEFLATED, -kWindowBits, kMemLevel, Z_DEFAULT_STRATEGY) !=
         Z_OK)
@@ -59,7 +60,13 @@ QByteArray deflateBlock(QByteArray input, QByteArray dictionary, bool last) {
             break;
     }
     out.resize(produced);
-    return out;
+    unsigned long crc = crc32(0L, Z_NULL, 0);
+    for (qsizetype done = 0; done < input.size();) {
+        const qsizetype step = std::min(input.size() - done, kMaxStep);
+        crc = crc32(crc, reinterpret_cast<const Bytef *>(input.constData() + done), uInt(step));
+        done += step;
+    }
+    return {out, crc, input.size()};
 }
 
 void putLittleEndian32(QByteArray &out, quint32 value) {
@@ -131,6 +138,16 @@ ParallelGzipCompressor::~ParallelGzipCompressor() {
             future.wait();
 }
 
+void ParallelGzipCompressor::update(const QByteArray &data) {
+    // A whole block as it was read goes on as it is, shared rather than copied.
+    if (m_block.isEmpty() && data.size() == kBlockSize) {
+        m_block = data;
+        submit(false);
+        return;
+    }
+    update(QByteArrayView(data));
+}
+
 void ParallelGzipCompressor::update(QByteArrayView data) {
     while (!data.isEmpty()) {
         if (m_block.capacity() < kBlockSize)
@@ -160,12 +177,6 @@ void ParallelGzipCompressor::submit(bool last) {
         m_sink(QByteArray(header, sizeof header));
         m_headerWritten = true;
     }
-    for (qsizetype done = 0; done < m_block.size();) {
-        const qsizetype step = std::min(m_block.size() - done, kMaxStep);
-        m_crc =
-            crc32(m_crc, reinterpret_cast<const Bytef *>(m_block.constData() + done), uInt(step));
-        done += step;
-    }
     m_length += quint64(m_block.size());
     QByteArray dictionary =
         m_previous.size() > kDictionary ? m_previous.right(kDictionary) : m_previous;
@@ -179,9 +190,10 @@ void ParallelGzipCompressor::submit(bool last) {
 }
 
 void ParallelGzipCompressor::deliverFront() {
-    QByteArray out = m_pending.front().get();
+    const Packed packed = m_pending.front().get();
     m_pending.pop_front();
-    m_sink(out);
+    m_crc = crc32_combine(m_crc, packed.crc, z_off_t(packed.inputLength));
+    m_sink(packed.out);
 }
 
 GzipDecompressor::GzipDecompressor(ByteSink sink)

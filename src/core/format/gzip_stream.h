@@ -36,9 +36,17 @@ private:
 class ParallelGzipCompressor {
 public:
     static constexpr qsizetype kBlockSize = 1 << 20;
+    // A compressed block with the CRC-32 and length of its input.
+    struct Packed {
+        QByteArray out;
+        unsigned long crc = 0;
+        qsizetype inputLength = 0;
+    };
     ParallelGzipCompressor(ByteSink sink, int threads = 2);
     ~ParallelGzipCompressor();
     void update(QByteArrayView data);
+    // The same; a whole block's array is kept as a shared copy (it must not change meanwhile).
+    void update(const QByteArray &data);
     void finish();
 
 private:
@@ -49,7 +57,7 @@ private:
     int m_threads;
     QByteArray m_block;
     QByteArray m_previous;
-    std::deque<std::future<QByteArray>> m_pending;
+    std::deque<std::future<Packed>> m_pending;
     unsigned long m_crc;
     quint64 m_length = 0;
     bool m_headerWritten = false;

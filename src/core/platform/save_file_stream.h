@@ -46,6 +46,7 @@ public:
     // The same, keeping a shared copy of a large array until it is written instead of copying
     // it: the array must not be changed meanwhile (a reused chunk is not, while shared).
     bool write(const QByteArray &bytes);
+    bool write(const char *text) { return write(QByteArrayView(text)); }
     // Writes what is left, flushes it to the disk and renames the file over the target.
     bool commit();
     // Removes the temporary file; commit() is then refused.
