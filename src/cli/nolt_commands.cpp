@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
@@ -65,6 +66,22 @@ void printFiles(Console &console, const QList<FileModel> &files) {
                 QStringLiteral("MIME TYPE"), QStringLiteral("COMPRESSED"), QStringLiteral("PUBLIC"),
                 QStringLiteral("EXTRACT")},
                rows);
+}
+
+// Removes `root` and the folders below it that hold nothing (deepest first); a folder with a
+// file in it stays, with the folders above it.
+void removeEmptyFolders(const QString &root) {
+    QStringList folders;
+    QDirIterator it(root, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders.append(it.next());
+    std::sort(folders.begin(), folders.end(), [](const QString &a, const QString &b) {
+        return a.count(QLatin1Char('/')) > b.count(QLatin1Char('/'));
+    });
+    for (const QString &folder : folders)
+        QDir().rmdir(folder);
+    QDir().rmdir(root);
 }
 
 QByteArray filesJson(const QList<FileModel> &files) {
@@ -379,6 +396,7 @@ QCoro::Task<> runExtract(CommandContext context) {
     // The whole file's digest is checked while the files are extracted: none of them replaces
     // its target before the digest has proved right.
     const CheckedNolt nolt = co_await checkNoltWhileWorking(context, noltPath);
+    const bool rootExisted = QFileInfo::exists(targetRoot);
     std::exception_ptr failure;
     try {
         co_await extractChecked(context, nolt, targetRoot);
@@ -386,6 +404,8 @@ QCoro::Task<> runExtract(CommandContext context) {
         failure = std::current_exception();
     }
     if (failure) {
+        if (!rootExisted)
+            removeEmptyFolders(targetRoot);
         // A file that is not the registered one explains any other failure of its content.
         co_await requireDigestAsync(nolt);
         co_await rethrowWithLicenceHint(context, nolt, failure);

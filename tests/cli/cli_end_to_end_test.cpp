@@ -439,7 +439,10 @@ TEST_F(CliEndToEndTest, ErrorExits) {
         as(kOwner,
            {QStringLiteral("extract"), tampered, QStringLiteral("-o"), path(QStringLiteral("t"))});
     EXPECT_EQ(tamperedExtract.exitCode, 4);
-    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("t/a.txt"))));
+    EXPECT_TRUE(tamperedExtract.errText().contains(QStringLiteral("File corrupted")))
+        << tamperedExtract.errText().toStdString();
+    // Nothing at all: no file, no part file, not even the folder it would have made.
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("t"))));
 
     // A header of another server is refused before the server is asked about the Nolt.
     QByteArray other = readAll(sealed);
