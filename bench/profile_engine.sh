@@ -41,22 +41,7 @@ mkdir -p "$work"
   cmake --build "$build" --parallel 2 --target halvora halvora-server halvora_crypto_tool >/dev/null
 cli="$cli_build/src/cli/halvora"
 
-"$cli_build/server/halvora-server" --data "$work/server" --listen 127.0.0.1:0 --seed-demo --quiet \
-  --plain-http --challenge-iterations 3 --password-iterations 1000 >"$work/start.txt" \
-  2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 100); do
-  grep -q '^demo user' "$work/start.txt" 2>/dev/null && break
-  sleep 0.1
-done
-export HALVORA_SERVER
-HALVORA_SERVER=$(sed -n 's/^listening: //p' "$work/start.txt")
-read -r HALVORA_USER HALVORA_PASSWORD < <(sed -n \
-  's/^demo user: \([^ ]*\) password: \([^ ]*\) permissions: create_nolt.*/\1 \2/p' \
-  "$work/start.txt" | head -1)
-export HALVORA_USER HALVORA_PASSWORD
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/config" XDG_DATA_HOME="$work/home/data"
-mkdir -p "$HOME"
+source "$root/bench/engine_bench_server.sh"
 
 random="$work/random.zip"
 text="$work/text.txt"
