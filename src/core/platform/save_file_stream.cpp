@@ -32,7 +32,7 @@ public:
     static constexpr qsizetype kGatherSize = qsizetype(1) << 20;
     static constexpr int kMaxPiecesPerWrite = 16;
     // Dropping behind waits for the disk this far behind the newest write.
-    static constexpr qint64 kDropLag = qint64(8) << 20;
+    static constexpr qint64 kDropLag = qint64(4) << 20;
 
     QueueWriter(int fd, bool dropBehind)
         : m_fd(fd)
@@ -82,7 +82,12 @@ public:
         if (!flushGathered(error))
             return false;
         std::unique_lock lock(m_mutex);
-        m_idle.wait(lock, [this] { return (m_queue.empty() && !m_busy) || !m_error.isEmpty(); });
+        // Dropping behind, also until the parts behind the newest have left the cache: the
+        // commit's flush would wait for their disk writes all the same.
+        m_idle.wait(lock, [this] {
+            return (m_queue.empty() && !m_busy && !m_dropping && droppableLocked() == 0) ||
+                   !m_error.isEmpty();
+        });
         if (!m_error.isEmpty()) {
             error = m_error;
             return false;
@@ -166,6 +171,7 @@ private:
                 return;
             const qint64 from = m_dropped;
             const qint64 length = droppableLocked();
+            m_dropping = true;
             lock.unlock();
 #ifdef Q_OS_LINUX
             // Waits until the disk has taken these parts and lets their pages go. A hint: an
@@ -177,6 +183,8 @@ private:
 #endif
             lock.lock();
             m_dropped = from + length;
+            m_dropping = false;
+            m_idle.notify_all();
         }
     }
 
@@ -263,6 +271,7 @@ private:
     qint64 m_written = 0;
     qint64 m_dropped = 0;
     bool m_busy = false;
+    bool m_dropping = false;
     bool m_stop = false;
     std::atomic<bool> m_noSpace{false};
     QString m_error;
