@@ -26,7 +26,8 @@ TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
     EXPECT_EQ(keys.size(), 196 + kShellKeys.size() + 4 /* the users page */ + 11 /* creation */ +
                                10 /* libraries */ + 8 /* reports; "Back" is shared */ +
                                1 /* feedback */ + 4 /* opening a Nolt */ + 11 /* the wizard */ +
-                               1 /* "Error: " */ + 59 /* the errors the program raises */);
+                               1 /* "Error: " */ + 59 /* the errors the program raises */ +
+                               5 /* a server's answers past the limits, a full disk */);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     for (const QString &key : kShellKeys) {
         EXPECT_TRUE(keys.contains(key)) << key.toStdString();
