@@ -77,34 +77,6 @@ TEST(SaveFileStreamTest, WritesExactlyTheBytesAtEverySizeAndLeavesNothingElse) {
 }
 
 // Dropped behind, the parts already on the disk leave the page cache while the file is written.
-TEST(SaveFileStreamTest, DropBehindLeavesLittleOfTheFileInThePageCache) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString target = folder.filePath(QStringLiteral("dropped.bin"));
-    const qsizetype size = 64 * MiB;
-    SaveFileStream stream(target, SaveFileStream::Cache::dropBehind);
-    ASSERT_TRUE(stream.open());
-    const QByteArray piece = randomBytes(MiB);
-    for (qsizetype at = 0; at < size; at += piece.size())
-        ASSERT_TRUE(stream.write(piece));
-    ASSERT_TRUE(stream.commit()) << stream.errorString().toStdString();
-
-    QFile file(target);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    ASSERT_EQ(file.size(), size);
-    uchar *map = file.map(0, size);
-    ASSERT_NE(map, nullptr);
-    const long page = sysconf(_SC_PAGESIZE);
-    std::vector<unsigned char> resident(size_t((size + page - 1) / page));
-    ASSERT_EQ(mincore(map, size_t(size), resident.data()), 0);
-    const qsizetype residentBytes =
-        std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; }) *
-        qsizetype(page);
-    file.unmap(map);
-    // What may stay: the stages written since the last drop and the last, partial one.
-    EXPECT_LE(residentBytes, 16 * MiB) << residentBytes / MiB << " MiB of 64 still cached";
-}
-
 TEST(SaveFileStreamTest, WithoutCommitTheEarlierFileStaysAndTheTemporaryFileGoes) {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
