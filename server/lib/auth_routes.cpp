@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QJsonArray>
-#include <httplib.h>
 
 #include "halvora_server.h"
 #include "json_body.h"
@@ -13,6 +12,12 @@
 namespace {
 
 const std::vector<std::string> kPermissions = {"create_nolt", "manage_users", "list_org_nolts"};
+
+// Longest texts kept, in characters.
+constexpr size_t kMaxLicenseTitle = 1000;
+constexpr size_t kMaxLicenseBody = 100000;
+constexpr size_t kMaxFeedbackComment = 10000;
+constexpr size_t kMaxFeedbackText = 1000;
 
 std::string joinPermissions(const std::vector<std::string> &permissions) {
     std::string out;
@@ -141,10 +146,7 @@ std::optional<HalvoraServer::User> HalvoraServer::verifyToken(const std::string 
         User user{json_body::string(payload, "UserId"), json_body::string(payload, "FirstName"),
                   json_body::string(payload, "LastName")};
         // A user who no longer has an account loses access at once.
-        auto lock = m_db->lock();
-        auto query = m_db->prepare("SELECT 1 FROM users WHERE user_id = ? AND is_registered = 1");
-        query.bindAll(user.userId);
-        if (!query.step()) {
+        if (!isRegistered(user.userId)) {
             return std::nullopt;
         }
         return user;
@@ -154,7 +156,7 @@ std::optional<HalvoraServer::User> HalvoraServer::verifyToken(const std::string 
 }
 
 HalvoraServer::User HalvoraServer::requireUser(Call &call) {
-    const std::string header = call.req.get_header_value("Authorization");
+    const std::string header = call.req.header("Authorization");
     const std::string prefix = "Bearer ";
     if (header.rfind(prefix, 0) == 0) {
         call.user = verifyToken(header.substr(prefix.size()));
@@ -167,45 +169,11 @@ HalvoraServer::User HalvoraServer::requireUser(Call &call) {
 
 // ---- sign-in ----
 
-// Work challenges are not stored when handed out. Everyone who asks within the same second gets
-// the same text: its expiry, a generation number and an HMAC of both under the server's secret.
-// Its answer is worked out once per second (and generation), so a flood of requests costs one
-// HMAC each and crowds nobody out. A failed sign-in spends the answer for that user and caller,
-// so every guess of a password needs new work, and starts a new generation, so a retry at once
-// gets a fresh challenge; successful sign-ins spend nothing.
+// Work challenges: see SignInGuard.
 void HalvoraServer::handleChallenge(Call &call) {
-    const int64_t current = now();
-    const int64_t expires = current + m_options.challengeLifetimeSeconds;
-    int64_t generation = 0;
-    bool known = false;
-    {
-        std::lock_guard lock(m_challengeMutex);
-        generation = m_challengeGeneration;
-        known = m_challengeExpiry == expires && m_challengeExpiryGeneration == generation;
-    }
-    const std::string text = std::to_string(expires) + "." + std::to_string(generation);
-    const std::string mac = server_crypto::hmacSha256(m_tokenKey, "work challenge\n" + text);
-    const std::string challenge =
-        text + "." +
-        server_crypto::toHex(reinterpret_cast<const unsigned char *>(mac.data()), mac.size());
-    if (!known) {
-        std::string answer = challenge;
-        for (int i = 0; i < m_options.challengeIterations; ++i) {
-            answer = server_crypto::sha256Hex(answer);
-        }
-        std::lock_guard lock(m_challengeMutex);
-        std::erase_if(m_challengeAnswers,
-                      [current](const auto &entry) { return entry.second < current; });
-        std::erase_if(m_spentChallenges,
-                      [current](const auto &entry) { return entry.second < current; });
-        m_challengeAnswers[answer] = expires;
-        if (expires >= m_challengeExpiry) {
-            m_challengeExpiry = expires;
-            m_challengeExpiryGeneration = generation;
-        }
-    }
-    const QDateTime expiration = QDateTime::fromSecsSinceEpoch(expires, Qt::UTC);
-    sendJson(call, QJsonObject{{"challenge", q(challenge)},
+    const SignInGuard::Challenge challenge = m_signIn->issue(now());
+    const QDateTime expiration = QDateTime::fromSecsSinceEpoch(challenge.expires, Qt::UTC);
+    sendJson(call, QJsonObject{{"challenge", q(challenge.text)},
                                {"iterations", m_options.challengeIterations},
                                {"expiration", expiration.toString(Qt::ISODateWithMs)}});
 }
@@ -216,62 +184,84 @@ void HalvoraServer::handleLogin(Call &call) {
     const std::string userId = lowerCase(json_body::string(body, "user_id"));
     const std::string password = json_body::string(body, "password");
     const std::string answer = json_body::string(body, "challenge");
-    const std::string spentKey = answer + "\n" + userId + "\n" + call.address;
-    {
-        // Taken before the password is checked, so that parallel guesses cannot share an answer;
-        // given back when the sign-in succeeds.
-        std::lock_guard lock(m_challengeMutex);
-        const auto it = m_challengeAnswers.find(answer);
-        if (it == m_challengeAnswers.end() || it->second < now() ||
-            !m_spentChallenges.emplace(spentKey, it->second).second) {
-            throw HttpError(403, "the work challenge is missing, wrong, expired or used");
-        }
+    // The challenge first, before any password work.
+    if (!m_signIn->isOpen(answer, now())) {
+        throw HttpError(403, "the work challenge is missing, wrong, expired or used");
+    }
+    // After failed sign-ins this account waits; the request is kept without a thread meanwhile.
+    const auto held = m_signIn->heldUntil(userId);
+    if (call.req.reruns == 0 && held > SignInGuard::Clock::now()) {
+        call.res.retryAt = held;
+        return;
+    }
+    if (!m_signIn->spend(answer, now())) {
+        throw HttpError(403, "the work challenge is missing, wrong, expired or used");
     }
     std::optional<User> user;
-    bool known = false;
+    std::string salt;
+    std::string expected;
+    int iterations = 0;
+    std::string first;
+    std::string last;
     {
-        auto lock = m_db->lock();
         auto query = m_db->prepare(
             "SELECT first_name, last_name, password_hash, password_salt, password_iterations "
             "FROM users WHERE user_id = ? AND is_registered = 1 AND password_hash IS NOT NULL");
         query.bindAll(userId);
         if (query.step()) {
-            known = true;
-            std::string salt;
-            std::string expected;
             server_crypto::base64UrlDecode(query.text(3), salt);
             server_crypto::base64UrlDecode(query.text(2), expected);
-            const int iterations = static_cast<int>(query.integer(4));
-            const std::string first = query.text(0);
-            const std::string last = query.text(1);
-            lock.unlock();
-            if (server_crypto::constantTimeEquals(
-                    server_crypto::pbkdf2Sha256(password, salt, iterations), expected)) {
-                user = User{userId, first, last};
-            }
+            iterations = static_cast<int>(query.integer(4));
+            first = query.text(0);
+            last = query.text(1);
         }
     }
-    if (!known) {
+    if (iterations > 0) {
+        if (server_crypto::constantTimeEquals(
+                server_crypto::pbkdf2Sha256(password, salt, iterations), expected)) {
+            user = User{userId, first, last};
+        }
+    } else {
         // The same work as for a known user, so the answer time does not tell who has an account.
         server_crypto::pbkdf2Sha256(password, "unknown user", m_options.passwordIterations);
     }
     if (!user) {
-        std::lock_guard lock(m_challengeMutex);
-        ++m_challengeGeneration;
+        m_signIn->failed(userId);
         throw HttpError(401, "wrong user id or password");
     }
-    {
-        std::lock_guard lock(m_challengeMutex);
-        m_spentChallenges.erase(spentKey);
-    }
+    m_signIn->succeeded(userId);
     sendJson(call, QJsonObject{{"jwt", q(issueToken(*user))}, {"user_id", q(user->userId)}});
 }
 
+bool HalvoraServer::isRegistered(const std::string &userId) {
+    auto query = m_db->prepare("SELECT 1 FROM users WHERE user_id = ? AND is_registered = 1");
+    query.bindAll(userId);
+    return query.step();
+}
+
+bool HalvoraServer::canSeeUser(const std::string &callerId, const std::string &userId) {
+    if (callerId == userId) {
+        return true;
+    }
+    auto query = m_db->prepare(
+        "SELECT 1 FROM org_members a JOIN org_members b ON a.org_id = b.org_id "
+        "WHERE a.user_id = ? AND b.user_id = ? "
+        "UNION ALL SELECT 1 FROM nolt_people o JOIN nolt_people s ON o.nolt_id = s.nolt_id "
+        "WHERE o.user_id = ? AND o.is_owner = 1 AND s.user_id = ? AND s.is_owner = 0 LIMIT 1");
+    query.bindAll(callerId, userId, callerId, userId);
+    return query.step();
+}
+
 void HalvoraServer::handleUserDetails(Call &call, const std::string &userId) {
-    auto lock = m_db->lock();
+    const std::string target = lowerCase(userId);
+    // Whom the caller may not see is answered as unknown, so that no one learns who has an
+    // account elsewhere.
+    if (!canSeeUser(call.user->userId, target)) {
+        throw HttpError(404, "no such user");
+    }
     auto query = m_db->prepare("SELECT user_id, first_name, last_name, is_registered, is_invited "
                                "FROM users WHERE user_id = ?");
-    query.bindAll(lowerCase(userId));
+    query.bindAll(target);
     if (!query.step()) {
         throw HttpError(404, "no such user");
     }
@@ -286,7 +276,6 @@ void HalvoraServer::handleUserDetails(Call &call, const std::string &userId) {
 
 void HalvoraServer::createOrg(const std::string &orgId, const std::string &name,
                               const std::string &description) {
-    auto lock = m_db->lock();
     auto insert = m_db->prepare("INSERT OR REPLACE INTO orgs (org_id, name, description, seq) "
                                 "VALUES (?, ?, ?, (SELECT COUNT(*) FROM orgs))");
     insert.bindAll(orgId, name, description);
@@ -298,7 +287,6 @@ void HalvoraServer::setUser(const std::string &userId, const std::string &firstN
     const std::string salt = server_crypto::randomBytes(16);
     const std::string hash =
         server_crypto::pbkdf2Sha256(password, salt, m_options.passwordIterations);
-    auto lock = m_db->lock();
     auto insert = m_db->prepare(
         "INSERT INTO users (user_id, first_name, last_name, password_hash, password_salt, "
         "password_iterations, is_registered, is_invited) VALUES (?, ?, ?, ?, ?, ?, 1, 0) "
@@ -313,7 +301,6 @@ void HalvoraServer::setUser(const std::string &userId, const std::string &firstN
 
 void HalvoraServer::setMember(const std::string &orgId, const std::string &userId,
                               const std::vector<std::string> &permissions) {
-    auto lock = m_db->lock();
     auto insert = m_db->prepare("INSERT OR REPLACE INTO org_members (org_id, user_id, permissions) "
                                 "VALUES (?, ?, ?)");
     insert.bindAll(orgId, lowerCase(userId), joinPermissions(permissions));
@@ -323,7 +310,6 @@ void HalvoraServer::setMember(const std::string &orgId, const std::string &userI
 int64_t HalvoraServer::putLicense(const std::string &orgId, const std::string &licenseId,
                                   const std::string &title, const std::string &body,
                                   bool isRequired, const std::string &creator) {
-    auto lock = m_db->lock();
     return m_db->transaction([&] {
         auto current = m_db->prepare("SELECT org_id, MAX(revision) FROM licenses "
                                      "WHERE license_id = ? GROUP BY license_id");
@@ -349,7 +335,6 @@ int64_t HalvoraServer::putLicense(const std::string &orgId, const std::string &l
 
 std::optional<std::vector<std::string>>
 HalvoraServer::memberPermissions(const std::string &orgId, const std::string &userId) {
-    auto lock = m_db->lock();
     auto query =
         m_db->prepare("SELECT permissions FROM org_members WHERE org_id = ? AND user_id = ?");
     query.bindAll(orgId, userId);
@@ -373,7 +358,6 @@ void HalvoraServer::requireOrgPermission(Call &call, const std::string &orgId,
 
 void HalvoraServer::handleOrgs(Call &call) {
     const auto [skip, limit] = paging(call);
-    auto lock = m_db->lock();
     QJsonArray data;
     auto query = m_db->prepare(
         "SELECT o.org_id, o.name, o.description FROM orgs o JOIN org_members m "
@@ -409,7 +393,6 @@ void HalvoraServer::handlePermissions(Call &call, const std::string &orgId,
 
 void HalvoraServer::handleOrgUsers(Call &call, const std::string &orgId) {
     requireOrgPermission(call, orgId, "manage_users");
-    auto lock = m_db->lock();
     auto query =
         m_db->prepare("SELECT u.user_id, u.first_name, u.last_name, u.is_registered, u.is_invited, "
                       "m.permissions FROM org_members m JOIN users u ON u.user_id = m.user_id "
@@ -446,7 +429,6 @@ void HalvoraServer::handleAddUser(Call &call, const std::string &orgId, const st
     if (!looksLikeAddress(target)) {
         throw HttpError(400, "the user id must be an e-mail address");
     }
-    auto lock = m_db->lock();
     m_db->transaction([&] {
         if (sendInvite) {
             markInvited({target});
@@ -482,7 +464,6 @@ void HalvoraServer::markInvited(const std::vector<std::string> &userIds) {
 void HalvoraServer::handleOrgLicenses(Call &call, const std::string &orgId) {
     const auto [skip, limit] = paging(call);
     requireOrgPermission(call, orgId, nullptr);
-    auto lock = m_db->lock();
     auto query = m_db->prepare("SELECT DISTINCT license_id FROM licenses WHERE org_id = ? "
                                "ORDER BY license_id LIMIT ? OFFSET ?");
     query.bindAll(orgId, limit, skip);
@@ -505,21 +486,23 @@ void HalvoraServer::handlePutLicense(Call &call, const std::string &orgId,
     requireOrgPermission(call, orgId, "manage_users");
     const QJsonObject body = json_body::parseObject(call.body);
     json_body::requireOnlyKeys(body, {"title", "body", "is_required"}, "license");
+    const std::string title = json_body::string(body, "title");
+    const std::string text = json_body::string(body, "body");
+    const bool isRequired = json_body::boolean(body, "is_required");
+    json_body::requireAtMost(title, kMaxLicenseTitle, "title");
+    json_body::requireAtMost(text, kMaxLicenseBody, "body");
     const std::string id = licenseId.empty() ? server_crypto::randomHex(16) : licenseId;
     if (!licenseId.empty()) {
-        auto lock = m_db->lock();
         auto exists = m_db->prepare("SELECT 1 FROM licenses WHERE license_id = ? AND org_id = ?");
         exists.bindAll(licenseId, orgId);
         if (!exists.step()) {
             throw HttpError(404, "no such licence");
         }
     }
-    putLicense(orgId, id, json_body::string(body, "title"), json_body::string(body, "body"),
-               json_body::boolean(body, "is_required"), call.user->userId);
+    putLicense(orgId, id, title, text, isRequired, call.user->userId);
     if (!licenseId.empty()) {
         std::vector<std::string> nolts;
         {
-            auto lock = m_db->lock();
             auto query = m_db->prepare("SELECT nolt_id FROM nolt_licenses WHERE license_id = ?");
             query.bindAll(licenseId);
             while (query.step()) {
@@ -539,25 +522,38 @@ void HalvoraServer::handleFeedback(Call &call) {
         body,
         {"product", "version", "platform", "session", "flow", "context", "experience", "comment"},
         "FeedbackModel");
-    json_body::string(body, "product");
-    json_body::string(body, "version");
     const QJsonObject platform = json_body::object(body, "platform");
     json_body::requireOnlyKeys(platform, {"os", "version", "architecture"}, "PlatformDto");
-    json_body::string(platform, "os");
-    json_body::string(platform, "version");
-    json_body::string(platform, "architecture");
-    json_body::nullableString(body, "session");
-    json_body::string(body, "flow");
-    json_body::string(body, "context");
+    for (const auto &[object, key] : {std::pair{&body, "product"},
+                                      {&body, "version"},
+                                      {&body, "flow"},
+                                      {&body, "context"},
+                                      {&platform, "os"},
+                                      {&platform, "version"},
+                                      {&platform, "architecture"}}) {
+        json_body::requireAtMost(json_body::string(*object, key), kMaxFeedbackText, key);
+    }
+    json_body::requireAtMost(json_body::nullableString(body, "session").value_or(std::string()),
+                             kMaxFeedbackText, "session");
     const int64_t experience = json_body::integer(body, "experience");
     if (experience < 0 || experience > 5) {
         throw BodyError("\"experience\" must lie between 0 and 5");
     }
-    json_body::string(body, "comment");
-    auto lock = m_db->lock();
-    auto insert =
-        m_db->prepare("INSERT INTO feedback (user_id, received_at, record) VALUES (?, ?, ?)");
-    insert.bindAll(call.user->userId, nowIso(), json_body::toText(body));
-    insert.run();
+    json_body::requireAtMost(json_body::string(body, "comment"), kMaxFeedbackComment, "comment");
+    const QString hourAgo =
+        QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODateWithMs);
+    m_db->transaction([&] {
+        auto recent =
+            m_db->prepare("SELECT COUNT(*) FROM feedback WHERE user_id = ? AND received_at > ?");
+        recent.bindAll(call.user->userId, hourAgo.toStdString());
+        recent.step();
+        if (recent.integer(0) >= m_options.maxFeedbackPerHour) {
+            throw HttpError(429, "too much feedback in the last hour; please try again later");
+        }
+        auto insert =
+            m_db->prepare("INSERT INTO feedback (user_id, received_at, record) VALUES (?, ?, ?)");
+        insert.bindAll(call.user->userId, nowIso(), json_body::toText(body));
+        insert.run();
+    });
     call.res.status = 200;
 }

@@ -29,6 +29,7 @@ bool BackgroundFileWriter::takeBlock() {
     if (m_free.empty() && m_allocated.size() < kMaxQueued + 2) {
         char *block = static_cast<char *>(std::malloc(kBlockSize));
         if (block == nullptr) {
+            m_error = ENOMEM;
             m_failed = true;
             return false;
         }
@@ -76,10 +77,18 @@ bool BackgroundFileWriter::finish() {
     }
     std::unique_lock lock(m_mutex);
     m_room.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_failed; });
-    return !m_failed && ::fdatasync(m_fd) == 0;
+    if (m_failed) {
+        return false;
+    }
+    if (::fdatasync(m_fd) != 0) {
+        m_error = errno;
+        m_failed = true;
+        return false;
+    }
+    return true;
 }
 
-bool BackgroundFileWriter::writeBlock(const Block &block) {
+int BackgroundFileWriter::writeBlock(const Block &block) {
     const char *data = block.data;
     std::size_t length = block.size;
     while (length > 0) {
@@ -88,12 +97,12 @@ bool BackgroundFileWriter::writeBlock(const Block &block) {
             continue;
         }
         if (written <= 0) {
-            return false;
+            return written < 0 ? errno : EIO;
         }
         data += written;
         length -= static_cast<std::size_t>(written);
     }
-    return true;
+    return 0;
 }
 
 void BackgroundFileWriter::run() {
@@ -112,7 +121,8 @@ void BackgroundFileWriter::run() {
         if (m_onBlock) {
             m_onBlock(block.data, block.size);
         }
-        bool ok = writeBlock(block);
+        int error = writeBlock(block);
+        bool ok = error == 0;
         if (ok) {
             // A hint: start this block's disk writes now. Errors come from the flushes.
             ::sync_file_range(m_fd, off64_t(written), off64_t(block.size), SYNC_FILE_RANGE_WRITE);
@@ -121,12 +131,14 @@ void BackgroundFileWriter::run() {
         unflushed += block.size;
         if (ok && unflushed >= kFlushEvery) {
             ok = ::fdatasync(m_fd) == 0;
+            error = ok ? 0 : errno;
             unflushed = 0;
         }
         lock.lock();
         m_busy = false;
         m_free.push_back(block.data);
         if (!ok) {
+            m_error = error;
             m_failed = true;
             m_queue.clear();
         }

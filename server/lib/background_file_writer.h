@@ -34,6 +34,8 @@ public:
     // Writes the rest and flushes the file to the disk; false on any failure. `onBlock` has
     // seen every byte once it returns true.
     bool finish();
+    // The errno of the first failure (ENOSPC when the disk is full), 0 while none.
+    int error() const { return m_error; }
 
 private:
     struct Block {
@@ -44,7 +46,8 @@ private:
     void run();
     bool takeBlock();
     void queueCurrent();
-    bool writeBlock(const Block &block);
+    // 0, or the errno of the failure.
+    int writeBlock(const Block &block);
 
     int m_fd;
     std::function<void(const char *, std::size_t)> m_onBlock;
@@ -59,5 +62,6 @@ private:
     bool m_stop = false;
     // Set under m_mutex (the waits depend on it), read without it on every append.
     std::atomic<bool> m_failed{false};
+    std::atomic<int> m_error{0};
     std::thread m_thread;
 };

@@ -1,11 +1,22 @@
 #include "database.h"
 
+#include <atomic>
+#include <unordered_map>
+
 #include <sqlite3.h>
 
-Database::Statement::Statement(sqlite3 *db, const char *sql)
-    : m_db(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
-        throw Error(std::string("SQL prepare failed: ") + sqlite3_errmsg(db));
+namespace {
+
+std::atomic<uint64_t> g_nextDatabaseId{1};
+thread_local std::unordered_map<uint64_t, sqlite3 *> t_connections;
+
+} // namespace
+
+Database::Statement::Statement(Database &owner, const char *sql)
+    : m_owner(owner)
+    , m_db(owner.connection()) {
+    if (sqlite3_prepare_v2(m_db, sql, -1, &m_statement, nullptr) != SQLITE_OK) {
+        throw Error(std::string("SQL prepare failed: ") + sqlite3_errmsg(m_db));
     }
 }
 
@@ -33,6 +44,11 @@ Database::Statement &Database::Statement::bind(int index, const Value &value) {
 }
 
 bool Database::Statement::step() {
+    // A change outside a transaction waits for its turn like a transaction does.
+    std::unique_lock<std::recursive_mutex> writing(m_owner.m_writeMutex, std::defer_lock);
+    if (!sqlite3_stmt_readonly(m_statement) && sqlite3_get_autocommit(m_db)) {
+        writing.lock();
+    }
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW) {
         return true;
@@ -78,33 +94,60 @@ bool Database::Statement::isNull(int column) const {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
 
-Database::Database(const std::string &path) {
-    if (sqlite3_open_v2(path.c_str(), &m_db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
-        sqlite3_close(m_db);
-        throw Error("cannot open database " + path + ": " + message);
-    }
-    sqlite3_busy_timeout(m_db, 5000);
+Database::Database(const std::string &path)
+    : m_path(path)
+    , m_id(g_nextDatabaseId++) {
     execute("PRAGMA journal_mode=WAL");
-    execute("PRAGMA synchronous=NORMAL");
-    execute("PRAGMA foreign_keys=ON");
 }
 
 Database::~Database() {
-    sqlite3_close(m_db);
+    for (sqlite3 *db : m_connections) {
+        sqlite3_close_v2(db);
+    }
+}
+
+sqlite3 *Database::open() {
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(m_path.c_str(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw Error("cannot open database " + m_path + ": " + message);
+    }
+    // Writers of this process take turns; the wait is for other processes only.
+    sqlite3_busy_timeout(db, 5000);
+    for (const char *pragma : {"PRAGMA synchronous=NORMAL", "PRAGMA foreign_keys=ON"}) {
+        if (sqlite3_exec(db, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            const std::string message = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw Error("cannot set up database " + m_path + ": " + message);
+        }
+    }
+    std::lock_guard lock(m_connectionsMutex);
+    m_connections.push_back(db);
+    return db;
+}
+
+sqlite3 *Database::connection() {
+    sqlite3 *&db = t_connections[m_id];
+    if (db == nullptr) {
+        db = open();
+    }
+    return db;
 }
 
 void Database::execute(const char *sql) {
+    std::lock_guard writing(m_writeMutex);
+    sqlite3 *db = connection();
     char *error = nullptr;
-    if (sqlite3_exec(m_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";
         sqlite3_free(error);
         throw Error("SQL failed: " + message);
     }
 }
 
-int64_t Database::changes() const {
-    return sqlite3_changes(m_db);
+int64_t Database::changes() {
+    return sqlite3_changes(connection());
 }

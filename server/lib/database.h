@@ -11,8 +11,9 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// One SQLite connection in WAL mode, used by one thread at a time: callers hold the lock for the
-// whole of a request's work. Every statement takes its values through bound parameters.
+// An SQLite database in WAL mode with a connection for each thread that uses it, so readers never
+// wait for each other or for a writer. Writes are taken one at a time (a transaction, or a single
+// changing statement outside one). Every statement takes its values through bound parameters.
 class Database {
 public:
     using Value = std::variant<std::nullptr_t, int64_t, double, std::string>;
@@ -24,7 +25,7 @@ public:
 
     class Statement {
     public:
-        Statement(sqlite3 *db, const char *sql);
+        Statement(Database &owner, const char *sql);
         ~Statement();
         Statement(const Statement &) = delete;
         Statement &operator=(const Statement &) = delete;
@@ -61,6 +62,7 @@ public:
             return v ? Value(*v) : Value(nullptr);
         }
 
+        Database &m_owner;
         sqlite3 *m_db;
         sqlite3_stmt *m_statement = nullptr;
     };
@@ -70,16 +72,15 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    std::unique_lock<std::recursive_mutex> lock() {
-        return std::unique_lock<std::recursive_mutex>(m_mutex);
-    }
-    Statement prepare(const char *sql) { return Statement(m_db, sql); }
+    Statement prepare(const char *sql) { return Statement(*this, sql); }
     // Runs statements without parameters (schema, pragmas, transaction control).
     void execute(const char *sql);
-    int64_t changes() const;
+    // Rows changed by this thread's last statement.
+    int64_t changes();
 
     // Runs the function inside a transaction, rolled back when it throws.
     template <typename F> auto transaction(F &&work) {
+        std::lock_guard writing(m_writeMutex);
         execute("BEGIN IMMEDIATE");
         try {
             if constexpr (std::is_void_v<decltype(work())>) {
@@ -97,6 +98,13 @@ public:
     }
 
 private:
-    sqlite3 *m_db = nullptr;
-    std::recursive_mutex m_mutex;
+    // This thread's connection, opened on first use.
+    sqlite3 *connection();
+    sqlite3 *open();
+
+    const std::string m_path;
+    const uint64_t m_id; // tells this database from any other this thread has used
+    std::recursive_mutex m_writeMutex;
+    std::mutex m_connectionsMutex;
+    std::vector<sqlite3 *> m_connections;
 };

@@ -74,7 +74,6 @@ void HalvoraServer::seedDemo() {
         auto &password = passwords[person.email];
         bool known = false;
         {
-            auto lock = m_db->lock();
             auto query =
                 m_db->prepare("SELECT 1 FROM users WHERE user_id = ? AND is_registered = 1");
             query.bindAll(std::string(person.email));
@@ -102,7 +101,6 @@ void HalvoraServer::seedDemo() {
 
     bool orgExists = false;
     {
-        auto lock = m_db->lock();
         auto query = m_db->prepare("SELECT 1 FROM orgs WHERE org_id = ?");
         query.bindAll(std::string(kDemoOrg));
         orgExists = query.step();
@@ -122,7 +120,6 @@ void HalvoraServer::seedDemo() {
                    "This content may be subject to export control rules.", false, creator);
         putLicense(kDemoOrg, "demo-attribution", "Attribution",
                    "Name the author when you quote from this content.", false, creator);
-        auto lock = m_db->lock();
         for (const auto &entry : kPlaces) {
             auto insert = m_db->prepare(
                 "INSERT OR IGNORE INTO locations (ip_address, country_code, country_name, "

@@ -17,14 +17,10 @@
 
 #include "database.h"
 #include "fault_injector.h"
+#include "http_message.h"
+#include "http_server.h"
 #include "server_options.h"
-
-class GuardedHttpServer;
-namespace httplib {
-struct Request;
-struct Response;
-class ContentReader;
-} // namespace httplib
+#include "sign_in_guard.h"
 
 // An error answer: status and a short text body.
 class HttpError : public std::runtime_error {
@@ -54,10 +50,9 @@ public:
     HalvoraServer &operator=(const HalvoraServer &) = delete;
 
     // Prepares the data folder, database, secrets and certificate, seeds the demo when asked for,
-    // binds the port and starts serving on a thread of its own. Throws std::runtime_error.
+    // binds the port and starts serving on threads of its own. Throws std::runtime_error.
     void start();
-    // Blocks until the server stops.
-    void wait();
+    // Closes every connection and waits for the work under way. Idempotent.
     void stop();
 
     int port() const { return m_port; }
@@ -88,10 +83,10 @@ public:
 
     // One request being answered.
     struct Call {
-        const httplib::Request &req;
-        httplib::Response &res;
+        const HttpRequest &req;
+        HttpResponse &res;
         std::vector<std::string> segments;
-        std::string body;
+        const std::string &body;
         std::optional<User> user;
         std::string address;
     };
@@ -107,12 +102,13 @@ private:
     void sweepUploads();
     void seedDemo();
 
-    void dispatch(const httplib::Request &req, httplib::Response &res,
-                  const httplib::ContentReader *reader);
-    void route(Call &call, const httplib::ContentReader *reader);
+    // What to do with a request once its headers are in (no blocking work).
+    RequestPlan plan(const HttpRequest &req);
+    void dispatch(const HttpRequest &req, HttpResponse &res);
+    void route(Call &call);
     void routeAuth(Call &call);
     void routeOrgs(Call &call);
-    void routeNolts(Call &call, const httplib::ContentReader *reader);
+    void routeNolts(Call &call);
     void routeNolt(Call &call);
 
     // Authentication
@@ -122,6 +118,9 @@ private:
     void handleChallenge(Call &call);
     void handleLogin(Call &call);
     void handleUserDetails(Call &call, const std::string &userId);
+    // The caller may see this user: themselves, someone of an organisation they share, or
+    // someone a Nolt they own is shared with.
+    bool canSeeUser(const std::string &callerId, const std::string &userId);
 
     // Organisations
     void handleOrgs(Call &call);
@@ -162,23 +161,24 @@ private:
     // Object store
     class PendingUpload;
     void handleUploadLink(Call &call);
-    void handleUpload(Call &call, const std::string &uploadId,
-                      const httplib::ContentReader *reader);
+    void handleUpload(Call &call, const std::string &uploadId);
     void handleRegisterUpload(Call &call, const std::string &noltId);
     void handleDownloadLink(Call &call, const std::string &noltId);
     void handleDownload(Call &call, const std::string &fileId);
     // Records an invitation for each address; the caller holds the database lock.
     void markInvited(const std::vector<std::string> &userIds);
-    std::string downloadSignature(const std::string &fileId, int64_t expires) const;
+    std::string downloadSignature(const std::string &fileId, int64_t expires,
+                                  const std::string &grantId) const;
+    // A user with an account (not only an invitation).
+    bool isRegistered(const std::string &userId);
 
     // Events and places
     void addEvent(const Call &call, const std::string &noltId, const char *type, bool granted,
                   const std::string &message, const std::string &objectId = {},
                   const std::string &fileType = {});
     Place placeOf(const std::string &address);
-    std::string callerAddress(const httplib::Request &req) const;
+    std::string callerAddress(const HttpRequest &req) const;
 
-    void readBody(Call &call, const httplib::ContentReader *reader);
     static void sendJson(Call &call, const QJsonObject &object);
     static void sendJsonArray(Call &call, const std::string &text);
     // skip and limit of a page; limit at most kMaxPageSize.
@@ -189,8 +189,7 @@ private:
 
     ServerOptions m_options;
     std::unique_ptr<Database> m_db;
-    std::unique_ptr<GuardedHttpServer> m_http;
-    std::thread m_thread;
+    std::unique_ptr<HttpServer> m_http;
     std::thread m_sweeper;
     std::mutex m_sweepMutex;
     std::condition_variable m_sweepWake;
@@ -208,10 +207,5 @@ private:
     std::vector<DemoUser> m_demoUsers;
     FaultInjector m_faults;
 
-    std::mutex m_challengeMutex;
-    int64_t m_challengeGeneration = 0; // counts failed sign-ins
-    int64_t m_challengeExpiry = 0;     // of the latest challenge worked out, and its generation
-    int64_t m_challengeExpiryGeneration = 0;
-    std::map<std::string, int64_t> m_challengeAnswers; // expected answer -> expiry
-    std::map<std::string, int64_t> m_spentChallenges;  // answer, user, caller -> expiry
+    std::unique_ptr<SignInGuard> m_signIn;
 };

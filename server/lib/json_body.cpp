@@ -1,5 +1,7 @@
 #include "json_body.h"
 
+#include <algorithm>
+
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -179,6 +181,17 @@ QJsonArray toArray(const std::vector<std::string> &values) {
         out.append(QString::fromStdString(value));
     }
     return out;
+}
+
+void requireAtMost(const std::string &text, size_t limit, const char *key) {
+    // Characters are the bytes that do not continue one.
+    const auto characters = static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+    if (characters > limit) {
+        throw BodyError(std::string("\"") + key + "\" is longer than " + std::to_string(limit) +
+                        " characters");
+    }
 }
 
 } // namespace json_body

@@ -38,6 +38,9 @@ QJsonArray array(const QJsonObject &object, const char *key);
 // An ISO 8601 date-time text or null.
 std::optional<std::string> nullableDateTime(const QJsonObject &object, const char *key);
 
+// Fails when `text` has more than `limit` characters (UTF-8).
+void requireAtMost(const std::string &text, size_t limit, const char *key);
+
 std::string toText(const QJsonObject &object);
 std::string toText(const QJsonArray &array);
 QJsonArray toArray(const std::vector<std::string> &values);

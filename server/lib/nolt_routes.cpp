@@ -6,7 +6,6 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <httplib.h>
 
 #include "halvora_server.h"
 #include "json_body.h"
@@ -29,19 +28,7 @@ constexpr size_t kMaxFileName = 1024;
 constexpr size_t kMaxPath = 4096;
 constexpr size_t kMaxMimeType = 255;
 
-// Characters of a UTF-8 text (the bytes that do not continue a character).
-size_t characters(const std::string &text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
-}
-
-void requireAtMost(const std::string &text, size_t limit, const char *key) {
-    if (characters(text) > limit) {
-        throw BodyError(std::string("\"") + key + "\" is longer than " + std::to_string(limit) +
-                        " characters");
-    }
-}
+using json_body::requireAtMost;
 
 std::vector<std::string> lowerAll(std::vector<std::string> texts) {
     for (auto &text : texts) {
@@ -52,7 +39,7 @@ std::vector<std::string> lowerAll(std::vector<std::string> texts) {
 
 } // namespace
 
-void HalvoraServer::routeNolts(Call &call, const httplib::ContentReader *) {
+void HalvoraServer::routeNolts(Call &call) {
     const auto &s = call.segments;
     const std::string &method = call.req.method;
     auto expect = [&](const char *wanted) {
@@ -142,7 +129,6 @@ void HalvoraServer::routeNolt(Call &call) {
 // ---- helpers ----
 
 HalvoraServer::Role HalvoraServer::roleOf(const std::string &noltId, const std::string &userId) {
-    auto lock = m_db->lock();
     auto query =
         m_db->prepare("SELECT MAX(is_owner) FROM nolt_people WHERE nolt_id = ? AND user_id = ?");
     query.bindAll(noltId, userId);
@@ -153,7 +139,6 @@ HalvoraServer::Role HalvoraServer::roleOf(const std::string &noltId, const std::
 }
 
 HalvoraServer::Role HalvoraServer::requireNolt(Call &call, const std::string &noltId) {
-    auto lock = m_db->lock();
     auto query = m_db->prepare("SELECT 1 FROM nolts WHERE nolt_id = ?");
     query.bindAll(noltId);
     if (!query.step()) {
@@ -163,7 +148,6 @@ HalvoraServer::Role HalvoraServer::requireNolt(Call &call, const std::string &no
 }
 
 QJsonObject HalvoraServer::licenseDto(const std::string &licenseId, int64_t revision) {
-    auto lock = m_db->lock();
     auto query = m_db->prepare(
         "SELECT license_id, revision, title, body, hash, creator, timestamp, is_required "
         "FROM licenses WHERE license_id = ? AND (revision = ? OR ? < 0) "
@@ -179,7 +163,6 @@ QJsonObject HalvoraServer::licenseDto(const std::string &licenseId, int64_t revi
 }
 
 std::vector<std::string> HalvoraServer::noltLicenseIds(const std::string &noltId) {
-    auto lock = m_db->lock();
     auto query =
         m_db->prepare("SELECT license_id FROM nolt_licenses WHERE nolt_id = ? ORDER BY seq");
     query.bindAll(noltId);
@@ -191,7 +174,6 @@ std::vector<std::string> HalvoraServer::noltLicenseIds(const std::string &noltId
 }
 
 bool HalvoraServer::hasSignedAll(const std::string &noltId, const std::string &userId) {
-    auto lock = m_db->lock();
     auto query = m_db->prepare(
         "SELECT COUNT(*) FROM nolt_licenses nl WHERE nl.nolt_id = ? AND NOT EXISTS ("
         " SELECT 1 FROM signatures s WHERE s.nolt_id = nl.nolt_id AND s.license_id = nl.license_id"
@@ -203,7 +185,6 @@ bool HalvoraServer::hasSignedAll(const std::string &noltId, const std::string &u
 }
 
 QJsonObject HalvoraServer::noltDto(const std::string &noltId) {
-    auto lock = m_db->lock();
     auto query = m_db->prepare(
         "SELECT nolt_id, name, created_by, description, hash, file_id, hashsha1, "
         "creation_timestamp, name_is_public, description_is_public, downloads, header_downloads, "
@@ -347,7 +328,6 @@ void HalvoraServer::handleRegister(Call &call) {
     }
 
     {
-        auto lock = m_db->lock();
         m_db->transaction([&] {
             auto exists = m_db->prepare("SELECT 1 FROM nolts WHERE nolt_id = ?");
             exists.bindAll(noltId);
@@ -398,12 +378,13 @@ void HalvoraServer::handleRegister(Call &call) {
                 "AND is_required = 1 ORDER BY license_id");
             licences.bindAll(noltId, orgId);
             licences.run();
+            // The events belong to the registration: all of it is kept, or none.
+            addEvent(call, noltId, "NoltRegistered", true, "Registered " + name);
+            addEvent(call, noltId, "OwnershipChanged", true, "Owners set at registration");
+            if (!sharedWith.empty()) {
+                addEvent(call, noltId, "SharedUserChanged", true, "Shared at registration");
+            }
         });
-    }
-    addEvent(call, noltId, "NoltRegistered", true, "Registered " + name);
-    addEvent(call, noltId, "OwnershipChanged", true, "Owners set at registration");
-    if (!sharedWith.empty()) {
-        addEvent(call, noltId, "SharedUserChanged", true, "Shared at registration");
     }
     call.res.status = 200;
 }
@@ -413,7 +394,6 @@ void HalvoraServer::handleList(Call &call, bool owned) {
     std::vector<std::string> ids;
     int64_t total = 0;
     {
-        auto lock = m_db->lock();
         auto query = m_db->prepare(
             "SELECT n.nolt_id FROM nolts n WHERE EXISTS (SELECT 1 FROM nolt_people p "
             "WHERE p.nolt_id = n.nolt_id AND p.user_id = ? AND p.is_owner = ?) "
@@ -464,13 +444,11 @@ void HalvoraServer::handleUpdateNolt(Call &call, const std::string &noltId) {
     const std::string description = json_body::string(body, "description");
     requireAtMost(name, kMaxTitle, "name");
     requireAtMost(description, kMaxDescription, "description");
-    auto lock = m_db->lock();
     auto update = m_db->prepare("UPDATE nolts SET name = ?, description = ?, name_is_public = ?, "
                                 "description_is_public = ? WHERE nolt_id = ?");
     update.bindAll(name, description, json_body::boolean(body, "name_is_public"),
                    json_body::boolean(body, "description_is_public"), noltId);
     update.run();
-    lock.unlock();
     addEvent(call, noltId, "MetaDataUpdate", true, "Name or description changed");
     call.res.status = 200;
 }
@@ -481,7 +459,6 @@ void HalvoraServer::handleDeleteNolt(Call &call, const std::string &noltId) {
     }
     std::vector<std::string> files;
     {
-        auto lock = m_db->lock();
         m_db->transaction([&] {
             auto query = m_db->prepare("SELECT file_id FROM stored_files WHERE nolt_id = ?");
             query.bindAll(noltId);
@@ -514,7 +491,6 @@ void HalvoraServer::handleObjects(Call &call, const std::string &noltId) {
     if (requireNolt(call, noltId) == Role::None) {
         throw HttpError(403, "no access to this Nolt");
     }
-    auto lock = m_db->lock();
     auto query = m_db->prepare(
         "SELECT object_id, name, description, path, mime_type, length, compressed, offset, hash, "
         "is_public, allow_extraction FROM objects WHERE nolt_id = ? ORDER BY position");
@@ -553,7 +529,6 @@ void HalvoraServer::handleUpdateObject(Call &call, const std::string &noltId,
     requireAtMost(description, kMaxDescription, "description");
     requireAtMost(path, kMaxPath, "path");
     requireAtMost(mimeType, kMaxMimeType, "mime_type");
-    auto lock = m_db->lock();
     auto update = m_db->prepare(
         "UPDATE objects SET name = ?, description = ?, path = ?, mime_type = ?, is_public = ?, "
         "allow_extraction = ? WHERE nolt_id = ? AND object_id = ?");
@@ -569,18 +544,29 @@ void HalvoraServer::handleUpdateObject(Call &call, const std::string &noltId,
 void HalvoraServer::handleKey(Call &call, const std::string &noltId, const std::string &objectId) {
     const Role role = requireNolt(call, noltId);
     std::string name, mimeType, encryptionType, sealed;
+    bool known = false;
     {
-        auto lock = m_db->lock();
         auto query = m_db->prepare("SELECT name, mime_type, encryption_type, sealed_parameters "
                                    "FROM objects WHERE nolt_id = ? AND object_id = ?");
         query.bindAll(noltId, objectId);
-        if (!query.step()) {
-            throw HttpError(404, "no such object");
+        if (query.step()) {
+            known = true;
+            name = query.text(0);
+            mimeType = query.text(1);
+            encryptionType = query.text(2);
+            sealed = query.text(3);
         }
-        name = query.text(0);
-        mimeType = query.text(1);
-        encryptionType = query.text(2);
-        sealed = query.text(3);
+    }
+    // Who cannot read the Nolt learns nothing of its objects, not even which ids exist.
+    if (role == Role::None) {
+        // An id that names no object is not kept.
+        addEvent(call, noltId, "KeyAccess", false,
+                 known ? "Key refused for " + name + "//" + mimeType : "Key refused",
+                 known ? objectId : std::string(), mimeType);
+        throw HttpError(403, "no access to this Nolt");
+    }
+    if (!known) {
+        throw HttpError(404, "no such object");
     }
     const bool granted =
         role == Role::Owner || (role == Role::Shared && hasSignedAll(noltId, call.user->userId));
@@ -598,7 +584,6 @@ void HalvoraServer::handleKey(Call &call, const std::string &noltId, const std::
         throw std::runtime_error("stored object key does not open");
     }
     {
-        auto lock = m_db->lock();
         auto count = m_db->prepare("UPDATE objects SET key_requests = key_requests + 1 "
                                    "WHERE nolt_id = ? AND object_id = ?");
         count.bindAll(noltId, objectId);
@@ -618,7 +603,6 @@ void HalvoraServer::handleNoltLicenses(Call &call, const std::string &noltId) {
     QJsonArray out;
     for (const auto &licenseId : noltLicenseIds(noltId)) {
         const QJsonObject license = licenseDto(licenseId);
-        auto lock = m_db->lock();
         auto query = m_db->prepare("SELECT signed_at FROM signatures WHERE nolt_id = ? AND "
                                    "license_id = ? AND revision = ? AND user_id = ?");
         query.bindAll(noltId, licenseId, qint64(license["revision"].toInteger()),
@@ -641,7 +625,6 @@ void HalvoraServer::handleAddLicenses(Call &call, const std::string &noltId) {
         throw HttpError(403, "only an owner may change the licences of this Nolt");
     }
     {
-        auto lock = m_db->lock();
         m_db->transaction([&] {
             for (const auto &id : ids) {
                 auto check =
@@ -656,9 +639,9 @@ void HalvoraServer::handleAddLicenses(Call &call, const std::string &noltId) {
                 insert.bindAll(noltId, id);
                 insert.run();
             }
+            addEvent(call, noltId, "LicenseUpdated", true, "Licences added");
         });
     }
-    addEvent(call, noltId, "LicenseUpdated", true, "Licences added");
     call.res.status = 200;
 }
 
@@ -669,7 +652,7 @@ void HalvoraServer::handleSign(Call &call, const std::string &noltId,
         throw BodyError("the body must be the JSON literal null");
     }
     const std::string revisionText =
-        call.req.has_param("revision") ? call.req.get_param_value("revision") : std::string();
+        call.req.hasParam("revision") ? call.req.param("revision") : std::string();
     if (revisionText.empty() || revisionText.size() > 12 ||
         revisionText.find_first_not_of("0123456789") != std::string::npos) {
         throw HttpError(400, "\"revision\" must be a whole number");
@@ -692,7 +675,6 @@ void HalvoraServer::handleSign(Call &call, const std::string &noltId,
     }
     bool added = false;
     {
-        auto lock = m_db->lock();
         auto insert = m_db->prepare(
             "INSERT OR IGNORE INTO signatures (nolt_id, license_id, revision, user_id, signed_at) "
             "VALUES (?, ?, ?, ?, ?)");
@@ -714,7 +696,6 @@ void HalvoraServer::handlePeople(Call &call, const std::string &noltId, bool own
     if (requireNolt(call, noltId) == Role::None) {
         throw HttpError(403, "no access to this Nolt");
     }
-    auto lock = m_db->lock();
     auto query = m_db->prepare(
         "SELECT user_id FROM nolt_people WHERE nolt_id = ? AND is_owner = ? ORDER BY seq");
     query.bindAll(noltId, owners);
@@ -736,7 +717,6 @@ void HalvoraServer::handleUpdateShared(Call &call, const std::string &noltId) {
         throw HttpError(403, "only an owner may change who this Nolt is shared with");
     }
     {
-        auto lock = m_db->lock();
         m_db->transaction([&] {
             auto clear =
                 m_db->prepare("DELETE FROM nolt_people WHERE nolt_id = ? AND is_owner = 0");
@@ -751,13 +731,13 @@ void HalvoraServer::handleUpdateShared(Call &call, const std::string &noltId) {
             if (sendInvite) {
                 markInvited(users);
             }
+            std::string list;
+            for (const auto &user : users) {
+                list += (list.empty() ? "" : ", ") + user;
+            }
+            addEvent(call, noltId, "SharedUserChanged", true, "Shared with: " + list);
         });
     }
-    std::string list;
-    for (const auto &user : users) {
-        list += (list.empty() ? "" : ", ") + user;
-    }
-    addEvent(call, noltId, "SharedUserChanged", true, "Shared with: " + list);
     call.res.status = 200;
 }
 
@@ -768,7 +748,6 @@ void HalvoraServer::handleEvents(Call &call, const std::string &noltId) {
     if (requireNolt(call, noltId) != Role::Owner) {
         throw HttpError(403, "only an owner may read the events of this Nolt");
     }
-    auto lock = m_db->lock();
     auto query = m_db->prepare(
         "SELECT event_id, timestamp, nolt_id, object_id, user_id, ip_address, message, severity, "
         "event_type, country_code, country_name, region_name, city_name, latitude, longitude, "

@@ -65,6 +65,33 @@ std::string sha256Hex(std::string_view data) {
     return toHex(digest, length);
 }
 
+std::string sha256HexChain(std::string_view text, int iterations) {
+    static const char digits[] = "0123456789abcdef";
+    std::string value(text);
+    if (iterations <= 0) {
+        return value;
+    }
+    // One context for all steps: setting one up costs more than hashing 64 bytes.
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                    &EVP_MD_CTX_free);
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    char hex[64];
+    for (int i = 0; i < iterations; ++i) {
+        unsigned int length = 0;
+        if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1 ||
+            EVP_DigestUpdate(context.get(), value.data(), value.size()) != 1 ||
+            EVP_DigestFinal_ex(context.get(), digest, &length) != 1 || length != 32) {
+            throw std::runtime_error("SHA-256 failed");
+        }
+        for (unsigned int j = 0; j < 32; ++j) {
+            hex[2 * j] = digits[digest[j] >> 4];
+            hex[2 * j + 1] = digits[digest[j] & 0x0f];
+        }
+        value.assign(hex, sizeof(hex));
+    }
+    return value;
+}
+
 std::string randomBytes(size_t count) {
     std::string out(count, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char *>(out.data()), static_cast<int>(count)) != 1) {

@@ -12,6 +12,9 @@ namespace server_crypto {
 
 std::string toHex(const unsigned char *data, size_t length);
 std::string sha256Hex(std::string_view data);
+// The answer to a work challenge: the text hashed `iterations` times with SHA-256, each step
+// over the lower-case hex text of the one before.
+std::string sha256HexChain(std::string_view text, int iterations);
 std::string randomBytes(size_t count);
 std::string randomHex(size_t byteCount);
 std::string hmacSha256(std::string_view key, std::string_view data);

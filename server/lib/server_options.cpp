@@ -162,10 +162,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string> &
             }
         } else if (arg == "--threads") {
             int threads = 0;
-            if (!intValue(threads, 2)) {
+            if (!intValue(threads, 1)) {
                 return std::nullopt;
             }
-            options.connections.maxThreads = static_cast<size_t>(threads);
+            options.connections.handlerThreads = static_cast<size_t>(threads);
         } else if (arg == "--default-place") {
             if (!value(text)) {
                 return std::nullopt;

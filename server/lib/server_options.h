@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -31,11 +32,18 @@ struct ServerOptions {
     bool logRequests = true;
     int challengeIterations = 10000;
     int challengeLifetimeSeconds = 300;
+    // Failed sign-ins of one account that cost no wait; then the first wait before its next
+    // sign-in is checked, doubled by each further failure up to the longest.
+    int signInFreeFailures = 3;
+    std::chrono::milliseconds signInFirstWait{500};
+    std::chrono::milliseconds signInMaxWait{10000};
+    // Feedback records one user may send in an hour (429 beyond).
+    int maxFeedbackPerHour = 20;
     int tokenLifetimeSeconds = 8 * 3600;
     int passwordIterations = 600000;
     int uploadLinkLifetimeSeconds = 900;
     int downloadLinkLifetimeSeconds = 900;
-    // Limits of connections and their timing; maxThreads is how many are served at once.
+    // Limits of connections and their timing, and the threads that serve them.
     ConnectionLimits connections;
     size_t maxJsonBodyBytes = 8 * 1024 * 1024;
     uint64_t maxUploadBytes = uint64_t(64) * 1024 * 1024 * 1024;

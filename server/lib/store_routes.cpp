@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QJsonObject>
-#include <httplib.h>
 
 #include "background_file_writer.h"
 #include "halvora_server.h"
@@ -45,8 +44,6 @@ struct FileHandle {
 
 } // namespace
 
-extern thread_local int64_t t_dropAfterBytesForStreams;
-
 // Holds a user's share of the pending uploads while one arrives: uploaded files that no Nolt
 // registered yet, and uploads under way, may not pass the cap together.
 class HalvoraServer::PendingUpload {
@@ -57,7 +54,6 @@ public:
         , m_length(length) {
         uint64_t stored = 0;
         {
-            auto lock = server.m_db->lock();
             auto query = server.m_db->prepare("SELECT TOTAL(length) FROM stored_files "
                                               "WHERE uploaded_by = ? AND nolt_id IS NULL");
             query.bindAll(m_userId);
@@ -93,7 +89,6 @@ void HalvoraServer::handleUploadLink(Call &call) {
     const std::string uploadId = server_crypto::randomHex(16);
     const std::string token = server_crypto::randomHex(32);
     {
-        auto lock = m_db->lock();
         auto allowed = m_db->prepare("SELECT 1 FROM org_members WHERE user_id = ? AND "
                                      "(',' || permissions || ',') LIKE '%,create_nolt,%'");
         allowed.bindAll(call.user->userId);
@@ -109,7 +104,6 @@ void HalvoraServer::handleUploadLink(Call &call) {
         }
     }
     {
-        auto lock = m_db->lock();
         auto insert = m_db->prepare("INSERT INTO upload_links (upload_id, token_hash, user_id, "
                                     "expires, used) VALUES (?, ?, ?, ?, 0)");
         insert.bindAll(uploadId, server_crypto::sha256Hex(token), call.user->userId,
@@ -121,14 +115,12 @@ void HalvoraServer::handleUploadLink(Call &call) {
                                {"uploadUrl", q(baseUrl() + "/b2/upload/" + uploadId)}});
 }
 
-void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
-                                 const httplib::ContentReader *reader) {
+void HalvoraServer::handleUpload(Call &call, const std::string &uploadId) {
     const auto &req = call.req;
-    const std::string token = req.get_header_value("Authorization");
+    const std::string token = req.header("Authorization");
     std::string userId;
     int64_t linkExpires = 0;
-    {
-        auto lock = m_db->lock();
+    m_db->transaction([&] {
         auto query = m_db->prepare(
             "SELECT token_hash, user_id, expires, used FROM upload_links WHERE upload_id = ?");
         query.bindAll(uploadId);
@@ -142,17 +134,13 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
             throw HttpError(401, "the upload link has expired or was used");
         }
         // The link is spent as soon as an upload starts, whatever its outcome.
-        auto spend =
-            m_db->prepare("UPDATE upload_links SET used = 1 WHERE upload_id = ? AND used = 0");
+        auto spend = m_db->prepare("UPDATE upload_links SET used = 1 WHERE upload_id = ?");
         spend.bindAll(uploadId);
         spend.run();
-        if (m_db->changes() != 1) {
-            throw HttpError(401, "the upload link was used");
-        }
-    }
-    const std::string expectedSha1 = req.get_header_value("X-Bz-Content-Sha1");
-    const std::string fileName = req.get_header_value("X-Bz-File-Name");
-    std::string contentType = req.get_header_value("Content-Type");
+    });
+    const std::string expectedSha1 = req.header("X-Bz-Content-Sha1");
+    const std::string fileName = req.header("X-Bz-File-Name");
+    std::string contentType = req.header("Content-Type");
     if (expectedSha1.size() != 40 ||
         expectedSha1.find_first_not_of("0123456789abcdef") != std::string::npos) {
         throw HttpError(400, "X-Bz-Content-Sha1 must be a lower-case SHA-1 digest");
@@ -160,11 +148,10 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     if (fileName.empty() || fileName.size() > 1024) {
         throw HttpError(400, "X-Bz-File-Name is required");
     }
-    if (!req.has_header("Content-Length") ||
-        req.get_header_value("Transfer-Encoding").find("chunked") != std::string::npos) {
+    if (!req.contentLength) {
         throw HttpError(411, "Content-Length is required");
     }
-    const uint64_t expectedLength = req.get_header_value<uint64_t>("Content-Length");
+    const uint64_t expectedLength = *req.contentLength;
     if (expectedLength > m_options.maxUploadBytes) {
         throw HttpError(413, "the file is too large");
     }
@@ -179,24 +166,36 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
     }
     server_crypto::Sha1Stream sha1;
     uint64_t received = 0;
-    bool writeFailed = false;
-    // The body arrives in small pieces; another thread hashes and writes them in 1 MiB blocks.
-    BackgroundFileWriter writer(
-        out.fd, [&sha1](const char *data, size_t length) { sha1.update(data, length); });
-    const bool complete = reader && (*reader)([&](const char *data, size_t length) {
-                              received += length;
-                              if (!writer.append(data, length)) {
-                                  writeFailed = true;
-                                  return false;
-                              }
-                              return true;
-                          });
-    if (complete && !writeFailed && !writer.finish()) {
-        writeFailed = true;
+    bool complete = false;
+    int writeError = 0;
+    {
+        // The body arrives in pieces; another thread hashes and writes them in 1 MiB blocks.
+        BackgroundFileWriter writer(
+            out.fd, [&sha1](const char *data, size_t length) { sha1.update(data, length); });
+        std::vector<char> buffer(kStreamChunk);
+        for (;;) {
+            const std::ptrdiff_t n =
+                req.bodyStream ? req.bodyStream->read(buffer.data(), buffer.size()) : 0;
+            if (n <= 0) {
+                complete = n == 0;
+                break;
+            }
+            received += static_cast<uint64_t>(n);
+            if (!writer.append(buffer.data(), static_cast<size_t>(n))) {
+                break;
+            }
+        }
+        if (complete && !writer.finish()) {
+            complete = false;
+        }
+        writeError = writer.error();
     }
     std::error_code ignored;
-    if (writeFailed) {
+    if (writeError != 0) {
         fs::remove(partial, ignored);
+        if (writeError == ENOSPC || writeError == EDQUOT) {
+            throw HttpError(507, "no room left to store the upload");
+        }
         throw std::runtime_error("cannot write an uploaded file");
     }
     if (!complete || received != expectedLength) {
@@ -214,7 +213,6 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId,
         contentType = "application/octet-stream";
     }
     {
-        auto lock = m_db->lock();
         auto insert = m_db->prepare(
             "INSERT INTO stored_files (file_id, sha1, length, file_name, content_type, "
             "uploaded_by, uploaded_at, nolt_id, pending_until) VALUES (?, ?, ?, ?, ?, ?, ?, NULL, "
@@ -248,7 +246,6 @@ void HalvoraServer::handleRegisterUpload(Call &call, const std::string &noltId) 
     }
     std::string previous;
     {
-        auto lock = m_db->lock();
         m_db->transaction([&] {
             auto file = m_db->prepare("SELECT sha1, uploaded_by, nolt_id, pending_until < ? "
                                       "FROM stored_files WHERE file_id = ?");
@@ -287,58 +284,82 @@ void HalvoraServer::handleRegisterUpload(Call &call, const std::string &noltId) 
     call.res.status = 200;
 }
 
-std::string HalvoraServer::downloadSignature(const std::string &fileId, int64_t expires) const {
-    const std::string mac =
-        server_crypto::hmacSha256(m_linkKey, fileId + "\n" + std::to_string(expires));
+std::string HalvoraServer::downloadSignature(const std::string &fileId, int64_t expires,
+                                             const std::string &grantId) const {
+    const std::string mac = server_crypto::hmacSha256(
+        m_linkKey, fileId + "\n" + std::to_string(expires) + "\n" + grantId);
     return server_crypto::toHex(reinterpret_cast<const unsigned char *>(mac.data()), mac.size());
 }
 
+// A download link names a grant: who it was issued to and for which Nolt, so that it stops
+// working as soon as that person's access ends.
 void HalvoraServer::handleDownloadLink(Call &call, const std::string &noltId) {
     const Role role = requireNolt(call, noltId);
     if (role == Role::None) {
         addEvent(call, noltId, "NoltDownload", false, "Download refused");
         throw HttpError(403, "no access to this Nolt");
     }
+    const std::string grantId = server_crypto::randomHex(16);
+    const int64_t expires = now() + m_options.downloadLinkLifetimeSeconds;
     std::string fileId;
-    {
-        auto lock = m_db->lock();
+    m_db->transaction([&] {
         auto query = m_db->prepare("SELECT file_id FROM nolts WHERE nolt_id = ?");
         query.bindAll(noltId);
-        query.step();
-        if (query.isNull(0)) {
+        if (!query.step() || query.isNull(0)) {
             throw HttpError(404, "this Nolt is not hosted");
         }
         fileId = query.text(0);
         auto count = m_db->prepare("UPDATE nolts SET downloads = downloads + 1 WHERE nolt_id = ?");
         count.bindAll(noltId);
         count.run();
-    }
-    addEvent(call, noltId, "NoltDownload", true, "Download link issued");
-    const int64_t expires = now() + m_options.downloadLinkLifetimeSeconds;
-    sendJson(call,
-             QJsonObject{{"download_url", q(baseUrl() + "/b2/download/" + fileId +
-                                            "?expires=" + std::to_string(expires) +
-                                            "&signature=" + downloadSignature(fileId, expires))}});
+        auto grant = m_db->prepare("INSERT INTO download_grants (grant_id, file_id, nolt_id, "
+                                   "user_id, expires) VALUES (?, ?, ?, ?, ?)");
+        grant.bindAll(grantId, fileId, noltId, call.user->userId, expires);
+        grant.run();
+        addEvent(call, noltId, "NoltDownload", true, "Download link issued");
+    });
+    sendJson(call, QJsonObject{{"download_url",
+                                q(baseUrl() + "/b2/download/" + fileId +
+                                  "?expires=" + std::to_string(expires) + "&grant=" + grantId +
+                                  "&signature=" + downloadSignature(fileId, expires, grantId))}});
 }
 
 void HalvoraServer::handleDownload(Call &call, const std::string &fileId) {
     const auto &req = call.req;
-    const std::string expiresText = req.get_param_value("expires");
-    const std::string signature = req.get_param_value("signature");
+    const std::string expiresText = req.param("expires");
+    const std::string grantId = req.param("grant");
+    const std::string signature = req.param("signature");
     if (expiresText.empty() || expiresText.size() > 12 ||
         expiresText.find_first_not_of("0123456789") != std::string::npos ||
-        !server_crypto::constantTimeEquals(signature,
-                                           downloadSignature(fileId, std::stoll(expiresText)))) {
+        !server_crypto::constantTimeEquals(
+            signature, downloadSignature(fileId, std::stoll(expiresText), grantId))) {
         throw HttpError(403, "bad download signature");
     }
     if (std::stoll(expiresText) < now()) {
         throw HttpError(403, "the download link has expired");
     }
+    std::string noltId;
+    std::string userId;
+    {
+        auto grant =
+            m_db->prepare("SELECT nolt_id, user_id FROM download_grants WHERE grant_id = ? AND "
+                          "file_id = ?");
+        grant.bindAll(grantId, fileId);
+        if (!grant.step()) {
+            throw HttpError(403, "the download link is no longer valid");
+        }
+        noltId = grant.text(0);
+        userId = grant.text(1);
+    }
+    // Access as it is now, not as it was when the link was issued.
+    if (roleOf(noltId, userId) == Role::None || !isRegistered(userId)) {
+        throw HttpError(403, "access to this Nolt has ended");
+    }
     std::string contentType;
     {
-        auto lock = m_db->lock();
-        auto query = m_db->prepare("SELECT content_type FROM stored_files WHERE file_id = ?");
-        query.bindAll(fileId);
+        auto query = m_db->prepare("SELECT content_type FROM stored_files WHERE file_id = ? AND "
+                                   "nolt_id = ?");
+        query.bindAll(fileId, noltId);
         if (!query.step()) {
             throw HttpError(404, "no such file");
         }
@@ -354,26 +375,17 @@ void HalvoraServer::handleDownload(Call &call, const std::string &fileId) {
     if (size < 0) {
         throw std::runtime_error("cannot read a stored file");
     }
-    // Read front to back: uploads bypass the page cache, so this usually reads the disk, and a
-    // larger read-ahead keeps it streaming.
+    // Read front to back: a larger read-ahead keeps it streaming.
     ::posix_fadvise(file->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    const int64_t cutAt = t_dropAfterBytesForStreams;
     call.res.status = 200;
-    auto buffer = std::make_shared<std::vector<char>>(kStreamChunk);
-    call.res.set_content_provider(
-        static_cast<size_t>(size), contentType.c_str(),
-        [file, buffer, cutAt](size_t offset, size_t length, httplib::DataSink &sink) {
-            size_t want = std::min(length, kStreamChunk);
-            if (cutAt >= 0) {
-                if (offset >= static_cast<size_t>(cutAt)) {
-                    return false;
-                }
-                want = std::min<size_t>(want, static_cast<size_t>(cutAt) - offset);
-            }
-            const ssize_t got = ::pread(file->fd, buffer->data(), want, static_cast<off_t>(offset));
-            if (got <= 0) {
-                return false;
-            }
-            return sink.write(buffer->data(), static_cast<size_t>(got));
-        });
+    call.res.setStream(static_cast<uint64_t>(size), contentType,
+                       [file](uint64_t offset, char *buffer, size_t length) -> std::ptrdiff_t {
+                           for (;;) {
+                               const ssize_t got =
+                                   ::pread(file->fd, buffer, length, static_cast<off_t>(offset));
+                               if (got >= 0 || errno != EINTR) {
+                                   return got;
+                               }
+                           }
+                       });
 }

@@ -43,7 +43,6 @@ std::optional<std::string> text(const QJsonObject &object, const char *key) {
 void HalvoraServer::handleBulkEvents(Call &call) {
     const QJsonObject body = json_body::parseObject(call.body);
     const std::string noltId = json_body::string(body, "nolt_id");
-    auto lock = m_db->lock();
     const int64_t added = m_db->transaction([&] {
         auto insert = m_db->prepare(
             "INSERT INTO events (event_id, nolt_id, timestamp, object_id, user_id, ip_address, "

@@ -177,7 +177,7 @@ TEST_F(ServerTest, AFloodOfChallengesBlocksNobody) {
     EXPECT_FALSE(signIn(kAdmin).empty());
 }
 
-TEST_F(ServerTest, ChallengeCarriesItsExpiryUnderTheServersSignature) {
+TEST_F(ServerTest, ChallengesAreFreshOpaqueAndAnswerOnce) {
     auto post = [&](const std::string &user, const std::string &password,
                     const std::string &answer) {
         auto res = client()->Post("/api/v1/auth/login", loginBody(user, password, answer),
@@ -192,18 +192,29 @@ TEST_F(ServerTest, ChallengeCarriesItsExpiryUnderTheServersSignature) {
     EXPECT_EQ(
         expiry,
         QDateTime::fromString(c["expiration"].toString(), Qt::ISODateWithMs).toSecsSinceEpoch());
-    // A later expiry under the same signature is not a challenge the server made.
+    // A later expiry with the same random part is not a challenge the server made.
     const std::string forged = std::to_string(expiry + 3600) + challenge.substr(dot);
     EXPECT_EQ(post(kAdmin, passwordOf(kAdmin), solve(forged, c["iterations"].toInt())), 403);
 
-    // A failed sign-in spends the answer for that user; it stays good for others, and a
-    // successful sign-in does not spend it.
+    // An answer works once, whoever the sign-in names and whether it succeeds; the challenge is
+    // checked first, so an unknown user with a used answer gets 403, not 401.
     const std::string answer = solve(challenge, c["iterations"].toInt());
     EXPECT_EQ(post(kAdmin, "wrong", answer), 401);
-    EXPECT_EQ(post(kAdmin, passwordOf(kAdmin), answer), 403);
-    EXPECT_NE(parse(client()->Get("/api/v1/auth/work-challenge")->body)["challenge"].toString(),
-              QString::fromStdString(challenge))
-        << "a retry at once gets a fresh challenge";
-    EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 200);
-    EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 200);
+    EXPECT_EQ(post(kBlake, passwordOf(kBlake), answer), 403);
+    EXPECT_EQ(post("nobody@demo.halvora.test", "x", answer), 403);
+    const std::string second = solvedChallenge();
+    EXPECT_EQ(post(kBlake, passwordOf(kBlake), second), 200);
+    EXPECT_EQ(post(kBlake, passwordOf(kBlake), second), 403);
+
+    // Every challenge is new and tells nothing of other sign-ins: after the expiry comes a random
+    // part, never a counter.
+    const std::string later = parse(client()->Get("/api/v1/auth/work-challenge")->body)["challenge"]
+                                  .toString()
+                                  .toStdString();
+    for (const std::string &text : {challenge, later}) {
+        const std::string rest = text.substr(text.find('.') + 1);
+        EXPECT_EQ(rest.size(), 32u) << text;
+        EXPECT_EQ(rest.find_first_not_of("0123456789abcdef"), std::string::npos) << text;
+    }
+    EXPECT_NE(later.substr(later.find('.')), challenge.substr(dot));
 }

@@ -1,0 +1,674 @@
+// One connection: its requests read, answered and their bodies moved, all on its strand without
+// blocking; handlers run on the worker pools.
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/redirect_error.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <boost/asio/write.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/status.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
+
+#include "body_pipe.h"
+#include "http_request_parser.h"
+#include "http_server_state.h"
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using asio::awaitable;
+using asio::use_awaitable;
+using Clock = std::chrono::steady_clock;
+using error_code = beast::error_code;
+
+namespace {
+
+constexpr std::size_t kPipeCapacity = std::size_t(2) << 20;
+constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kWriteChunk = 256 * 1024;
+constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
+// After an answer whose request was not read to its end, the rest is read and dropped for this
+// long before the socket closes, so that the peer sees the answer rather than a reset.
+constexpr auto kLingerTime = std::chrono::seconds(2);
+constexpr auto kTlsCloseTime = std::chrono::milliseconds(500);
+
+// A wake-up for a connection's coroutine, raised from its own strand.
+class Signal {
+public:
+    explicit Signal(const asio::any_io_executor &executor)
+        : m_timer(executor) {}
+
+    // Returns when raised (at once if raised since the last wait) or at `until`.
+    awaitable<void> wait(Clock::time_point until = Clock::time_point::max()) {
+        if (!m_raised) {
+            m_timer.expires_at(until);
+            error_code ignored;
+            co_await m_timer.async_wait(asio::redirect_error(use_awaitable, ignored));
+        }
+        m_raised = false;
+    }
+    void raise() {
+        m_raised = true;
+        m_timer.cancel();
+    }
+
+private:
+    asio::steady_timer m_timer;
+    bool m_raised = false;
+};
+
+// How long a peer may take for the rest of a body: each byte buys 1/rate seconds, at most one
+// window can be saved up, and time spent waiting for the handler does not count.
+class BodyClock {
+public:
+    BodyClock(const ConnectionLimits &limits, Clock::time_point hardLimit)
+        : m_window(limits.bodyRateWindow)
+        , m_rate(std::max<uint64_t>(limits.minBodyBytesPerSecond, 1))
+        , m_deadline(Clock::now() + m_window)
+        , m_hardLimit(hardLimit) {}
+
+    void received(std::size_t bytes) {
+        const auto credit = std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(double(bytes) / double(m_rate)));
+        m_deadline = std::min(m_deadline + credit, Clock::now() + m_window);
+    }
+    void paused(Clock::duration pause) { m_deadline += pause; }
+    Clock::time_point deadline() const { return std::min(m_deadline, m_hardLimit); }
+
+private:
+    Clock::duration m_window;
+    uint64_t m_rate;
+    Clock::time_point m_deadline;
+    Clock::time_point m_hardLimit;
+};
+
+// One request and its answer; shared with the handler's thread, which may outlive the
+// connection's interest in it.
+struct Exchange {
+    HttpRequest request;
+    HttpResponse response;
+    std::shared_ptr<BodyPipe> pipe;
+};
+
+HttpResponse textAnswer(int status, const std::string &text) {
+    HttpResponse response;
+    response.status = status;
+    response.setContent(text + "\n", "text/plain");
+    return response;
+}
+
+bool isAnyOf(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view other) { return equalsIgnoringCase(name, other); });
+}
+
+std::string responseHead(const HttpResponse &response, uint64_t bodyLength, bool close) {
+    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " ";
+    const auto reason = http::obsolete_reason(static_cast<http::status>(response.status));
+    head.append(reason.data(), reason.size());
+    head += "\r\n";
+    for (const auto &header : response.headers) {
+        // Framing is the connection's to say, once.
+        if (isAnyOf(header.name, {"Connection", "Content-Length", "Transfer-Encoding"})) {
+            continue;
+        }
+        head += header.name + ": " + header.value + "\r\n";
+    }
+    head += "Content-Length: " + std::to_string(bodyLength) + "\r\n";
+    if (close) {
+        head += "Connection: close\r\n";
+    }
+    head += "\r\n";
+    return head;
+}
+
+template <bool Tls>
+class HttpConnection : public HttpConnectionBase,
+                       public std::enable_shared_from_this<HttpConnection<Tls>> {
+    using Stream = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+
+public:
+    HttpConnection(HttpServer::State &state, asio::ip::tcp::socket socket, uint64_t id)
+        : m_state(state)
+        , m_limits(state.limits)
+        , m_id(id)
+        , m_executor(socket.get_executor())
+        , m_stream(makeStream(state, std::move(socket)))
+        , m_buffer(state.limits.maxHeaderBytes + kReadChunk)
+        , m_signal(m_executor)
+        , m_acceptedAt(Clock::now()) {
+        error_code ignored;
+        const auto peer = lowest().socket().remote_endpoint(ignored);
+        m_remoteAddress = ignored ? std::string() : peer.address().to_string();
+        lowest().socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+    }
+    ~HttpConnection() override {
+        m_state.remove(m_id);
+        --m_state.connections;
+    }
+
+    void start() { asio::co_spawn(m_executor, run(this->shared_from_this()), asio::detached); }
+
+    void abort() override {
+        {
+            std::lock_guard lock(m_pipeMutex);
+            if (m_pipe) {
+                m_pipe->fail();
+            }
+        }
+        asio::post(m_executor, [self = this->shared_from_this()] {
+            self->m_stopping = true;
+            self->lowest().close();
+            self->m_signal.raise();
+        });
+    }
+
+private:
+    enum class Next { KeepGoing, Close, CloseGracefully, Linger };
+
+    static Stream makeStream(HttpServer::State &state, asio::ip::tcp::socket socket) {
+        if constexpr (Tls) {
+            return Stream(std::move(socket), *state.tls);
+        } else {
+            return Stream(std::move(socket));
+        }
+    }
+
+    beast::tcp_stream &lowest() { return beast::get_lowest_layer(m_stream); }
+    bool stopping() const { return m_stopping || m_state.stopping; }
+
+    static awaitable<void> run(std::shared_ptr<HttpConnection> self) {
+        try {
+            const Next next = co_await self->serve();
+            if (next == Next::CloseGracefully) {
+                co_await self->closeGracefully();
+            } else if (next == Next::Linger) {
+                co_await self->linger();
+            }
+        } catch (const std::exception &) {
+            // A broken connection ends here; the server goes on.
+        }
+        error_code ignored;
+        self->lowest().socket().close(ignored);
+    }
+
+    awaitable<Next> serve() {
+        if constexpr (Tls) {
+            lowest().expires_at(m_acceptedAt + m_limits.headerTimeout);
+            error_code ec;
+            co_await m_stream.async_handshake(asio::ssl::stream_base::server,
+                                              asio::redirect_error(use_awaitable, ec));
+            if (ec) {
+                co_return Next::Close;
+            }
+        }
+        Clock::time_point begun = m_acceptedAt;
+        for (std::size_t served = 0; !stopping(); ++served) {
+            if (served > 0 && !co_await awaitNextRequest(begun)) {
+                co_return Next::Close;
+            }
+            const bool last = served + 1 >= m_limits.maxRequestsPerConnection;
+            const Next next = co_await serveRequest(begun + m_limits.headerTimeout, last);
+            if (next != Next::KeepGoing) {
+                co_return next;
+            }
+        }
+        co_return Next::CloseGracefully;
+    }
+
+    // Waits, within the kept-alive limit, for the first byte of another request.
+    awaitable<bool> awaitNextRequest(Clock::time_point &begun) {
+        if (m_buffer.size() == 0) {
+            lowest().expires_after(m_limits.keepAliveTimeout);
+            error_code ec;
+            const std::size_t n = co_await m_stream.async_read_some(
+                m_buffer.prepare(kReadChunk), asio::redirect_error(use_awaitable, ec));
+            if (ec) {
+                co_return false;
+            }
+            m_buffer.commit(n);
+        }
+        begun = Clock::now();
+        co_return true;
+    }
+
+    awaitable<Next> serveRequest(Clock::time_point headerDeadline, bool last) {
+        HttpRequestParser parser(m_limits.maxHeaderBytes, m_limits.maxHeaderFields);
+        lowest().expires_at(headerDeadline);
+        error_code ec;
+        co_await http::async_read_header(m_stream, m_buffer, parser,
+                                         asio::redirect_error(use_awaitable, ec));
+        auto exchange = std::make_shared<Exchange>();
+        exchange->request = std::move(parser.request);
+        HttpRequest &request = exchange->request;
+        request.remoteAddress = m_remoteAddress;
+        if (ec) {
+            if (ec == http::error::header_limit || ec == http::error::buffer_overflow) {
+                co_return co_await refuse(*exchange, 431, "request headers too large");
+            }
+            if (ec.category() == http::make_error_code(http::error::bad_method).category() &&
+                ec != http::error::end_of_stream && ec != http::error::partial_message) {
+                co_return co_await refuse(*exchange, 400, "malformed request");
+            }
+            co_return Next::Close; // the peer left or was too slow
+        }
+        const auto headersAt = Clock::now();
+        if (request.version != 10 && request.version != 11) {
+            co_return co_await refuse(*exchange, 505, "HTTP/1.1 only");
+        }
+        if (parser.transferEncodings > 0) {
+            // No body of this protocol is chunked; any other coding leaves its length unknown.
+            co_return co_await refuse(*exchange, parser.chunkedLast ? 411 : 400,
+                                      parser.chunkedLast ? "a body needs a Content-Length"
+                                                         : "unsupported Transfer-Encoding");
+        }
+        if (parser.hosts > 1 || (request.version == 11 && parser.hosts == 0)) {
+            co_return co_await refuse(*exchange, 400, "exactly one Host header is required");
+        }
+        const bool keepAlive = request.version == 11 && !parser.connectionClose && !last;
+        const uint64_t length = request.contentLength.value_or(0);
+
+        RequestPlan plan;
+        if (!parseTarget(request.target, request.path, request.params)) {
+            plan.answer = textAnswer(400, "bad percent-encoding in the request target");
+        } else {
+            try {
+                plan = m_state.routes.plan(request);
+            } catch (const std::exception &) {
+                plan.answer = textAnswer(500, "internal error");
+            }
+        }
+        if (plan.delay.count() > 0) {
+            co_await m_signal.wait(Clock::now() + plan.delay);
+            if (stopping()) {
+                co_return Next::Close;
+            }
+        }
+
+        uint64_t unread = length;
+        if (plan.answer) {
+            exchange->response = std::move(*plan.answer);
+            // A peer waiting for "100 Continue" may or may not send its body now.
+            exchange->response.closeConnection |= parser.expectContinue && length > 0;
+        } else if (!plan.streamBody) {
+            if (length > plan.maxBody) {
+                exchange->response = textAnswer(413, "request body too large");
+                exchange->response.closeConnection = true;
+            } else if (!m_state.reserveBufferedBody(length)) {
+                exchange->response = textAnswer(503, "the server is busy; try again shortly");
+                exchange->response.closeConnection = true;
+            } else {
+                const bool complete =
+                    co_await readWholeBody(request.body, length, parser.expectContinue,
+                                           headersAt + m_limits.bufferedBodyTimeout);
+                m_state.releaseBufferedBody(length);
+                if (!complete) {
+                    co_return Next::Close;
+                }
+                unread = 0;
+                co_await runHandler(exchange, plan.lane);
+            }
+        } else {
+            const auto left = co_await streamBody(exchange, length, parser.expectContinue);
+            if (!left) {
+                co_return Next::Close;
+            }
+            unread = *left;
+        }
+        while (exchange->response.retryAt && !stopping()) {
+            co_await m_signal.wait(*exchange->response.retryAt);
+            exchange->response = HttpResponse();
+            ++request.reruns;
+            co_await runHandler(exchange, plan.lane);
+        }
+        if (stopping()) {
+            co_return Next::Close;
+        }
+
+        HttpResponse &response = exchange->response;
+        if (plan.cutAfter) {
+            response.cutAfter = plan.cutAfter;
+        }
+        const bool close =
+            response.closeConnection || !keepAlive || unread > m_limits.maxDiscardedBodyBytes;
+        if (m_state.routes.log) {
+            m_state.routes.log(
+                request, response,
+                std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - headersAt));
+        }
+        if (!co_await writeResponse(response, close, request.method == "HEAD")) {
+            co_return Next::Close;
+        }
+        if (close) {
+            co_return unread > 0 ? Next::Linger : Next::CloseGracefully;
+        }
+        if (unread > 0 && !co_await discard(unread)) {
+            co_return Next::Close;
+        }
+        co_return Next::KeepGoing;
+    }
+
+    // Answers a request that cannot be served, and ends the connection.
+    awaitable<Next> refuse(const Exchange &exchange, int status, const std::string &text) {
+        const HttpResponse response = textAnswer(status, text);
+        if (m_state.routes.log) {
+            m_state.routes.log(exchange.request, response, std::chrono::microseconds(0));
+        }
+        if (!co_await writeResponse(response, true, false)) {
+            co_return Next::Close;
+        }
+        co_return Next::Linger;
+    }
+
+    awaitable<bool> writeInterimContinue() {
+        static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+        lowest().expires_after(m_limits.writeTimeout);
+        error_code ec;
+        co_await asio::async_write(m_stream, asio::buffer(kContinue),
+                                   asio::redirect_error(use_awaitable, ec));
+        co_return !ec;
+    }
+
+    // Reads a body of `length` bytes into `body` at the minimum rate and within `hardLimit`.
+    awaitable<bool> readWholeBody(std::string &body, uint64_t length, bool expectContinue,
+                                  Clock::time_point hardLimit) {
+        body.clear();
+        if (length > 0 && expectContinue && m_buffer.size() == 0 &&
+            !co_await writeInterimContinue()) {
+            co_return false;
+        }
+        BodyClock clock(m_limits, hardLimit);
+        while (body.size() < length) {
+            const std::size_t want = std::min<uint64_t>(length - body.size(), kReadChunk);
+            if (m_buffer.size() > 0) {
+                const std::size_t take = std::min(want, m_buffer.size());
+                body.append(static_cast<const char *>(m_buffer.data().data()), take);
+                m_buffer.consume(take);
+                continue;
+            }
+            const std::size_t before = body.size();
+            body.resize(before + want);
+            lowest().expires_at(clock.deadline());
+            error_code ec;
+            const std::size_t n = co_await m_stream.async_read_some(
+                asio::buffer(body.data() + before, want), asio::redirect_error(use_awaitable, ec));
+            body.resize(before + n);
+            if (ec) {
+                co_return false;
+            }
+            clock.received(n);
+        }
+        co_return true;
+    }
+
+    // Runs the handler on its lane and waits for it.
+    awaitable<void> runHandler(const std::shared_ptr<Exchange> &exchange, HandlerLane lane) {
+        m_handlerDone = false;
+        auto self = this->shared_from_this();
+        const bool posted = m_state.pool(lane).post([self, exchange] {
+            self->handle(*exchange);
+            if (exchange->pipe) {
+                exchange->pipe->close();
+            }
+            asio::post(self->m_executor, [self] {
+                self->m_handlerDone = true;
+                if (self->m_reading) {
+                    self->lowest().cancel(); // the handler has read all it wants
+                }
+                self->m_signal.raise();
+            });
+        });
+        if (!posted) {
+            exchange->response = textAnswer(503, "the server is stopping");
+            exchange->response.closeConnection = true;
+            co_return;
+        }
+        while (!m_handlerDone) {
+            co_await m_signal.wait();
+        }
+    }
+
+    void handle(Exchange &exchange) {
+        try {
+            m_state.routes.handle(exchange.request, exchange.response);
+        } catch (const std::exception &) {
+            exchange.response = textAnswer(500, "internal error");
+        }
+    }
+
+    // Hands the body to the handler while it arrives. Answers the bytes the handler left unread,
+    // or nothing when the peer went away or was cut off.
+    awaitable<std::optional<uint64_t>> streamBody(const std::shared_ptr<Exchange> &exchange,
+                                                  uint64_t length, bool expectContinue) {
+        auto pipe = std::make_shared<BodyPipe>(kPipeCapacity);
+        {
+            std::lock_guard lock(m_pipeMutex);
+            m_pipe = pipe;
+        }
+        exchange->pipe = pipe;
+        exchange->request.bodyStream = pipe.get();
+        bool broken = length > 0 && expectContinue && m_buffer.size() == 0 &&
+                      !co_await writeInterimContinue();
+        if (broken) {
+            pipe->fail();
+        }
+        auto self = this->shared_from_this();
+        m_handlerDone = false;
+        // runHandler's loop is unrolled here: the body moves while the handler runs.
+        const bool posted = m_state.pool(HandlerLane::Stream).post([self, exchange] {
+            self->handle(*exchange);
+            exchange->pipe->close();
+            asio::post(self->m_executor, [self] {
+                self->m_handlerDone = true;
+                if (self->m_reading) {
+                    self->lowest().cancel();
+                }
+                self->m_signal.raise();
+            });
+        });
+        if (!posted) {
+            co_return std::nullopt;
+        }
+        BodyClock clock(m_limits, Clock::time_point::max());
+        uint64_t received = 0;
+        while (!broken && received < length && !m_handlerDone && !stopping()) {
+            const auto room = pipe->space(length - received);
+            if (room[0].size == 0) {
+                const bool roomNow = pipe->awaitRoom(
+                    [self] { asio::post(self->m_executor, [self] { self->m_signal.raise(); }); });
+                if (!roomNow) {
+                    const auto pausedAt = Clock::now();
+                    co_await m_signal.wait();
+                    clock.paused(Clock::now() - pausedAt);
+                }
+                continue;
+            }
+            std::size_t n = 0;
+            if (m_buffer.size() > 0) {
+                const char *data = static_cast<const char *>(m_buffer.data().data());
+                const std::size_t first = std::min(room[0].size, m_buffer.size());
+                std::memcpy(room[0].data, data, first);
+                const std::size_t second = std::min(room[1].size, m_buffer.size() - first);
+                std::memcpy(room[1].data, data + first, second);
+                n = first + second;
+                m_buffer.consume(n);
+            } else {
+                const std::array<asio::mutable_buffer, 2> buffers{
+                    asio::buffer(room[0].data, room[0].size),
+                    asio::buffer(room[1].data, room[1].size)};
+                lowest().expires_at(clock.deadline());
+                error_code ec;
+                m_reading = true;
+                n = co_await m_stream.async_read_some(buffers,
+                                                      asio::redirect_error(use_awaitable, ec));
+                m_reading = false;
+                // Cancelled because the handler stopped reading: the connection is still sound.
+                broken = ec && !(ec == asio::error::operation_aborted && m_handlerDone);
+            }
+            if (n > 0) {
+                pipe->commit(n);
+                received += n;
+                clock.received(n);
+            }
+        }
+        if (received == length) {
+            pipe->finish();
+        } else if (broken || stopping()) {
+            pipe->fail();
+        }
+        while (!m_handlerDone) {
+            co_await m_signal.wait();
+        }
+        {
+            std::lock_guard lock(m_pipeMutex);
+            m_pipe.reset();
+        }
+        if (broken || stopping()) {
+            co_return std::nullopt;
+        }
+        co_return length - received;
+    }
+
+    // Reads and drops what is left of a body the answer did not need.
+    awaitable<bool> discard(uint64_t left) {
+        BodyClock clock(m_limits, Clock::time_point::max());
+        char scratch[16 * 1024];
+        while (left > 0) {
+            if (m_buffer.size() > 0) {
+                const std::size_t take = std::min<uint64_t>(left, m_buffer.size());
+                m_buffer.consume(take);
+                left -= take;
+                continue;
+            }
+            lowest().expires_at(clock.deadline());
+            error_code ec;
+            const std::size_t n = co_await m_stream.async_read_some(
+                asio::buffer(scratch, std::min<uint64_t>(left, sizeof(scratch))),
+                asio::redirect_error(use_awaitable, ec));
+            if (ec) {
+                co_return false;
+            }
+            left -= n;
+            clock.received(n);
+        }
+        co_return true;
+    }
+
+    awaitable<bool> writeSome(const std::array<asio::const_buffer, 2> &buffers) {
+        lowest().expires_after(m_limits.writeTimeout);
+        error_code ec;
+        co_await asio::async_write(m_stream, buffers, asio::redirect_error(use_awaitable, ec));
+        co_return !ec;
+    }
+
+    // Sends the answer. False when the connection must close at once (a write failed, or the
+    // answer was cut on purpose).
+    awaitable<bool> writeResponse(const HttpResponse &response, bool close, bool headOnly) {
+        const uint64_t length =
+            response.isStreamed() ? response.streamLength : response.body.size();
+        const std::string head = responseHead(response, length, close);
+        uint64_t toSend = headOnly ? 0 : length;
+        if (response.cutAfter) {
+            toSend = std::min(toSend, *response.cutAfter);
+        }
+        bool headSent = false;
+        uint64_t sent = 0;
+        std::vector<char> chunk;
+        while (!headSent || sent < toSend) {
+            std::size_t n = std::min<uint64_t>(toSend - sent, kWriteChunk);
+            const char *data = response.body.data() + sent;
+            if (response.isStreamed() && n > 0) {
+                chunk.resize(kStreamChunk);
+                n = std::min<uint64_t>(toSend - sent, kStreamChunk);
+                const std::ptrdiff_t got = response.stream(sent, chunk.data(), n);
+                if (got <= 0) {
+                    co_return false;
+                }
+                n = static_cast<std::size_t>(got);
+                data = chunk.data();
+            }
+            const std::array<asio::const_buffer, 2> buffers{
+                asio::buffer(headSent ? std::string_view() : std::string_view(head)),
+                asio::buffer(data, n)};
+            if (!co_await writeSome(buffers)) {
+                co_return false;
+            }
+            headSent = true;
+            sent += n;
+        }
+        co_return toSend == (headOnly ? 0 : length);
+    }
+
+    awaitable<void> closeGracefully() {
+        if constexpr (Tls) {
+            lowest().expires_after(kTlsCloseTime);
+            error_code ignored;
+            co_await m_stream.async_shutdown(asio::redirect_error(use_awaitable, ignored));
+        }
+        error_code ignored;
+        lowest().socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    }
+
+    // Closes after an answer that left input unread: the rest is dropped for a while first.
+    awaitable<void> linger() {
+        if constexpr (Tls) {
+            lowest().expires_after(kTlsCloseTime);
+            error_code ignored;
+            co_await m_stream.async_shutdown(asio::redirect_error(use_awaitable, ignored));
+        }
+        error_code ec;
+        lowest().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+        lowest().expires_after(kLingerTime);
+        char scratch[16 * 1024];
+        while (!ec && !stopping()) {
+            co_await lowest().async_read_some(asio::buffer(scratch),
+                                              asio::redirect_error(use_awaitable, ec));
+        }
+    }
+
+    HttpServer::State &m_state;
+    const ConnectionLimits &m_limits;
+    const uint64_t m_id;
+    asio::any_io_executor m_executor;
+    Stream m_stream;
+    beast::flat_buffer m_buffer;
+    Signal m_signal;
+    Clock::time_point m_acceptedAt;
+    std::string m_remoteAddress;
+    bool m_stopping = false;
+    bool m_handlerDone = true;
+    bool m_reading = false;
+    std::mutex m_pipeMutex;
+    std::shared_ptr<BodyPipe> m_pipe;
+};
+
+} // namespace
+
+void startHttpConnection(HttpServer::State &state, asio::ip::tcp::socket socket) {
+    std::shared_ptr<HttpConnectionBase> connection;
+    uint64_t id = 0;
+    {
+        std::lock_guard lock(state.registryMutex);
+        id = state.nextId++;
+    }
+    ++state.connections;
+    if (state.tls) {
+        auto tls = std::make_shared<HttpConnection<true>>(state, std::move(socket), id);
+        state.add(id, tls);
+        tls->start();
+    } else {
+        auto plain = std::make_shared<HttpConnection<false>>(state, std::move(socket), id);
+        state.add(id, plain);
+        plain->start();
+    }
+}
