@@ -1,51 +1,89 @@
 #!/usr/bin/env bash
-# Whole-process benchmark of halvora-server on loopback:
+# Whole-process benchmark of halvora-server on loopback, optionally side by side with another
+# build of it (for example one made from an earlier commit):
 #   1. upload and download of a 1 GiB file through the object-store endpoints (MB/s each) and the
 #      server's peak resident memory;
-#   2. 500 catalogue requests from 50 concurrent clients with one token (errors, median latency).
-# Prints figures; passes or fails nothing. HALVORA_BENCH_MIB sets the file size (default 1024). Usage: bench/server_bench.sh [BUILD_DIR] [--plain-http]
+#   2. 500 catalogue requests from 50 concurrent clients with one token (errors, median latency);
+#   3. a header flood: one connection sending header lines without end, and what it costs in
+#      resident memory;
+#   4. 560 slow peers (kept-alive connections asking something cheap every 4.5 s, then bodies
+#      trickling at 1.5 KiB/s) while a signed-in user asks for the catalogue every second;
+#   5. 600 catalogue requests during 20 concurrent uploads of 64 MiB.
+# Prints figures; passes or fails nothing. Every part starts a server of its own.
+#
+# Usage: bench/server_bench.sh [BUILD_DIR] [--before OTHER_BUILD_DIR] [--plain-http]
+# HALVORA_BENCH_MIB sets the transferred file's size (default 1024), HALVORA_BENCH_FLOOD_SECONDS
+# the flood (30), HALVORA_BENCH_LOAD_SECONDS each slow-peer load (60), HALVORA_BENCH_PARTS the
+# parts to run (default "1 2 3 4 5").
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build="${1:-$root/build}"
-mode="${2:-}"
-mib="${HALVORA_BENCH_MIB:-1024}" # size of the transferred file
-server="$build/server/halvora-server"
-[[ -x "$server" ]] || { echo "build halvora-server first ($server)" >&2; exit 1; }
+build="$root/build"
+before=""
+mode=""
+while (($#)); do
+  case "$1" in
+    --before) before="$2"; shift 2 ;;
+    --plain-http) mode="--plain-http"; shift ;;
+    *) build="$1"; shift ;;
+  esac
+done
+mib="${HALVORA_BENCH_MIB:-1024}"
+flood_seconds="${HALVORA_BENCH_FLOOD_SECONDS:-30}"
+load_seconds="${HALVORA_BENCH_LOAD_SECONDS:-60}"
+parts="${HALVORA_BENCH_PARTS:-1 2 3 4 5}"
+probe="$build/bench/halvora_server_probe"
+[[ -x "$build/server/halvora-server" ]] || { echo "build halvora-server first ($build)" >&2; exit 1; }
+[[ -x "$probe" ]] || { echo "build halvora_server_probe first ($probe)" >&2; exit 1; }
 
 work=$(mktemp -d)
 pid=""
+stop_server() {
+  if [[ -n "$pid" ]]; then
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  fi
+  pid=""
+}
 cleanup() {
-  [[ -n "$pid" ]] && kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null || true
+  stop_server
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-extra=()
-[[ "$mode" == "--plain-http" ]] && extra+=(--plain-http)
-"$server" --data "$work/data" --listen 127.0.0.1:0 --seed-demo --quiet \
-  --challenge-iterations 1 "${extra[@]}" >"$work/start.txt" 2>"$work/server.log" &
-pid=$!
-for _ in $(seq 100); do
-  grep -q '^demo user' "$work/start.txt" 2>/dev/null && break
-  sleep 0.1
-done
-url=$(sed -n 's/^listening: //p' "$work/start.txt")
-cert=$(sed -n 's/^certificate: //p' "$work/start.txt")
-read -r user password < <(sed -n 's/^demo user: \([^ ]*\) password: \([^ ]*\) permissions: create_nolt.*/\1 \2/p' "$work/start.txt")
-curl_opts=(-sS --fail-with-body)
-[[ -n "$cert" ]] && curl_opts+=(--cacert "$cert")
+declare -A figures
+labels=()
+note() { # label, column, value
+  [[ " ${labels[*]} " == *" $1 "* ]] || labels+=("$1")
+  figures["$1|$2"]="$3"
+}
+
+start_server() { # binary, data folder
+  rm -f "$work/start.txt"
+  "$1" --data "$2" --listen 127.0.0.1:0 --seed-demo --quiet --challenge-iterations 1 \
+    ${mode:+"$mode"} >"$work/start.txt" 2>"$work/server.log" &
+  pid=$!
+  for _ in $(seq 300); do
+    grep -q '^demo user' "$work/start.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  url=$(sed -n 's/^listening: //p' "$work/start.txt")
+  cert=$(sed -n 's/^certificate: //p' "$work/start.txt")
+  read -r user password < <(sed -n 's/^demo user: \([^ ]*\) password: \([^ ]*\) permissions: create_nolt.*/\1 \2/p' "$work/start.txt")
+  curl_opts=(-sS --fail-with-body)
+  [[ -n "$cert" ]] && curl_opts+=(--cacert "$cert")
+  # Sign in: one SHA-256 step over the challenge text.
+  challenge=$(curl "${curl_opts[@]}" "$url/api/v1/auth/work-challenge" | json_field challenge)
+  solved=$(printf '%s' "$challenge" | sha256sum | cut -d' ' -f1)
+  token=$(curl "${curl_opts[@]}" -H 'Content-Type: application/json' \
+    -d "{\"user_id\":\"$user\",\"password\":\"$password\",\"challenge\":\"$solved\"}" \
+    "$url/api/v1/auth/login" | json_field jwt)
+  auth=(-H "Authorization: Bearer $token" -H 'Content-Type: application/json; charset=utf-8')
+}
 
 json_field() { sed -n "s/.*\"$1\":\"\([^\"]*\)\".*/\1/p"; }
 hwm() { awk '/VmHWM/ {print $2}' "/proc/$pid/status"; }
-
-# Sign in: one SHA-256 step over the challenge text.
-challenge=$(curl "${curl_opts[@]}" "$url/api/v1/auth/work-challenge" | json_field challenge)
-solved=$(printf '%s' "$challenge" | sha256sum | cut -d' ' -f1)
-token=$(curl "${curl_opts[@]}" -H 'Content-Type: application/json' \
-  -d "{\"user_id\":\"$user\",\"password\":\"$password\",\"challenge\":\"$solved\"}" \
-  "$url/api/v1/auth/login" | json_field jwt)
-auth=(-H "Authorization: Bearer $token" -H 'Content-Type: application/json; charset=utf-8')
+rss() { awk '/VmRSS/ {print $2}' "/proc/$pid/status"; }
 
 register() { # nolt id, sha1
   curl "${curl_opts[@]}" "${auth[@]}" -o /dev/null "$url/api/v1/nolts/register" -d @- <<JSON
@@ -57,60 +95,121 @@ register() { # nolt id, sha1
 JSON
 }
 
-echo "server: $url  (baseline peak RSS $(hwm) KiB)"
-echo "making a file of $mib MiB of random bytes..."
-head -c $((mib * 1048576)) /dev/urandom >"$work/big.nolt"
-sync # written out now, not by the kernel during the upload
-sha1=$(sha1sum "$work/big.nolt" | cut -d' ' -f1)
-nolt="demo.$(printf '%032x' 1)"
-register "$nolt" "$sha1"
-
-link=$(curl "${curl_opts[@]}" "${auth[@]}" "$url/api/v1/nolts/upload_link")
-upload_url=$(json_field uploadUrl <<<"$link")
-upload_token=$(json_field authorizationToken <<<"$link")
-read -r up_status up_time up_speed < <(curl "${curl_opts[@]}" -o "$work/upload.json" \
-  -w '%{http_code} %{time_total} %{speed_upload}\n' -X POST -T "$work/big.nolt" \
-  -H "Authorization: $upload_token" -H "X-Bz-File-Name: /incoming/big.nolt" \
-  -H "X-Bz-Content-Sha1: $sha1" -H 'Content-Type: application/octet-stream' "$upload_url")
-rss_up=$(hwm)
-file_id=$(json_field fileId <"$work/upload.json")
-curl "${curl_opts[@]}" "${auth[@]}" -o /dev/null "$url/api/v1/nolts/$nolt/register_upload" \
-  -d "{\"file_id\":\"$file_id\",\"sha1\":\"$sha1\"}"
-download_url=$(curl "${curl_opts[@]}" "${auth[@]}" \
-  "$url/api/v1/nolts/$nolt/downloads/download_link" | json_field download_url)
-read -r down_status down_time down_speed down_size < <(curl "${curl_opts[@]}" -o /dev/null \
-  -w '%{http_code} %{time_total} %{speed_download} %{size_download}\n' "$download_url")
-rss_down=$(hwm)
-awk -v m="$mib" -v s="$up_status" -v t="$up_time" -v b="$up_speed" \
-  'BEGIN { printf "upload %d MiB:   status %s, %.2f s, %.0f MB/s\n", m, s, t, b / 1e6 }'
-awk -v m="$mib" -v s="$down_status" -v t="$down_time" -v b="$down_speed" -v n="$down_size" \
-  'BEGIN { printf "download %d MiB: status %s, %.2f s, %.0f MB/s (%d bytes)\n", m, s, t, b / 1e6, n }'
-echo "server peak RSS: after upload $((rss_up / 1024)) MiB, after download $((rss_down / 1024)) MiB"
-rm -f "$work/big.nolt"
-
-# Catalogue: a few Nolts, then 500 requests from 50 concurrent clients.
-for i in $(seq 2 6); do register "demo.$(printf '%032x' "$i")" "$(printf '%040d' 0)"; done
-export url token
-seq 500 | xargs -P 50 -I{} curl -s ${cert:+--cacert "$cert"} -o /dev/null \
-  -w '%{http_code} %{time_total}\n' -H "Authorization: Bearer $token" \
-  "$url/api/v1/nolts/owned?skip=0&limit=5" >"$work/catalogue.txt"
-report() { # label, file
+catalogue_report() { # file
   local errors median p95
-  errors=$(awk '$1 != 200' "$2" | wc -l)
-  median=$(awk '{print $2}' "$2" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
-  p95=$(awk '{print $2}' "$2" | sort -n | awk '{a[NR]=$1} END {print a[int(NR*0.95)]}')
-  echo "catalogue ($1): $(wc -l <"$2") requests, 50 concurrent clients, $errors errors," \
-    "median $(awk -v m="$median" 'BEGIN{printf "%.1f", m*1000}') ms," \
-    "p95 $(awk -v m="$p95" 'BEGIN{printf "%.1f", m*1000}') ms"
+  errors=$(awk '$1 != 200' "$1" | wc -l)
+  median=$(awk '{print $2}' "$1" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}')
+  p95=$(awk '{print $2}' "$1" | sort -n | awk '{a[NR]=$1} END {print a[int(NR*0.95)]}')
+  awk -v e="$errors" -v m="$median" -v p="$p95" \
+    'BEGIN { printf "%d errors, median %.1f ms, p95 %.1f ms", e, m * 1000, p * 1000 }'
 }
-report "a new connection per request" "$work/catalogue.txt"
-# The same with 50 clients that each keep their connection for 10 requests.
-catalogue_url="$url/api/v1/nolts/owned?skip=0&limit=5"
-urls=()
-for _ in $(seq 10); do urls+=("$catalogue_url"); done
-seq 50 | xargs -P 50 -I{} curl -s ${cert:+--cacert "$cert"} -w '%{http_code} %{time_total}\n' \
-  -H "Authorization: Bearer $token" -o /dev/null -o /dev/null -o /dev/null -o /dev/null \
-  -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null \
-  "${urls[@]}" >"$work/catalogue-kept.txt"
-report "connections kept, 10 requests each" "$work/catalogue-kept.txt"
-echo "server peak RSS at the end: $(( $(hwm) / 1024 )) MiB"
+
+transfer() { # column
+  local sha1 nolt link upload_url upload_token file_id download_url up_status up_time up_speed
+  local down_status down_time down_speed down_size rss_up rss_down
+  sha1=$(cat "$work/big.sha1")
+  nolt="demo.$(printf '%032x' 1)"
+  register "$nolt" "$sha1"
+  link=$(curl "${curl_opts[@]}" "${auth[@]}" "$url/api/v1/nolts/upload_link")
+  upload_url=$(json_field uploadUrl <<<"$link")
+  upload_token=$(json_field authorizationToken <<<"$link")
+  read -r up_status up_time up_speed < <(curl "${curl_opts[@]}" -o "$work/upload.json" \
+    -w '%{http_code} %{time_total} %{speed_upload}\n' -X POST -T "$work/big.nolt" \
+    -H "Authorization: $upload_token" -H "X-Bz-File-Name: /incoming/big.nolt" \
+    -H "X-Bz-Content-Sha1: $sha1" -H 'Content-Type: application/octet-stream' "$upload_url")
+  rss_up=$(hwm)
+  file_id=$(json_field fileId <"$work/upload.json")
+  curl "${curl_opts[@]}" "${auth[@]}" -o /dev/null "$url/api/v1/nolts/$nolt/register_upload" \
+    -d "{\"file_id\":\"$file_id\",\"sha1\":\"$sha1\"}"
+  download_url=$(curl "${curl_opts[@]}" "${auth[@]}" \
+    "$url/api/v1/nolts/$nolt/downloads/download_link" | json_field download_url)
+  read -r down_status down_time down_speed down_size < <(curl "${curl_opts[@]}" -o /dev/null \
+    -w '%{http_code} %{time_total} %{speed_download} %{size_download}\n' "$download_url")
+  rss_down=$(hwm)
+  note "upload $mib MiB (MB/s)" "$1" \
+    "$(awk -v s="$up_status" -v b="$up_speed" 'BEGIN { printf "%.0f (status %s)", b / 1e6, s }')"
+  note "download $mib MiB (MB/s)" "$1" \
+    "$(awk -v s="$down_status" -v b="$down_speed" 'BEGIN { printf "%.0f (status %s)", b / 1e6, s }')"
+  note "peak RSS after upload / download (MiB)" "$1" "$((rss_up / 1024)) / $((rss_down / 1024))"
+}
+
+catalogue() { # column
+  local i catalogue_url urls=()
+  for i in $(seq 2 6); do register "demo.$(printf '%032x' "$i")" "$(printf '%040d' 0)"; done
+  seq 500 | xargs -P 50 -I{} curl -s ${cert:+--cacert "$cert"} -o /dev/null \
+    -w '%{http_code} %{time_total}\n' -H "Authorization: Bearer $token" \
+    "$url/api/v1/nolts/owned?skip=0&limit=5" >"$work/catalogue.txt"
+  note "catalogue, 500 requests by 50 clients, new connections" "$1" \
+    "$(catalogue_report "$work/catalogue.txt")"
+  catalogue_url="$url/api/v1/nolts/owned?skip=0&limit=5"
+  for _ in $(seq 10); do urls+=("$catalogue_url"); done
+  seq 50 | xargs -P 50 -I{} curl -s ${cert:+--cacert "$cert"} -w '%{http_code} %{time_total}\n' \
+    -H "Authorization: Bearer $token" -o /dev/null -o /dev/null -o /dev/null -o /dev/null \
+    -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null -o /dev/null \
+    "${urls[@]}" >"$work/catalogue-kept.txt"
+  note "catalogue, 50 clients keeping connections for 10 requests" "$1" \
+    "$(catalogue_report "$work/catalogue-kept.txt")"
+}
+
+flood() { # column
+  local before_rss after_rss line
+  before_rss=$(rss)
+  line=$("$probe" flood "$url" "$flood_seconds" || true)
+  after_rss=$(rss)
+  note "header flood, ${flood_seconds} s" "$1" "${line#flood: }"
+  note "RSS growth from the flood, still held after it (MB)" "$1" \
+    "$(( (after_rss - before_rss) * 1024 / 1000000 )) (of $((after_rss * 1024 / 1000000)))"
+}
+
+exhaust() { # column
+  local kind line
+  for kind in keepalive trickle; do
+    line=$("$probe" exhaust "$url" "$token" "$kind" 560 "$load_seconds" || true)
+    note "560 slow peers ($kind), ${load_seconds} s" "$1" "${line#*: }"
+  done
+}
+
+uploads() { # column
+  local line
+  line=$("$probe" uploads "$url" "$token" 20 64 600 || true)
+  note "600 catalogue requests during 20 uploads of 64 MiB" "$1" "${line#uploads: }"
+}
+
+run_all() { # column, build folder
+  local binary="$2/server/halvora-server" part
+  echo "== $1: $binary" >&2
+  for part in $parts; do
+    start_server "$binary" "$work/data-$1-$part"
+    case "$part" in
+      1) transfer "$1" ;;
+      2) catalogue "$1" ;;
+      3) flood "$1" ;;
+      4) exhaust "$1" ;;
+      5) uploads "$1" ;;
+    esac
+    stop_server
+    rm -rf "$work/data-$1-$part"
+  done
+}
+
+if [[ " $parts " == *" 1 "* ]]; then
+  echo "making a file of $mib MiB of random bytes..." >&2
+  head -c $((mib * 1048576)) /dev/urandom >"$work/big.nolt"
+  sync # written out now, not by the kernel during the upload
+  sha1sum "$work/big.nolt" | cut -d' ' -f1 >"$work/big.sha1"
+fi
+columns=()
+if [[ -n "$before" ]]; then
+  run_all before "$before"
+  columns+=(before)
+fi
+run_all after "$build"
+columns+=(after)
+
+echo "halvora-server on 127.0.0.1 (${mode:-HTTPS})"
+for label in "${labels[@]}"; do
+  echo "$label"
+  for column in "${columns[@]}"; do
+    printf '  %-7s %s\n' "$column:" "${figures["$label|$column"]:-}"
+  done
+done

@@ -35,11 +35,14 @@ namespace {
 
 constexpr std::size_t kPipeCapacity = std::size_t(2) << 20;
 constexpr std::size_t kReadChunk = 64 * 1024;
+constexpr std::size_t kFirstRead = 4 * 1024;
 constexpr std::size_t kWriteChunk = 256 * 1024;
 constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
 // After an answer whose request was not read to its end, the rest is read and dropped for this
-// long before the socket closes, so that the peer sees the answer rather than a reset.
+// long (or this much) before the socket closes, so that the peer sees the answer rather than a
+// reset.
 constexpr auto kLingerTime = std::chrono::seconds(2);
+constexpr std::size_t kLingerBytes = std::size_t(1) << 20;
 constexpr auto kTlsCloseTime = std::chrono::milliseconds(500);
 
 // A wake-up for a connection's coroutine, raised from its own strand.
@@ -95,10 +98,33 @@ private:
 // One request and its answer; shared with the handler's thread, which may outlive the
 // connection's interest in it.
 struct Exchange {
+    explicit Exchange(HttpServer::State &s)
+        : state(s) {}
+    ~Exchange() { state.releaseBufferedBody(budgeted); }
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+
+    // Takes room for body bytes from the server's budget, given back with the exchange.
+    bool budget(uint64_t bytes) {
+        if (!state.reserveBufferedBody(bytes)) {
+            return false;
+        }
+        budgeted += bytes;
+        return true;
+    }
+    void unbudget(uint64_t bytes) {
+        state.releaseBufferedBody(bytes);
+        budgeted -= bytes;
+    }
+
+    HttpServer::State &state;
+    uint64_t budgeted = 0;
     HttpRequest request;
     HttpResponse response;
     std::shared_ptr<BodyPipe> pipe;
 };
+
+enum class BodyRead { Complete, Broken, OverBudget };
 
 HttpResponse textAnswer(int status, const std::string &text) {
     HttpResponse response;
@@ -214,8 +240,11 @@ private:
         }
         Clock::time_point begun = m_acceptedAt;
         for (std::size_t served = 0; !stopping(); ++served) {
-            if (served > 0 && !co_await awaitNextRequest(begun)) {
-                co_return Next::Close;
+            if (served > 0) {
+                const bool more = co_await awaitNextRequest(begun);
+                if (!more) {
+                    co_return Next::Close;
+                }
             }
             const bool last = served + 1 >= m_limits.maxRequestsPerConnection;
             const Next next = co_await serveRequest(begun + m_limits.headerTimeout, last);
@@ -231,8 +260,9 @@ private:
         if (m_buffer.size() == 0) {
             lowest().expires_after(m_limits.keepAliveTimeout);
             error_code ec;
+            // A small first read: an idle connection keeps only what it was sent.
             const std::size_t n = co_await m_stream.async_read_some(
-                m_buffer.prepare(kReadChunk), asio::redirect_error(use_awaitable, ec));
+                m_buffer.prepare(kFirstRead), asio::redirect_error(use_awaitable, ec));
             if (ec) {
                 co_return false;
             }
@@ -248,7 +278,7 @@ private:
         error_code ec;
         co_await http::async_read_header(m_stream, m_buffer, parser,
                                          asio::redirect_error(use_awaitable, ec));
-        auto exchange = std::make_shared<Exchange>();
+        auto exchange = std::make_shared<Exchange>(m_state);
         exchange->request = std::move(parser.request);
         HttpRequest &request = exchange->request;
         request.remoteAddress = m_remoteAddress;
@@ -260,12 +290,10 @@ private:
                 ec != http::error::end_of_stream && ec != http::error::partial_message) {
                 co_return co_await refuse(*exchange, 400, "malformed request");
             }
+            // (The parser takes HTTP/1.0 and 1.1 only.)
             co_return Next::Close; // the peer left or was too slow
         }
         const auto headersAt = Clock::now();
-        if (request.version != 10 && request.version != 11) {
-            co_return co_await refuse(*exchange, 505, "HTTP/1.1 only");
-        }
         if (parser.transferEncodings > 0) {
             // No body of this protocol is chunked; any other coding leaves its length unknown.
             co_return co_await refuse(*exchange, parser.chunkedLast ? 411 : 400,
@@ -304,19 +332,21 @@ private:
             if (length > plan.maxBody) {
                 exchange->response = textAnswer(413, "request body too large");
                 exchange->response.closeConnection = true;
-            } else if (!m_state.reserveBufferedBody(length)) {
-                exchange->response = textAnswer(503, "the server is busy; try again shortly");
-                exchange->response.closeConnection = true;
             } else {
-                const bool complete =
-                    co_await readWholeBody(request.body, length, parser.expectContinue,
+                const BodyRead read =
+                    co_await readWholeBody(*exchange, length, parser.expectContinue,
                                            headersAt + m_limits.bufferedBodyTimeout);
-                m_state.releaseBufferedBody(length);
-                if (!complete) {
+                if (read == BodyRead::Broken) {
                     co_return Next::Close;
                 }
-                unread = 0;
-                co_await runHandler(exchange, plan.lane);
+                unread = length - request.body.size();
+                if (read == BodyRead::OverBudget) {
+                    // Bodies held for all connections would pass the memory set aside for them.
+                    exchange->response = textAnswer(503, "the server is busy; try again shortly");
+                    exchange->response.closeConnection = true;
+                } else {
+                    co_await runHandler(exchange, plan.lane);
+                }
             }
         } else {
             const auto left = co_await streamBody(exchange, length, parser.expectContinue);
@@ -346,28 +376,33 @@ private:
                 request, response,
                 std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - headersAt));
         }
-        if (!co_await writeResponse(response, close, request.method == "HEAD")) {
+        const bool written = co_await writeResponse(response, close, request.method == "HEAD");
+        if (!written) {
             co_return Next::Close;
         }
         if (close) {
             co_return unread > 0 ? Next::Linger : Next::CloseGracefully;
         }
-        if (unread > 0 && !co_await discard(unread)) {
-            co_return Next::Close;
+        if (unread > 0) {
+            const bool dropped = co_await discard(unread);
+            if (!dropped) {
+                co_return Next::Close;
+            }
         }
         co_return Next::KeepGoing;
     }
 
     // Answers a request that cannot be served, and ends the connection.
-    awaitable<Next> refuse(const Exchange &exchange, int status, const std::string &text) {
+    awaitable<Next> refuse(Exchange &exchange, int status, const std::string &text) {
         const HttpResponse response = textAnswer(status, text);
         if (m_state.routes.log) {
-            m_state.routes.log(exchange.request, response, std::chrono::microseconds(0));
+            // The path as sent, without the query, which may carry link signatures.
+            HttpRequest &request = exchange.request;
+            request.path = request.target.substr(0, request.target.find('?'));
+            m_state.routes.log(request, response, std::chrono::microseconds(0));
         }
-        if (!co_await writeResponse(response, true, false)) {
-            co_return Next::Close;
-        }
-        co_return Next::Linger;
+        const bool written = co_await writeResponse(response, true, false);
+        co_return written ? Next::Linger : Next::Close;
     }
 
     awaitable<bool> writeInterimContinue() {
@@ -379,19 +414,27 @@ private:
         co_return !ec;
     }
 
-    // Reads a body of `length` bytes into `body` at the minimum rate and within `hardLimit`.
-    awaitable<bool> readWholeBody(std::string &body, uint64_t length, bool expectContinue,
-                                  Clock::time_point hardLimit) {
+    // Reads a body of `length` bytes into the request at the minimum rate, within `hardLimit`
+    // and within the server's budget for such bodies.
+    awaitable<BodyRead> readWholeBody(Exchange &exchange, uint64_t length, bool expectContinue,
+                                      Clock::time_point hardLimit) {
+        std::string &body = exchange.request.body;
         body.clear();
-        if (length > 0 && expectContinue && m_buffer.size() == 0 &&
-            !co_await writeInterimContinue()) {
-            co_return false;
+        if (length > 0 && expectContinue && m_buffer.size() == 0) {
+            const bool sent = co_await writeInterimContinue();
+            if (!sent) {
+                co_return BodyRead::Broken;
+            }
         }
         BodyClock clock(m_limits, hardLimit);
         while (body.size() < length) {
-            const std::size_t want = std::min<uint64_t>(length - body.size(), kReadChunk);
-            if (m_buffer.size() > 0) {
-                const std::size_t take = std::min(want, m_buffer.size());
+            const std::size_t want =
+                std::min<uint64_t>(length - body.size(), std::max(m_buffer.size(), kReadChunk));
+            const std::size_t take = std::min(want, m_buffer.size());
+            if (!exchange.budget(take > 0 ? take : want)) {
+                co_return BodyRead::OverBudget;
+            }
+            if (take > 0) {
                 body.append(static_cast<const char *>(m_buffer.data().data()), take);
                 m_buffer.consume(take);
                 continue;
@@ -403,12 +446,13 @@ private:
             const std::size_t n = co_await m_stream.async_read_some(
                 asio::buffer(body.data() + before, want), asio::redirect_error(use_awaitable, ec));
             body.resize(before + n);
+            exchange.unbudget(want - n);
             if (ec) {
-                co_return false;
+                co_return BodyRead::Broken;
             }
             clock.received(n);
         }
-        co_return true;
+        co_return BodyRead::Complete;
     }
 
     // Runs the handler on its lane and waits for it.
@@ -457,8 +501,10 @@ private:
         }
         exchange->pipe = pipe;
         exchange->request.bodyStream = pipe.get();
-        bool broken = length > 0 && expectContinue && m_buffer.size() == 0 &&
-                      !co_await writeInterimContinue();
+        bool broken = false;
+        if (length > 0 && expectContinue && m_buffer.size() == 0) {
+            broken = !co_await writeInterimContinue();
+        }
         if (broken) {
             pipe->fail();
         }
@@ -600,7 +646,8 @@ private:
             const std::array<asio::const_buffer, 2> buffers{
                 asio::buffer(headSent ? std::string_view() : std::string_view(head)),
                 asio::buffer(data, n)};
-            if (!co_await writeSome(buffers)) {
+            const bool written = co_await writeSome(buffers);
+            if (!written) {
                 co_return false;
             }
             headSent = true;
@@ -630,9 +677,10 @@ private:
         lowest().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
         lowest().expires_after(kLingerTime);
         char scratch[16 * 1024];
-        while (!ec && !stopping()) {
-            co_await lowest().async_read_some(asio::buffer(scratch),
-                                              asio::redirect_error(use_awaitable, ec));
+        // A peer that keeps sending fast is not drained for long: that would cost a thread's time.
+        for (std::size_t dropped = 0; !ec && !stopping() && dropped < kLingerBytes;) {
+            dropped += co_await lowest().async_read_some(asio::buffer(scratch),
+                                                         asio::redirect_error(use_awaitable, ec));
         }
     }
 

@@ -27,7 +27,8 @@ template <typename F> void forEachToken(std::string_view value, F f) {
 } // namespace
 
 HttpRequestParser::HttpRequestParser(std::size_t maxHeaderBytes, std::size_t maxFields)
-    : m_maxFields(maxFields) {
+    : m_maxBytes(maxHeaderBytes)
+    , m_maxFields(maxFields) {
     header_limit(static_cast<std::uint32_t>(maxHeaderBytes));
     // Bodies are read by the connection, which applies each route's own limit. (No limit is
     // written as the largest one: this version of the parser takes "none" for zero.)
@@ -39,11 +40,20 @@ void HttpRequestParser::on_request_impl(verb, string_view methodText, string_vie
     request.method = std::string(methodText);
     request.target = std::string(target);
     request.version = static_cast<unsigned>(version);
+    m_bytes = methodText.size() + 1 + target.size() + 1 + std::string_view("HTTP/1.1\r\n").size();
+}
+
+void HttpRequestParser::on_header_impl(error_code &ec) {
+    // The empty line that ends the headers counts too.
+    if (m_bytes + 2 > m_maxBytes) {
+        ec = http::error::header_limit;
+    }
 }
 
 void HttpRequestParser::on_field_impl(field name, string_view nameText, string_view value,
                                       error_code &ec) {
-    if (request.headers.size() >= m_maxFields) {
+    m_bytes += nameText.size() + 2 + value.size() + 2;
+    if (request.headers.size() >= m_maxFields || m_bytes > m_maxBytes) {
         ec = http::error::header_limit;
         return;
     }

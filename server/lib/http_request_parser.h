@@ -9,8 +9,9 @@
 
 // Reads a request's line and headers into an HttpRequest, and notes what decides how its body is
 // framed. The body itself is left to the connection. Header lines beyond the limit fail as
-// header_limit, like headers beyond the byte limit; a Content-Length that is repeated or not a
-// plain decimal number fails as bad_content_length.
+// header_limit, like a request line and headers beyond the byte limit (counted here exactly: the
+// underlying parser's own limit only bounds what it buffers); a Content-Length that is repeated
+// or not a plain decimal number fails as bad_content_length.
 class HttpRequestParser : public boost::beast::http::basic_parser<true> {
 public:
     HttpRequestParser(std::size_t maxHeaderBytes, std::size_t maxFields);
@@ -34,7 +35,7 @@ private:
     void on_response_impl(int, string_view, int, error_code &) override {}
     void on_field_impl(field name, string_view nameText, string_view value,
                        error_code &ec) override;
-    void on_header_impl(error_code &) override {}
+    void on_header_impl(error_code &ec) override;
     void on_body_init_impl(boost::optional<std::uint64_t> const &, error_code &) override {}
     std::size_t on_body_impl(string_view body, error_code &) override { return body.size(); }
     void on_chunk_header_impl(std::uint64_t, string_view, error_code &) override {}
@@ -43,6 +44,9 @@ private:
     }
     void on_finish_impl(error_code &) override {}
 
+    std::size_t m_maxBytes;
     std::size_t m_maxFields;
     std::size_t m_contentLengths = 0;
+    // The request line and headers as sent (the spaces around values aside).
+    std::size_t m_bytes = 0;
 };

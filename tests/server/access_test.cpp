@@ -3,6 +3,8 @@
 #include <map>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "database.h"
 #include "server_fixture.h"
 
@@ -49,6 +51,9 @@ TEST_F(AccessTest, CallersAgainstOperations) {
         {"shared with", "GET", b + "/shared_with", "", 200, 200, 403},
         {"events", "GET", b + "/events?skip=0&limit=50", "", 200, 403, 403},
         {"key before signing", "GET", b + "/objects/" + kObject + "/key", "", 200, 403, 403},
+        // Who cannot read the Nolt cannot tell which object ids exist.
+        {"key of an object that does not exist", "GET",
+         b + "/objects/ffffffffffffffffffffffffffffffff/key", "", 404, 404, 403},
         {"download link of an unhosted Nolt", "GET", b + "/downloads/download_link", "", 404, 404,
          403},
         {"update", "PUT", b,
@@ -391,6 +396,20 @@ TEST_F(AccessTest, TextsAndPagesAreCapped) {
     EXPECT_EQ(call("PUT", base() + "/objects/" + kObject, owner, objectUpdate), 400);
     EXPECT_EQ(getObject(base(), owner)["name"].toString(), "Quarterly report");
 
+    // Licences of the organisation: titles of 1,000 characters, bodies of 100,000.
+    auto licence = [&](const QString &title, const QString &body) {
+        return call("POST", "/api/v1/orgs/demo/licenses", owner,
+                    text(QJsonObject{{"title", title}, {"body", body}, {"is_required", false}}));
+    };
+    EXPECT_EQ(licence(QString(1000, QChar(0xE9)), QString(100000, QChar(0xE9))), 200);
+    EXPECT_EQ(licence(QString(1001, 'x'), "body"), 400);
+    EXPECT_EQ(licence("title", QString(100001, 'x')), 400);
+    EXPECT_EQ(call("PUT", "/api/v1/orgs/demo/licenses/demo-terms", owner,
+                   text(QJsonObject{{"title", "Terms of Use"},
+                                    {"body", QString(100001, 'x')},
+                                    {"is_required", true}})),
+              400);
+
     // Larger pages are cut to 100 records, and the answer says so.
     for (const std::string &path : std::vector<std::string>{
              "/api/v1/nolts/owned?skip=0&limit=5000", "/api/v1/nolts/shared?skip=0&limit=101",
@@ -466,4 +485,45 @@ TEST_F(AccessTest, InvitationsMarkThePeopleTheyNameAndOnlyWhenAsked) {
                    "{\"users\": [\"later.person@demo.halvora.test\"], \"send_invite\": true}"),
               200);
     EXPECT_EQ(invited("later.person@demo.halvora.test"), true);
+}
+
+// A registration and its events are kept together or not at all: a failure while its events are
+// written leaves no Nolt behind.
+TEST_F(AccessTest, ARegistrationIsKeptWholeOrNotAtAll) {
+    const std::string other = "demo.44444444444444444444444444444444";
+    const std::string database = m_dir.path().toStdString() + "/halvora.db";
+    auto execute = [&](const std::string &sql) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    auto eventsOf = [&](const std::string &noltId) {
+        sqlite3 *db = nullptr;
+        sqlite3_open(database.c_str(), &db);
+        sqlite3_stmt *statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events WHERE nolt_id = ?", -1, &statement,
+                           nullptr);
+        sqlite3_bind_text(statement, 1, noltId.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(statement);
+        const int count = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return count;
+    };
+    // The second event of a registration cannot be written.
+    execute("CREATE TRIGGER no_ownership BEFORE INSERT ON events "
+            "WHEN NEW.event_type = 'OwnershipChanged' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    const std::string record = text(registration(other, kAdmin, {kBlake}));
+    EXPECT_EQ(call("POST", "/api/v1/nolts/register", m_tokens["owner"], record), 500);
+    EXPECT_EQ(call("GET", "/api/v1/nolts/" + other, m_tokens["owner"]), 404);
+    EXPECT_EQ(eventsOf(other), 0);
+    EXPECT_EQ(getObject("/api/v1/nolts/owned?skip=0&limit=50", m_tokens["owner"])["count"].toInt(),
+              1);
+
+    execute("DROP TRIGGER no_ownership");
+    EXPECT_EQ(call("POST", "/api/v1/nolts/register", m_tokens["owner"], record), 200);
+    EXPECT_EQ(eventsOf(other), 3);
 }

@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include <QByteArray>
 #include <QDateTime>
 
@@ -217,4 +220,147 @@ TEST_F(ServerTest, ChallengesAreFreshOpaqueAndAnswerOnce) {
         EXPECT_EQ(rest.find_first_not_of("0123456789abcdef"), std::string::npos) << text;
     }
     EXPECT_NE(later.substr(later.find('.')), challenge.substr(dot));
+}
+
+class SignInTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        m_server.reset();
+        ServerOptions o = options();
+        o.signInFreeFailures = 2;
+        o.signInFirstWait = std::chrono::milliseconds(300);
+        o.signInMaxWait = std::chrono::milliseconds(600);
+        startServer(o);
+    }
+
+    // Everybody calls from one address: a shared NAT, or a proxy in front of the server.
+    const httplib::Headers m_from = {{"X-Forwarded-For", "203.0.113.10"}};
+
+    std::string freshAnswer() {
+        auto res = client()->Get("/api/v1/auth/work-challenge", m_from);
+        EXPECT_TRUE(res && res->status == 200);
+        const QJsonObject c = parse(res ? res->body : std::string());
+        return solve(c["challenge"].toString().toStdString(), c["iterations"].toInt());
+    }
+    int post(const std::string &user, const std::string &password, const std::string &answer) {
+        auto res = client()->Post("/api/v1/auth/login", m_from, loginBody(user, password, answer),
+                                  "application/json");
+        return res ? res->status : -1;
+    }
+};
+
+TEST_F(SignInTest, FailedSignInsOfOthersNeverMakeTheRightPasswordFail) {
+    for (int round = 0; round < 3; ++round) {
+        // The victim has worked out a challenge; meanwhile someone at the same address fails
+        // sign-ins under the victim's name, each with a challenge of their own.
+        const std::string mine = freshAnswer();
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(post(kBlake, "guess " + std::to_string(i), freshAnswer()), 401);
+        }
+        EXPECT_EQ(post(kBlake, passwordOf(kBlake), mine), 200) << "round " << round;
+    }
+
+    // Guesses sent side by side with the victim's sign-in do not make it fail either.
+    std::vector<std::thread> guessers;
+    std::atomic<int> refused = 0;
+    for (int i = 0; i < 4; ++i) {
+        guessers.emplace_back([&, i] {
+            for (int j = 0; j < 3; ++j) {
+                refused +=
+                    post(kBlake, "guess " + std::to_string(i * 10 + j), freshAnswer()) == 401;
+            }
+        });
+    }
+    EXPECT_EQ(post(kBlake, passwordOf(kBlake), freshAnswer()), 200);
+    for (auto &guesser : guessers) {
+        guesser.join();
+    }
+    EXPECT_EQ(refused, 12);
+}
+
+TEST_F(SignInTest, RepeatedFailuresSlowFurtherGuessesButNeverRefuseTheRightPassword) {
+    using Clock = std::chrono::steady_clock;
+    // A held sign-in is answered no sooner than the wait after the failure before it, which
+    // happened after that sign-in was sent.
+    auto next = [&](const std::string &password, int expected, std::chrono::milliseconds wait,
+                    Clock::time_point &previous) {
+        const std::string answer = freshAnswer();
+        const auto sent = Clock::now();
+        EXPECT_EQ(post(kBlake, password, answer), expected) << password;
+        EXPECT_GE(Clock::now() - previous, wait)
+            << password << ": the account was not held long enough";
+        previous = sent;
+    };
+    auto previous = Clock::now();
+    // Two failures are free; the third makes the next sign-in wait 300 ms after it, the fourth
+    // 600 ms (the longest wait here).
+    next("a", 401, std::chrono::milliseconds(0), previous);
+    next("b", 401, std::chrono::milliseconds(0), previous);
+    next("c", 401, std::chrono::milliseconds(0), previous);
+    next("d", 401, std::chrono::milliseconds(300), previous);
+    next("e", 401, std::chrono::milliseconds(600), previous);
+    next(passwordOf(kBlake), 200, std::chrono::milliseconds(600), previous);
+    // The right password starts the count afresh.
+    next("f", 401, std::chrono::milliseconds(0), previous);
+    EXPECT_EQ(post(kCasey, passwordOf(kCasey), freshAnswer()), 200);
+}
+
+TEST_F(ServerTest, UserDetailsAreShownOnlyToThoseWhoShareSomethingWithTheUser) {
+    m_server->createOrg("other", "Other Org", "");
+    m_server->setUser("olga@other.test", "Olga", "Other", "olga's password");
+    m_server->setMember("other", "olga@other.test", {"create_nolt"});
+    auto signInAs = [&](const std::string &user, const std::string &password) {
+        auto res = client()->Post("/api/v1/auth/login",
+                                  loginBody(user, password, solvedChallenge()), "application/json");
+        return res && res->status == 200 ? parse(res->body)["jwt"].toString().toStdString()
+                                         : std::string();
+    };
+    const std::string olga = signInAs("olga@other.test", "olga's password");
+    ASSERT_FALSE(olga.empty());
+    const std::string blake = signIn(kBlake);
+    auto details = [&](const std::string &token, const std::string &user) {
+        return call("GET", "/api/v1/auth/users/" + segment(user), token);
+    };
+    EXPECT_EQ(details(olga, "olga@other.test"), 200) << "oneself";
+    EXPECT_EQ(details(blake, kAdmin), 200) << "a member of the same organisation";
+    // Across organisations an account is answered as unknown.
+    EXPECT_EQ(details(olga, kAdmin), 404);
+    EXPECT_EQ(details(blake, "olga@other.test"), 404);
+
+    // The owner of a Nolt shared with someone sees that person; not the other way round.
+    QJsonObject record =
+        registration("other.55555555555555555555555555555555", "olga@other.test", {kBlake});
+    record["org_id"] = "other";
+    ASSERT_EQ(call("POST", "/api/v1/nolts/register", olga, text(record)), 200);
+    EXPECT_EQ(details(olga, kBlake), 200);
+    EXPECT_EQ(details(blake, "olga@other.test"), 404);
+}
+
+TEST_F(ServerTest, FeedbackIsBoundedInSizeAndPerHour) {
+    m_server.reset();
+    ServerOptions o = options();
+    o.maxFeedbackPerHour = 3;
+    startServer(o);
+    const std::string blake = signIn(kBlake);
+    auto feedback = [](const QString &comment, const QString &context = QString()) {
+        return text(QJsonObject{
+            {"product", "HalvoraVantrelPlus"},
+            {"version", "1.0.0.1"},
+            {"platform",
+             QJsonObject{{"os", "windows"}, {"version", "10"}, {"architecture", "x86_64"}}},
+            {"session", QJsonValue::Null},
+            {"flow", "GeneralFeedback"},
+            {"context", context},
+            {"experience", 4},
+            {"comment", comment}});
+    };
+    EXPECT_EQ(call("POST", "/api/v1/feedback", blake, feedback(QString(10001, 'x'))), 400);
+    EXPECT_EQ(call("POST", "/api/v1/feedback", blake, feedback("", QString(1001, 'x'))), 400);
+    EXPECT_EQ(call("POST", "/api/v1/feedback", blake, feedback(QString(10000, QChar(0xE9)))), 200);
+    EXPECT_EQ(call("POST", "/api/v1/feedback", blake, feedback("two")), 200);
+    EXPECT_EQ(call("POST", "/api/v1/feedback", blake, feedback("three")), 200);
+    EXPECT_EQ(call("POST", "/api/v1/feedback", blake, feedback("four")), 429);
+    EXPECT_EQ(call("POST", "/api/v1/feedback", signIn(kCasey), feedback("mine")), 200)
+        << "the cap is per user";
 }

@@ -208,3 +208,35 @@ TEST_F(StoreTest, PendingUploadsAreCappedPerUser) {
     }
     EXPECT_EQ(call("GET", "/api/v1/nolts/upload_link", m_owner), 429);
 }
+
+// A download link is checked against access as it is when used, not as it was when issued.
+TEST_F(StoreTest, DownloadLinksStopWorkingWhenAccessEnds) {
+    auto res = upload(uploadLink(), m_content, sha1Hex(m_content));
+    ASSERT_EQ(res->status, 200);
+    const std::string fileId = parse(res->body)["fileId"].toString().toStdString();
+    ASSERT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner,
+                   "{\"file_id\": \"" + fileId + "\", \"sha1\": \"" + sha1Hex(m_content) + "\"}"),
+              200);
+    auto linkOf = [&](const std::string &token) {
+        const std::string url =
+            getObject("/api/v1/nolts/" + kNolt + "/downloads/download_link", token)["download_url"]
+                .toString()
+                .toStdString();
+        return url.substr(url.find("/b2/"));
+    };
+    const std::string blakes = linkOf(signIn(kBlake));
+    const std::string owners = linkOf(m_owner);
+    EXPECT_EQ(client()->Get(blakes.c_str())->status, 200);
+
+    // Unshared: Blake's link, issued before, no longer downloads; the owner's still does.
+    ASSERT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/shared_with", m_owner,
+                   "{\"users\": [], \"send_invite\": false}"),
+              200);
+    EXPECT_EQ(client()->Get(blakes.c_str())->status, 403);
+    EXPECT_EQ(client()->Get(owners.c_str())->body, m_content);
+    // A link is bound to its grant: another grant's id under the same signature is refused.
+    std::string swapped = owners;
+    const size_t grant = swapped.find("grant=") + 6;
+    swapped.replace(grant, 32, blakes.substr(blakes.find("grant=") + 6, 32));
+    EXPECT_EQ(client()->Get(swapped.c_str())->status, 403);
+}
