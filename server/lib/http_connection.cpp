@@ -610,7 +610,15 @@ private:
         co_return true;
     }
 
-    awaitable<bool> writeSome(const std::array<asio::const_buffer, 2> &buffers) {
+    // Writes `first` and then `second`. Empty parts are left out: a TLS stream takes an empty
+    // first buffer for the end of what it was given.
+    awaitable<bool> writeSome(std::string_view first, std::string_view second) {
+        std::vector<asio::const_buffer> buffers;
+        for (const std::string_view part : {first, second}) {
+            if (!part.empty()) {
+                buffers.push_back(asio::buffer(part));
+            }
+        }
         lowest().expires_after(m_limits.writeTimeout);
         error_code ec;
         co_await asio::async_write(m_stream, buffers, asio::redirect_error(use_awaitable, ec));
@@ -643,10 +651,8 @@ private:
                 n = static_cast<std::size_t>(got);
                 data = chunk.data();
             }
-            const std::array<asio::const_buffer, 2> buffers{
-                asio::buffer(headSent ? std::string_view() : std::string_view(head)),
-                asio::buffer(data, n)};
-            const bool written = co_await writeSome(buffers);
+            const bool written = co_await writeSome(
+                headSent ? std::string_view() : std::string_view(head), std::string_view(data, n));
             if (!written) {
                 co_return false;
             }
