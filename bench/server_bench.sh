@@ -83,6 +83,8 @@ start_server() { # binary, data folder
 
 json_field() { sed -n "s/.*\"$1\":\"\([^\"]*\)\".*/\1/p"; }
 hwm() { awk '/VmHWM/ {print $2}' "/proc/$pid/status"; }
+# CPU seconds the server has used (user and system): the figure a busy machine does not bend.
+cpu() { awk -v hz="$(getconf CLK_TCK)" '{ printf "%.2f", ($14 + $15) / hz }' "/proc/$pid/stat"; }
 rss() { awk '/VmRSS/ {print $2}' "/proc/$pid/status"; }
 
 register() { # nolt id, sha1
@@ -106,30 +108,34 @@ catalogue_report() { # file
 
 transfer() { # column
   local sha1 nolt link upload_url upload_token file_id download_url up_status up_time up_speed
-  local down_status down_time down_speed down_size rss_up rss_down
+  local down_status down_time down_speed down_size rss_up rss_down cpu_start cpu_up cpu_down
   sha1=$(cat "$work/big.sha1")
   nolt="demo.$(printf '%032x' 1)"
   register "$nolt" "$sha1"
   link=$(curl "${curl_opts[@]}" "${auth[@]}" "$url/api/v1/nolts/upload_link")
   upload_url=$(json_field uploadUrl <<<"$link")
   upload_token=$(json_field authorizationToken <<<"$link")
+  cpu_start=$(cpu)
   read -r up_status up_time up_speed < <(curl "${curl_opts[@]}" -o "$work/upload.json" \
     -w '%{http_code} %{time_total} %{speed_upload}\n' -X POST -T "$work/big.nolt" \
     -H "Authorization: $upload_token" -H "X-Bz-File-Name: /incoming/big.nolt" \
     -H "X-Bz-Content-Sha1: $sha1" -H 'Content-Type: application/octet-stream' "$upload_url")
   rss_up=$(hwm)
+  cpu_up=$(awk -v a="$cpu_start" -v b="$(cpu)" 'BEGIN { printf "%.2f", b - a }')
   file_id=$(json_field fileId <"$work/upload.json")
   curl "${curl_opts[@]}" "${auth[@]}" -o /dev/null "$url/api/v1/nolts/$nolt/register_upload" \
     -d "{\"file_id\":\"$file_id\",\"sha1\":\"$sha1\"}"
   download_url=$(curl "${curl_opts[@]}" "${auth[@]}" \
     "$url/api/v1/nolts/$nolt/downloads/download_link" | json_field download_url)
+  cpu_start=$(cpu)
   read -r down_status down_time down_speed down_size < <(curl "${curl_opts[@]}" -o /dev/null \
     -w '%{http_code} %{time_total} %{speed_download} %{size_download}\n' "$download_url")
   rss_down=$(hwm)
-  note "upload $mib MiB (MB/s)" "$1" \
-    "$(awk -v s="$up_status" -v b="$up_speed" 'BEGIN { printf "%.0f (status %s)", b / 1e6, s }')"
-  note "download $mib MiB (MB/s)" "$1" \
-    "$(awk -v s="$down_status" -v b="$down_speed" 'BEGIN { printf "%.0f (status %s)", b / 1e6, s }')"
+  cpu_down=$(awk -v a="$cpu_start" -v b="$(cpu)" 'BEGIN { printf "%.2f", b - a }')
+  note "upload $mib MiB (MB/s)" "$1" "$(awk -v s="$up_status" -v b="$up_speed" -v c="$cpu_up" \
+    'BEGIN { printf "%.0f (status %s); server CPU %.2f s", b / 1e6, s, c }')"
+  note "download $mib MiB (MB/s)" "$1" "$(awk -v s="$down_status" -v b="$down_speed" -v c="$cpu_down" \
+    'BEGIN { printf "%.0f (status %s); server CPU %.2f s", b / 1e6, s, c }')"
   note "peak RSS after upload / download (MiB)" "$1" "$((rss_up / 1024)) / $((rss_down / 1024))"
 }
 

@@ -13,15 +13,14 @@
 #include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/status.hpp>
-#include <boost/beast/ssl/ssl_stream.hpp>
 
 #include "body_pipe.h"
 #include "http_request_parser.h"
 #include "http_server_state.h"
+#include "tls_socket.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -161,7 +160,8 @@ std::string responseHead(const HttpResponse &response, uint64_t bodyLength, bool
 template <bool Tls>
 class HttpConnection : public HttpConnectionBase,
                        public std::enable_shared_from_this<HttpConnection<Tls>> {
-    using Stream = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+    using Socket = asio::ip::tcp::socket;
+    using Stream = std::conditional_t<Tls, TlsSocket, Socket>;
 
 public:
     HttpConnection(HttpServer::State &state, asio::ip::tcp::socket socket, uint64_t id)
@@ -172,11 +172,12 @@ public:
         , m_stream(makeStream(state, std::move(socket)))
         , m_buffer(state.limits.maxHeaderBytes + kReadChunk)
         , m_signal(m_executor)
+        , m_watchdog(m_executor)
         , m_acceptedAt(Clock::now()) {
         error_code ignored;
-        const auto peer = lowest().socket().remote_endpoint(ignored);
+        const auto peer = lowest().remote_endpoint(ignored);
         m_remoteAddress = ignored ? std::string() : peer.address().to_string();
-        lowest().socket().set_option(asio::ip::tcp::no_delay(true), ignored);
+        lowest().set_option(asio::ip::tcp::no_delay(true), ignored);
     }
     ~HttpConnection() override {
         m_state.remove(m_id);
@@ -194,7 +195,8 @@ public:
         }
         asio::post(m_executor, [self = this->shared_from_this()] {
             self->m_stopping = true;
-            self->lowest().close();
+            error_code ignored;
+            self->lowest().close(ignored);
             self->m_signal.raise();
         });
     }
@@ -204,16 +206,44 @@ private:
 
     static Stream makeStream(HttpServer::State &state, asio::ip::tcp::socket socket) {
         if constexpr (Tls) {
-            return Stream(std::move(socket), *state.tls);
+            return Stream(std::move(socket), state.tls->native_handle());
         } else {
             return Stream(std::move(socket));
         }
     }
 
-    beast::tcp_stream &lowest() { return beast::get_lowest_layer(m_stream); }
+    Socket &lowest() { return beast::get_lowest_layer(m_stream); }
+
+    // The time by which the reading or writing under way must be done; the watchdog closes the
+    // socket then. One timer for the connection, moved only when the time comes earlier: a
+    // timer for every read of a TLS record would cost more than the read.
+    void setDeadline(Clock::time_point deadline) {
+        m_deadline = deadline;
+        if (deadline < m_armedAt) {
+            m_watchdog.cancel();
+        }
+    }
+    static awaitable<void> watch(std::shared_ptr<HttpConnection> self) {
+        while (!self->m_finished) {
+            self->m_armedAt = self->m_deadline;
+            self->m_watchdog.expires_at(self->m_armedAt);
+            error_code ignored;
+            co_await self->m_watchdog.async_wait(asio::redirect_error(use_awaitable, ignored));
+            if (!self->m_finished && Clock::now() >= self->m_deadline) {
+                self->lowest().close(ignored);
+                break;
+            }
+        }
+    }
+    // Waits for a signal or for `until` with nothing read or written meanwhile.
+    awaitable<void> idle(Clock::time_point until = Clock::time_point::max()) {
+        setDeadline(Clock::time_point::max());
+        co_await m_signal.wait(until);
+    }
     bool stopping() const { return m_stopping || m_state.stopping; }
 
     static awaitable<void> run(std::shared_ptr<HttpConnection> self) {
+        asio::co_spawn(self->m_executor, watch(self), asio::detached);
         try {
             const Next next = co_await self->serve();
             if (next == Next::CloseGracefully) {
@@ -224,16 +254,17 @@ private:
         } catch (const std::exception &) {
             // A broken connection ends here; the server goes on.
         }
+        self->m_finished = true;
+        self->m_watchdog.cancel();
         error_code ignored;
-        self->lowest().socket().close(ignored);
+        self->lowest().close(ignored);
     }
 
     awaitable<Next> serve() {
         if constexpr (Tls) {
-            lowest().expires_at(m_acceptedAt + m_limits.headerTimeout);
+            setDeadline(m_acceptedAt + m_limits.headerTimeout);
             error_code ec;
-            co_await m_stream.async_handshake(asio::ssl::stream_base::server,
-                                              asio::redirect_error(use_awaitable, ec));
+            co_await m_stream.async_handshake(asio::redirect_error(use_awaitable, ec));
             if (ec) {
                 co_return Next::Close;
             }
@@ -258,7 +289,7 @@ private:
     // Waits, within the kept-alive limit, for the first byte of another request.
     awaitable<bool> awaitNextRequest(Clock::time_point &begun) {
         if (m_buffer.size() == 0) {
-            lowest().expires_after(m_limits.keepAliveTimeout);
+            setDeadline(Clock::now() + m_limits.keepAliveTimeout);
             error_code ec;
             // A small first read: an idle connection keeps only what it was sent.
             const std::size_t n = co_await m_stream.async_read_some(
@@ -274,7 +305,7 @@ private:
 
     awaitable<Next> serveRequest(Clock::time_point headerDeadline, bool last) {
         HttpRequestParser parser(m_limits.maxHeaderBytes, m_limits.maxHeaderFields);
-        lowest().expires_at(headerDeadline);
+        setDeadline(headerDeadline);
         error_code ec;
         co_await http::async_read_header(m_stream, m_buffer, parser,
                                          asio::redirect_error(use_awaitable, ec));
@@ -317,7 +348,7 @@ private:
             }
         }
         if (plan.delay.count() > 0) {
-            co_await m_signal.wait(Clock::now() + plan.delay);
+            co_await idle(Clock::now() + plan.delay);
             if (stopping()) {
                 co_return Next::Close;
             }
@@ -356,7 +387,7 @@ private:
             unread = *left;
         }
         while (exchange->response.retryAt && !stopping()) {
-            co_await m_signal.wait(*exchange->response.retryAt);
+            co_await idle(*exchange->response.retryAt);
             exchange->response = HttpResponse();
             ++request.reruns;
             co_await runHandler(exchange, plan.lane);
@@ -407,7 +438,7 @@ private:
 
     awaitable<bool> writeInterimContinue() {
         static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        lowest().expires_after(m_limits.writeTimeout);
+        setDeadline(Clock::now() + m_limits.writeTimeout);
         error_code ec;
         co_await asio::async_write(m_stream, asio::buffer(kContinue),
                                    asio::redirect_error(use_awaitable, ec));
@@ -441,7 +472,7 @@ private:
             }
             const std::size_t before = body.size();
             body.resize(before + want);
-            lowest().expires_at(clock.deadline());
+            setDeadline(clock.deadline());
             error_code ec;
             const std::size_t n = co_await m_stream.async_read_some(
                 asio::buffer(body.data() + before, want), asio::redirect_error(use_awaitable, ec));
@@ -478,7 +509,7 @@ private:
             co_return;
         }
         while (!m_handlerDone) {
-            co_await m_signal.wait();
+            co_await idle();
         }
     }
 
@@ -534,7 +565,7 @@ private:
                     [self] { asio::post(self->m_executor, [self] { self->m_signal.raise(); }); });
                 if (!roomNow) {
                     const auto pausedAt = Clock::now();
-                    co_await m_signal.wait();
+                    co_await idle();
                     clock.paused(Clock::now() - pausedAt);
                 }
                 continue;
@@ -552,7 +583,7 @@ private:
                 const std::array<asio::mutable_buffer, 2> buffers{
                     asio::buffer(room[0].data, room[0].size),
                     asio::buffer(room[1].data, room[1].size)};
-                lowest().expires_at(clock.deadline());
+                setDeadline(clock.deadline());
                 error_code ec;
                 m_reading = true;
                 n = co_await m_stream.async_read_some(buffers,
@@ -573,7 +604,7 @@ private:
             pipe->fail();
         }
         while (!m_handlerDone) {
-            co_await m_signal.wait();
+            co_await idle();
         }
         {
             std::lock_guard lock(m_pipeMutex);
@@ -596,7 +627,7 @@ private:
                 left -= take;
                 continue;
             }
-            lowest().expires_at(clock.deadline());
+            setDeadline(clock.deadline());
             error_code ec;
             const std::size_t n = co_await m_stream.async_read_some(
                 asio::buffer(scratch, std::min<uint64_t>(left, sizeof(scratch))),
@@ -619,7 +650,7 @@ private:
                 buffers.push_back(asio::buffer(part));
             }
         }
-        lowest().expires_after(m_limits.writeTimeout);
+        setDeadline(Clock::now() + m_limits.writeTimeout);
         error_code ec;
         co_await asio::async_write(m_stream, buffers, asio::redirect_error(use_awaitable, ec));
         co_return !ec;
@@ -664,24 +695,24 @@ private:
 
     awaitable<void> closeGracefully() {
         if constexpr (Tls) {
-            lowest().expires_after(kTlsCloseTime);
+            setDeadline(Clock::now() + kTlsCloseTime);
             error_code ignored;
             co_await m_stream.async_shutdown(asio::redirect_error(use_awaitable, ignored));
         }
         error_code ignored;
-        lowest().socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+        lowest().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     }
 
     // Closes after an answer that left input unread: the rest is dropped for a while first.
     awaitable<void> linger() {
         if constexpr (Tls) {
-            lowest().expires_after(kTlsCloseTime);
+            setDeadline(Clock::now() + kTlsCloseTime);
             error_code ignored;
             co_await m_stream.async_shutdown(asio::redirect_error(use_awaitable, ignored));
         }
         error_code ec;
-        lowest().socket().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
-        lowest().expires_after(kLingerTime);
+        lowest().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
+        setDeadline(Clock::now() + kLingerTime);
         char scratch[16 * 1024];
         // A peer that keeps sending fast is not drained for long: that would cost a thread's time.
         for (std::size_t dropped = 0; !ec && !stopping() && dropped < kLingerBytes;) {
@@ -697,6 +728,10 @@ private:
     Stream m_stream;
     beast::flat_buffer m_buffer;
     Signal m_signal;
+    asio::steady_timer m_watchdog;
+    Clock::time_point m_deadline = Clock::time_point::max();
+    Clock::time_point m_armedAt = Clock::time_point::max();
+    bool m_finished = false;
     Clock::time_point m_acceptedAt;
     std::string m_remoteAddress;
     bool m_stopping = false;

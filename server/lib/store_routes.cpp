@@ -169,9 +169,9 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId) {
     bool complete = false;
     int writeError = 0;
     {
-        // The body arrives in pieces; another thread hashes and writes them in 1 MiB blocks.
-        BackgroundFileWriter writer(
-            out.fd, [&sha1](const char *data, size_t length) { sha1.update(data, length); });
+        // Three threads share the work: the connection's receives (and decrypts) the body, this
+        // one hashes it, and the writer's writes it to disk in 1 MiB blocks.
+        BackgroundFileWriter writer(out.fd, nullptr);
         std::vector<char> buffer(kStreamChunk);
         for (;;) {
             const std::ptrdiff_t n =
@@ -181,6 +181,7 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId) {
                 break;
             }
             received += static_cast<uint64_t>(n);
+            sha1.update(buffer.data(), static_cast<size_t>(n));
             if (!writer.append(buffer.data(), static_cast<size_t>(n))) {
                 break;
             }
@@ -202,7 +203,6 @@ void HalvoraServer::handleUpload(Call &call, const std::string &uploadId) {
         fs::remove(partial, ignored);
         throw HttpError(400, "the upload ended before Content-Length bytes arrived");
     }
-    // The writer has finished: its thread hashed every byte.
     const std::string actualSha1 = sha1.finalHex();
     if (actualSha1 != expectedSha1) {
         fs::remove(partial, ignored);
