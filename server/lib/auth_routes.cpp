@@ -56,7 +56,7 @@ bool looksLikeAddress(const std::string &userId) {
 void HalvoraServer::routeAuth(Call &call) {
     const auto &s = call.segments;
     if (s.size() == 5 && s[3] == "users") {
-        if (call.req.method != "GET") {
+        if (call.method != "GET") {
             throw HttpError(405, "method not allowed");
         }
         handleUserDetails(call, s[4]);
@@ -67,7 +67,7 @@ void HalvoraServer::routeAuth(Call &call) {
 
 void HalvoraServer::routeOrgs(Call &call) {
     const auto &s = call.segments;
-    const std::string &method = call.req.method;
+    const std::string &method = call.method;
     auto expect = [&](const char *wanted) {
         if (method != wanted) {
             throw HttpError(405, "method not allowed");

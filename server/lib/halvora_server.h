@@ -85,6 +85,8 @@ public:
     struct Call {
         const HttpRequest &req;
         HttpResponse &res;
+        // The request's method; HEAD is routed as GET (its answer goes without a body).
+        std::string method;
         std::vector<std::string> segments;
         const std::string &body;
         std::optional<User> user;

@@ -41,7 +41,7 @@ std::vector<std::string> lowerAll(std::vector<std::string> texts) {
 
 void HalvoraServer::routeNolts(Call &call) {
     const auto &s = call.segments;
-    const std::string &method = call.req.method;
+    const std::string &method = call.method;
     auto expect = [&](const char *wanted) {
         if (method != wanted) {
             throw HttpError(405, "method not allowed");
@@ -65,7 +65,7 @@ void HalvoraServer::routeNolts(Call &call) {
 
 void HalvoraServer::routeNolt(Call &call) {
     const auto &s = call.segments;
-    const std::string &method = call.req.method;
+    const std::string &method = call.method;
     const std::string &noltId = s[3];
     auto expect = [&](const char *wanted) {
         if (method != wanted) {

@@ -100,7 +100,13 @@ std::string HalvoraServer::callerAddress(const HttpRequest &req) const {
 
 void HalvoraServer::dispatch(const HttpRequest &req, HttpResponse &res) {
     const std::string rawPath = req.target.substr(0, req.target.find('?'));
-    Call call{req, res, {}, req.body, std::nullopt, callerAddress(req)};
+    Call call{req,
+              res,
+              req.method == "HEAD" ? std::string("GET") : req.method,
+              {},
+              req.body,
+              std::nullopt,
+              callerAddress(req)};
     try {
         if (rawPath.empty() || rawPath.front() != '/') {
             throw HttpError(400, "bad request target");
@@ -140,7 +146,7 @@ void HalvoraServer::dispatch(const HttpRequest &req, HttpResponse &res) {
 
 void HalvoraServer::route(Call &call) {
     const auto &s = call.segments;
-    const std::string &method = call.req.method;
+    const std::string &method = call.method;
     if (s.size() >= 2 && s[0] == "b2") {
         if (s.size() == 3 && s[1] == "upload") {
             if (method != "POST") {

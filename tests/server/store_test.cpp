@@ -79,6 +79,12 @@ TEST_F(StoreTest, UploadRegisterAndDownloadRoundTrip) {
     ASSERT_EQ(download->status, 200);
     EXPECT_EQ(download->body, m_content);
     EXPECT_EQ(download->get_header_value("Content-Length"), std::to_string(m_content.size()));
+    // HEAD answers as GET would, without the body.
+    auto head = client()->Head(path.c_str());
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    EXPECT_EQ(head->get_header_value("Content-Length"), std::to_string(m_content.size()));
+    EXPECT_TRUE(head->body.empty());
 
     // A changed signature or another file with the same signature is refused.
     std::string forged = path;
