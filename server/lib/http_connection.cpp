@@ -11,13 +11,13 @@
 #include <boost/asio/redirect_error.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/status.hpp>
 
 #include "body_pipe.h"
+#include "http_exchange.h"
 #include "http_request_parser.h"
 #include "http_server_state.h"
 #include "tls_socket.h"
@@ -27,15 +27,17 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using asio::awaitable;
 using asio::use_awaitable;
-using Clock = std::chrono::steady_clock;
-using error_code = beast::error_code;
 
 namespace {
+
+using namespace http_exchange;
 
 constexpr std::size_t kPipeCapacity = std::size_t(2) << 20;
 constexpr std::size_t kReadChunk = 64 * 1024;
 constexpr std::size_t kFirstRead = 4 * 1024;
+constexpr std::size_t kBodyRead = 256 * 1024;
 constexpr std::size_t kWriteChunk = 256 * 1024;
+constexpr std::size_t kJoinedWrite = 16 * 1024;
 constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
 // After an answer whose request was not read to its end, the rest is read and dropped for this
 // long (or this much) before the socket closes, so that the peer sees the answer rather than a
@@ -43,119 +45,6 @@ constexpr std::size_t kStreamChunk = std::size_t(1) << 20;
 constexpr auto kLingerTime = std::chrono::seconds(2);
 constexpr std::size_t kLingerBytes = std::size_t(1) << 20;
 constexpr auto kTlsCloseTime = std::chrono::milliseconds(500);
-
-// A wake-up for a connection's coroutine, raised from its own strand.
-class Signal {
-public:
-    explicit Signal(const asio::any_io_executor &executor)
-        : m_timer(executor) {}
-
-    // Returns when raised (at once if raised since the last wait) or at `until`.
-    awaitable<void> wait(Clock::time_point until = Clock::time_point::max()) {
-        if (!m_raised) {
-            m_timer.expires_at(until);
-            error_code ignored;
-            co_await m_timer.async_wait(asio::redirect_error(use_awaitable, ignored));
-        }
-        m_raised = false;
-    }
-    void raise() {
-        m_raised = true;
-        m_timer.cancel();
-    }
-
-private:
-    asio::steady_timer m_timer;
-    bool m_raised = false;
-};
-
-// How long a peer may take for the rest of a body: each byte buys 1/rate seconds, at most one
-// window can be saved up, and time spent waiting for the handler does not count.
-class BodyClock {
-public:
-    BodyClock(const ConnectionLimits &limits, Clock::time_point hardLimit)
-        : m_window(limits.bodyRateWindow)
-        , m_rate(std::max<uint64_t>(limits.minBodyBytesPerSecond, 1))
-        , m_deadline(Clock::now() + m_window)
-        , m_hardLimit(hardLimit) {}
-
-    void received(std::size_t bytes) {
-        const auto credit = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(double(bytes) / double(m_rate)));
-        m_deadline = std::min(m_deadline + credit, Clock::now() + m_window);
-    }
-    void paused(Clock::duration pause) { m_deadline += pause; }
-    Clock::time_point deadline() const { return std::min(m_deadline, m_hardLimit); }
-
-private:
-    Clock::duration m_window;
-    uint64_t m_rate;
-    Clock::time_point m_deadline;
-    Clock::time_point m_hardLimit;
-};
-
-// One request and its answer; shared with the handler's thread, which may outlive the
-// connection's interest in it.
-struct Exchange {
-    explicit Exchange(HttpServer::State &s)
-        : state(s) {}
-    ~Exchange() { state.releaseBufferedBody(budgeted); }
-    Exchange(const Exchange &) = delete;
-    Exchange &operator=(const Exchange &) = delete;
-
-    // Takes room for body bytes from the server's budget, given back with the exchange.
-    bool budget(uint64_t bytes) {
-        if (!state.reserveBufferedBody(bytes)) {
-            return false;
-        }
-        budgeted += bytes;
-        return true;
-    }
-    void unbudget(uint64_t bytes) {
-        state.releaseBufferedBody(bytes);
-        budgeted -= bytes;
-    }
-
-    HttpServer::State &state;
-    uint64_t budgeted = 0;
-    HttpRequest request;
-    HttpResponse response;
-    std::shared_ptr<BodyPipe> pipe;
-};
-
-enum class BodyRead { Complete, Broken, OverBudget };
-
-HttpResponse textAnswer(int status, const std::string &text) {
-    HttpResponse response;
-    response.status = status;
-    response.setContent(text + "\n", "text/plain");
-    return response;
-}
-
-bool isAnyOf(std::string_view name, std::initializer_list<std::string_view> names) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view other) { return equalsIgnoringCase(name, other); });
-}
-
-std::string responseHead(const HttpResponse &response, uint64_t bodyLength, bool close) {
-    std::string head = "HTTP/1.1 " + std::to_string(response.status) + " ";
-    const auto reason = http::obsolete_reason(static_cast<http::status>(response.status));
-    head.append(reason.data(), reason.size());
-    head += "\r\n";
-    for (const auto &header : response.headers) {
-        // Framing is the connection's to say, once.
-        if (isAnyOf(header.name, {"Connection", "Content-Length", "Transfer-Encoding"})) {
-            continue;
-        }
-        head += header.name + ": " + header.value + "\r\n";
-    }
-    head += "Content-Length: " + std::to_string(bodyLength) + "\r\n";
-    if (close) {
-        head += "Connection: close\r\n";
-    }
-    head += "\r\n";
-    return head;
-}
 
 template <bool Tls>
 class HttpConnection : public HttpConnectionBase,
@@ -437,12 +326,8 @@ private:
     }
 
     awaitable<bool> writeInterimContinue() {
-        static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-        setDeadline(Clock::now() + m_limits.writeTimeout);
-        error_code ec;
-        co_await asio::async_write(m_stream, asio::buffer(kContinue),
-                                   asio::redirect_error(use_awaitable, ec));
-        co_return !ec;
+        const bool written = co_await writeSome("HTTP/1.1 100 Continue\r\n\r\n", {});
+        co_return written;
     }
 
     // Reads a body of `length` bytes into the request at the minimum rate, within `hardLimit`
@@ -559,7 +444,8 @@ private:
         BodyClock clock(m_limits, Clock::time_point::max());
         uint64_t received = 0;
         while (!broken && received < length && !m_handlerDone && !stopping()) {
-            const auto room = pipe->space(length - received);
+            // A read of a bounded size: other connections get their turn in between.
+            const auto room = pipe->space(std::min<uint64_t>(length - received, kBodyRead));
             if (room[0].size == 0) {
                 const bool roomNow = pipe->awaitRoom(
                     [self] { asio::post(self->m_executor, [self] { self->m_signal.raise(); }); });
@@ -643,17 +529,30 @@ private:
 
     // Writes `first` and then `second`. Empty parts are left out: a TLS stream takes an empty
     // first buffer for the end of what it was given.
+    // Writes `first` and then `second`, cutting the peer off when it takes nothing for the write
+    // time-out. Empty parts are left out (a TLS stream takes an empty first buffer for the end).
     awaitable<bool> writeSome(std::string_view first, std::string_view second) {
-        std::vector<asio::const_buffer> buffers;
-        for (const std::string_view part : {first, second}) {
-            if (!part.empty()) {
-                buffers.push_back(asio::buffer(part));
+        // A small answer goes out in one piece (one TLS record, one segment).
+        std::string joined;
+        if (!first.empty() && !second.empty() && first.size() + second.size() <= kJoinedWrite) {
+            joined.reserve(first.size() + second.size());
+            joined.append(first).append(second);
+            first = joined;
+            second = {};
+        }
+        for (std::string_view part : {first, second}) {
+            while (!part.empty()) {
+                setDeadline(Clock::now() + m_limits.writeTimeout);
+                error_code ec;
+                const std::size_t n = co_await m_stream.async_write_some(
+                    asio::buffer(part), asio::redirect_error(use_awaitable, ec));
+                if (ec) {
+                    co_return false;
+                }
+                part.remove_prefix(n);
             }
         }
-        setDeadline(Clock::now() + m_limits.writeTimeout);
-        error_code ec;
-        co_await asio::async_write(m_stream, buffers, asio::redirect_error(use_awaitable, ec));
-        co_return !ec;
+        co_return true;
     }
 
     // Sends the answer. False when the connection must close at once (a write failed, or the
@@ -693,23 +592,25 @@ private:
         co_return toSend == (headOnly ? 0 : length);
     }
 
-    awaitable<void> closeGracefully() {
+    // The TLS close notice, and the peer's in return when it comes soon.
+    awaitable<void> sayGoodbye() {
         if constexpr (Tls) {
             setDeadline(Clock::now() + kTlsCloseTime);
             error_code ignored;
             co_await m_stream.async_shutdown(asio::redirect_error(use_awaitable, ignored));
         }
+        co_return;
+    }
+
+    awaitable<void> closeGracefully() {
+        co_await sayGoodbye();
         error_code ignored;
         lowest().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
     }
 
     // Closes after an answer that left input unread: the rest is dropped for a while first.
     awaitable<void> linger() {
-        if constexpr (Tls) {
-            setDeadline(Clock::now() + kTlsCloseTime);
-            error_code ignored;
-            co_await m_stream.async_shutdown(asio::redirect_error(use_awaitable, ignored));
-        }
+        co_await sayGoodbye();
         error_code ec;
         lowest().shutdown(asio::ip::tcp::socket::shutdown_send, ec);
         setDeadline(Clock::now() + kLingerTime);

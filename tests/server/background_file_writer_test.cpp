@@ -1,4 +1,5 @@
 #include "background_file_writer.h"
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -51,13 +53,19 @@ TEST(BackgroundFileWriterTest, WritesAndShowsEveryByteInOrder) {
     std::remove(path.c_str());
 }
 
-TEST(BackgroundFileWriterTest, AFailedWriteIsReported) {
-    const int fd = ::open("/dev/null", O_RDONLY); // writes fail with EBADF
-    ASSERT_GE(fd, 0);
-    BackgroundFileWriter writer(fd, nullptr);
-    const std::string block(3 << 20, 'x');
-    bool ok = writer.append(block.data(), block.size());
-    ok = ok && writer.finish();
-    EXPECT_FALSE(ok);
-    ::close(fd);
+TEST(BackgroundFileWriterTest, AFailedWriteIsReportedWithItsCause) {
+    // Writes fail with EBADF on a file opened for reading, with ENOSPC on a full device (which
+    // the server answers 507).
+    for (const auto &[path, flags, cause] :
+         {std::tuple{"/dev/null", O_RDONLY, EBADF}, std::tuple{"/dev/full", O_WRONLY, ENOSPC}}) {
+        const int fd = ::open(path, flags);
+        ASSERT_GE(fd, 0) << path;
+        BackgroundFileWriter writer(fd, nullptr);
+        const std::string block(3 << 20, 'x');
+        bool ok = writer.append(block.data(), block.size());
+        ok = ok && writer.finish();
+        EXPECT_FALSE(ok) << path;
+        EXPECT_EQ(writer.error(), cause) << path;
+        ::close(fd);
+    }
 }
