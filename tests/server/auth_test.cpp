@@ -222,7 +222,7 @@ TEST_F(ServerTest, ChallengesAreFreshOpaqueAndAnswerOnce) {
     EXPECT_NE(later.substr(later.find('.')), challenge.substr(dot));
 }
 
-class SignInTest : public ServerTest {
+class SignInGuardTest : public ServerTest {
 protected:
     void SetUp() override {
         ServerTest::SetUp();
@@ -250,7 +250,7 @@ protected:
     }
 };
 
-TEST_F(SignInTest, FailedSignInsOfOthersNeverMakeTheRightPasswordFail) {
+TEST_F(SignInGuardTest, FailedSignInsOfOthersNeverMakeTheRightPasswordFail) {
     for (int round = 0; round < 3; ++round) {
         // The victim has worked out a challenge; meanwhile someone at the same address fails
         // sign-ins under the victim's name, each with a challenge of their own.
@@ -279,7 +279,7 @@ TEST_F(SignInTest, FailedSignInsOfOthersNeverMakeTheRightPasswordFail) {
     EXPECT_EQ(refused, 12);
 }
 
-TEST_F(SignInTest, RepeatedFailuresSlowFurtherGuessesButNeverRefuseTheRightPassword) {
+TEST_F(SignInGuardTest, RepeatedFailuresSlowFurtherGuessesButNeverRefuseTheRightPassword) {
     using Clock = std::chrono::steady_clock;
     // A held sign-in is answered no sooner than the wait after the failure before it, which
     // happened after that sign-in was sent.
