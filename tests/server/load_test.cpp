@@ -77,8 +77,8 @@ protected:
 
 TEST_F(LoadTest, ASignedInUserIsServedWhile560SlowPeersHoldConnections) {
     const std::string token = signIn(kAdmin);
-    // 280 peers trickle an 8 MiB body at 1.5 KiB/s; 280 ask something cheap every 4.5 s and
-    // keep their connection. None is slow enough to be cut.
+    // 280 peers trickle an 8 MiB body at 1.5 KiB/s; 280 ask something cheap every 3 s and keep
+    // their connection. None is slow enough to be cut (kept-alive connections wait 5 s).
     constexpr int kEach = 280;
     const std::string cheap = "GET /api/v1/auth/work-challenge HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     std::vector<std::unique_ptr<RawConnection>> trickling;
@@ -94,7 +94,7 @@ TEST_F(LoadTest, ASignedInUserIsServedWhile560SlowPeersHoldConnections) {
     std::atomic<int> failedSends = 0;
     int asked = kEach;
     std::thread peers([&] {
-        auto nextAsk = Clock::now() + 4500ms;
+        auto nextAsk = Clock::now() + 3s;
         for (auto tick = Clock::now(); !stop; tick += 100ms) {
             for (auto &connection : trickling) {
                 failedSends += connection->send(std::string(150, ' ')) ? 0 : 1;
@@ -104,7 +104,7 @@ TEST_F(LoadTest, ASignedInUserIsServedWhile560SlowPeersHoldConnections) {
                     failedSends += connection->send(cheap) ? 0 : 1;
                 }
                 asked += kEach;
-                nextAsk += 4500ms;
+                nextAsk += 3s;
             }
             std::this_thread::sleep_until(tick + 100ms);
         }
