@@ -1,3 +1,4 @@
+#include "common/case_name.h"
 #include "shell_fixture.h"
 
 #include "api/api_service.h"
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EmailCase{"ada@example.o", false}, EmailCase{"ada@@example.org", false},
                       EmailCase{" ada@example.org", false}, EmailCase{"ada@example.org ", false},
                       EmailCase{"ada@example", false}, EmailCase{"", false},
-                      EmailCase{"ada@example.org\nx@y.zz", false}));
+                      EmailCase{"ada@example.org\nx@y.zz", false}),
+    [](const auto &info) { return caseName(info.param.text); });
 
 TEST_F(LoginScreenTest, EmailErrorFollowsThePatternButDoesNotBlockTheButton) {
     frame();

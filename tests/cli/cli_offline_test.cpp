@@ -1,6 +1,7 @@
 // The client without a server: usage errors, help, the offline header command, and the
 // failures that happen before or during sign-in.
 #include "cli_runner.h"
+#include "common/case_name.h"
 #include "format/nolt_header.h"
 
 #include <QFile>
@@ -54,7 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
                       UsageCase{{"extract", "x.nolt"}, "-o DIR"},
                       UsageCase{{"delete", "org.1"}, "--yes"},
                       UsageCase{{"users", "set", "nobody"}, "not an e-mail address"},
-                      UsageCase{{"users", "drop"}, "usage: halvora users"}));
+                      UsageCase{{"users", "drop"}, "usage: halvora users"}),
+    [](const auto &info) {
+        std::string command;
+        for (const char *argument : info.param.arguments)
+            command += (command.empty() ? "" : " ") + std::string(argument);
+        return caseName(command);
+    });
 
 TEST(CliOfflineTest, HelpIsAvailableEverywhere) {
     CliRunner runner;

@@ -2,6 +2,7 @@
 // error's exit status is, and how the progress bar reads.
 #include "cli_errors.h"
 #include "command_support.h"
+#include "common/case_name.h"
 #include "exceptions/api_service_exception.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/server_mismatch_exception.h"
@@ -56,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(Table, HostileTargetTest,
                                            HostileCase{"/", "."}, HostileCase{"/", ""},
                                            HostileCase{"/", "../a"}, HostileCase{"/", "a/b"},
                                            HostileCase{"/x\\..\\..", "a"},
-                                           HostileCase{"/", "line\nbreak"}));
+                                           HostileCase{"/", "line\nbreak"}),
+                         [](const auto &info) {
+                             return caseName({info.param.folder, info.param.name});
+                         });
 
 TEST(SelectFilesTest, ByNameOrPathAndRefusingWhatIsUnclear) {
     const QList<FileModel> files = {contained(QStringLiteral("/"), QStringLiteral("a.txt")),

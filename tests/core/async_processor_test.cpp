@@ -4,6 +4,7 @@
 #include "api/api_service.h"
 #include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
+#include "common/case_name.h"
 #include "diagnostics/platform_non_web.h"
 #include "jobs/async_processor.h"
 #include "jobs/worker_channel.h"
@@ -142,7 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TargetCase{"a\\..\\b", false}, TargetCase{"/etc/passwd", false},
                       TargetCase{"C:evil", false}, TargetCase{"con", false},
                       TargetCase{"name\nwith\ttabs", false}, TargetCase{"trailing.", false},
-                      TargetCase{"", false}));
+                      TargetCase{"", false}),
+    [](const auto &info) { return caseName(info.param.id); });
 
 TEST(DownloadTargetNames, DifferentHostileIdsNeverShareAFile) {
     const QString a = AsyncProcessor::downloadTargetPath("/d", "a/b");

@@ -1,5 +1,6 @@
 #include "api/user_session_view.h"
 #include "common/await_task.h"
+#include "common/case_name.h"
 #include "presentation/drawer_menu_manager.h"
 #include "presentation/features_allowed_manager.h"
 #include "providers/home_screen_provider.h"
@@ -58,7 +59,18 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"manage_users", QStringList{"create_nolt"}, false},
                       GateCase{"manage_users", std::nullopt, false},
                       GateCase{"mac_customization", kAll, false},
-                      GateCase{"anything_else", kAll, false}, GateCase{"", kAll, false}));
+                      GateCase{"anything_else", kAll, false}, GateCase{"", kAll, false}),
+    [](const auto &info) {
+        const auto &permissions = info.param.permissions;
+        if (!permissions)
+            return caseName(info.param.feature) + "_unknown";
+        if (permissions->isEmpty())
+            return caseName(info.param.feature) + "_with_none";
+        std::string name = caseName(info.param.feature) + "_with";
+        for (const QString &permission : *permissions)
+            name += "_" + caseName(permission.toStdString());
+        return name;
+    });
 
 TEST(FeatureGatePermissions, PermissionsCheckNeedsAList) {
     ScriptedSession session;

@@ -1,3 +1,4 @@
+#include "common/case_name.h"
 #include "documents/file_entry_builder.h"
 #include "exceptions/halvora_exception.h"
 
@@ -41,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TypeCase{"sheet.xls", "application/vnd.ms-excel", ".xls", true},
                       TypeCase{"song.opus", "application/octet-stream", ".opus", false},
                       TypeCase{"data.tar.gz", "application/gzip", ".gz", true},
-                      TypeCase{"Makefile", "application/octet-stream", "", true}));
+                      TypeCase{"Makefile", "application/octet-stream", "", true}),
+    [](const auto &info) { return caseName(info.param.name); });
 
 struct NameCase {
     std::vector<const char *> added;
@@ -81,7 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{{"a.txt", "A.txt"}, {"a.txt", "A.txt"}},
                       NameCase{{"README", "README"}, {"README", "README(1)"}},
                       // A generated name that is itself taken moves on to the next number.
-                      NameCase{{"x(1).txt", "x.txt", "x.txt"}, {"x(1).txt", "x.txt", "x(2).txt"}}));
+                      NameCase{{"x(1).txt", "x.txt", "x.txt"}, {"x(1).txt", "x.txt", "x(2).txt"}}),
+    [](const auto &info) {
+        std::string added;
+        for (const char *name : info.param.added)
+            added += (added.empty() ? "" : ",") + std::string(name);
+        return caseName(added);
+    });
 
 void writeFile(const QString &path, const QByteArray &content) {
     QDir().mkpath(QFileInfo(path).path());

@@ -1,3 +1,4 @@
+#include "common/case_name.h"
 #include "l10n/app_localization_delegate.h"
 #include "l10n/s.h"
 
@@ -69,7 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Locales, LocaleRules,
                                            LocaleNameCase{"fr", "FX", "fr_FR", false, "en"},
                                            LocaleNameCase{"pt", "TP", "pt_TL", false, "en"},
                                            LocaleNameCase{"ar", "YD", "ar_YE", false, "en"},
-                                           LocaleNameCase{"fr", "ZR", "fr_CD", false, "en"}));
+                                           LocaleNameCase{"fr", "ZR", "fr_CD", false, "en"}),
+                         [](const auto &info) {
+                             return *info.param.region
+                                        ? caseName({info.param.language, info.param.region})
+                                        : caseName(info.param.language);
+                         });
 
 TEST(LocaleRulesQLocale, RegionIsIgnoredForSupport) {
     EXPECT_TRUE(AppLocalizationDelegate::isSupported(QLocale(QStringLiteral("es_MX"))));
@@ -170,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                       PluralCase{"hu", 2, "2 fájl, összesen 3.0 KB", "2 esemény betöltve",
                                  "2 esemény nincs a térképen"},
                       PluralCase{"hu", 5, "5 fájl, összesen 3.0 KB", "5 esemény betöltve",
-                                 "5 esemény nincs a térképen"}));
+                                 "5 esemény nincs a térképen"}),
+    [](const auto &info) {
+        return caseName(info.param.language) + "_" + std::to_string(info.param.count);
+    });
 
 TEST_F(LanguageFixture, CountsWithoutACountedNounKeepTheirWording) {
     AppLocalizationDelegate::load(QStringLiteral("en"));

@@ -1,3 +1,4 @@
+#include "common/case_name.h"
 #include "core/crypto_test_support.h"
 #include "exceptions/halvora_exception.h"
 #include "format/digest.h"
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LengthCase{0, 0, {}}, LengthCase{16, 32, {32}}, LengthCase{100, 112, {112}},
                     LengthCase{kMiB - 1, kMiB, {kMiB}}, LengthCase{kMiB, kMiB, {kMiB}},
                     LengthCase{kMiB + 1, kMiB + 16, {kMiB, 16}},
-                    LengthCase{3 * kMiB + 32, 3 * kMiB + 48, {kMiB, kMiB, kMiB, 48}}));
+                    LengthCase{3 * kMiB + 32, 3 * kMiB + 48, {kMiB, kMiB, kMiB, 48}}),
+    [](const auto &info) { return "plain" + std::to_string(info.param.plain); });
 
 TEST(ObjectCipherTest, ContinuesOneCbcChainAcrossChunks) {
     // Whole chunks plus a padded remainder equal one continuous CBC pass over the padded tail.
@@ -164,7 +166,8 @@ TEST_P(AmbiguousLengthTest, CompressedEndsWithTheGzipStream) {
     EXPECT_EQ(decryptObject(cipher, options, 7), content);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, AmbiguousLengthTest, testing::Values(kMiB - 1, kMiB - 15, kMiB));
+INSTANTIATE_TEST_SUITE_P(Lengths, AmbiguousLengthTest, testing::Values(kMiB - 1, kMiB - 15, kMiB),
+                         testing::PrintToStringParamName());
 
 TEST(ObjectCipherTest, WrongKeyWithDecompressionFailsCleanly) {
     const QByteArray cipher = encryptObject(gzipParallel(sampleText(10000)));
