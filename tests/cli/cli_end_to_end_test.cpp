@@ -6,13 +6,13 @@
 #include "api/in_memory_session_storage.h"
 #include "cli_runner.h"
 #include "common/await_task.h"
+#include "common/reference_server.h"
 #include "format/crypto_service.h"
 #include "format/nolt_header.h"
 #include "models/login_request.h"
 #include "models/register_nolt_dto.h"
 #include "models/update_object_dto.h"
 #include "platform/settings_preference_store.h"
-#include "reference_server_process.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -74,14 +74,16 @@ QJsonValue json(const CliRunner::Result &result) {
 class CliEndToEndTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_server = std::make_unique<ReferenceServerProcess>();
-        s_startError = s_server->start();
+        s_server = std::make_unique<ReferenceServer>();
+        // Many short client runs: a cheap challenge and room for them all at once.
+        s_startError =
+            s_server->start({QStringLiteral("--challenge-iterations"), QStringLiteral("3"),
+                             QStringLiteral("--threads"), QStringLiteral("8")});
     }
     static void TearDownTestSuite() { s_server.reset(); }
 
     void SetUp() override {
-        if (!s_startError.isEmpty())
-            GTEST_SKIP() << s_startError.toStdString();
+        ASSERT_TRUE(s_startError.isEmpty()) << s_startError.toStdString();
         ASSERT_TRUE(m_work.isValid());
     }
 
@@ -199,13 +201,13 @@ protected:
         return copyPath;
     }
 
-    static std::unique_ptr<ReferenceServerProcess> s_server;
+    static std::unique_ptr<ReferenceServer> s_server;
     static QString s_startError;
     QTemporaryDir m_work;
     std::map<QString, std::unique_ptr<CliRunner>> m_runners;
 };
 
-std::unique_ptr<ReferenceServerProcess> CliEndToEndTest::s_server;
+std::unique_ptr<ReferenceServer> CliEndToEndTest::s_server;
 QString CliEndToEndTest::s_startError;
 
 TEST_F(CliEndToEndTest, TheWholeLifeOfANolt) {

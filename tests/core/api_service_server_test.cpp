@@ -136,10 +136,7 @@ protected:
         s_server = nullptr;
         qunsetenv("HALVORA_CA_FILE");
     }
-    void SetUp() override {
-        if (!s_error.isEmpty())
-            GTEST_SKIP() << s_error.toStdString();
-    }
+    void SetUp() override { ASSERT_TRUE(s_error.isEmpty()) << s_error.toStdString(); }
 
     static ReferenceServer::DemoUser user(int index) { return s_server->users().at(index); }
     static QString url() { return s_server->url(); }
