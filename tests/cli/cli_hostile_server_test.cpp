@@ -14,6 +14,7 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -269,8 +270,8 @@ TEST_F(CliHostileServerTest, EventPagingReadsAWholeHistory) {
         const int skip = QByteArray(path).split('=').value(1).split('&').value(0).toInt();
         return ok(eventsPage(skip, skip < 120 ? std::min(50, 120 - skip) : 0));
     };
-    const CliRunner::Result result =
-        run({QStringLiteral("events"), kNoltId, QStringLiteral("--format"), QStringLiteral("json")});
+    const CliRunner::Result result = run(
+        {QStringLiteral("events"), kNoltId, QStringLiteral("--format"), QStringLiteral("json")});
     EXPECT_EQ(result.exitCode, 0) << result.errText().toStdString();
     EXPECT_TRUE(result.outText().contains(QStringLiteral("\"event-119\"")));
     EXPECT_EQ(requestsTo("/api/v1/nolts/" + kNoltId.toUtf8() + "/events?"), 4);
@@ -345,6 +346,57 @@ TEST_F(CliHostileServerTest, NulInANameDoesNotCutTheMessage) {
     EXPECT_EQ(result.exitCode, 4) << result.errText().toStdString();
     EXPECT_TRUE(result.errText().contains(QStringLiteral("before\\x00after.bin")))
         << result.errText().toStdString();
+}
+
+// Every file below `root`, one per line, for a comparison that prints readably.
+std::string filesBelow(const QString &root) {
+    QStringList files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next();
+    files.sort();
+    return files.join(QLatin1Char('\n')).toStdString();
+}
+
+// A folder or name from the server that would lead out of the target folder is refused before
+// anything is written: the exit says integrity (4), the message names what was refused, and no
+// file appears anywhere, not even the honest one listed before it.
+TEST_F(CliHostileServerTest, ObjectPathsThatLeaveTheTargetFolderAreRefused) {
+    struct Case {
+        const char *path;
+        const char *name;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"/../", "escaped.bin", "refusing the folder path '/../'"},
+        {"/inside/../../..", "escaped.bin", "refusing the folder path '/inside/../../..'"},
+        {"..", "escaped.bin", "refusing the folder path '..'"},
+        {"/x\\..\\..", "escaped.bin", "refusing the folder path"},
+        {"/", "..", "refusing the file name '..'"},
+        {"/", "../escaped.bin", "refusing the file name '../escaped.bin'"},
+        {"/", "sub/escaped.bin", "refusing the file name 'sub/escaped.bin'"},
+        {"/", "line\nbreak.bin", "refusing the file name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.path) + " " + c.name);
+        serveNolt({{QStringLiteral("honest.bin"), QByteArray(100, 'h')},
+                   {QStringLiteral("hostile.bin"), QByteArray(100, 'x')}},
+                  [&c](QList<ObjectInfoDto> &objects) {
+                      objects[1].path = QString::fromUtf8(c.path);
+                      objects[1].name = QString::fromUtf8(c.name);
+                  });
+        m_route = noltRoutes();
+        const std::string before = filesBelow(m_work.path());
+        const QString out = m_work.filePath(QStringLiteral("deep/out"));
+        const CliRunner::Result result =
+            run({QStringLiteral("extract"), m_work.filePath(QStringLiteral("hostile.nolt")),
+                 QStringLiteral("-o"), out});
+        EXPECT_EQ(result.exitCode, 4) << result.errText().toStdString();
+        EXPECT_TRUE(result.errText().contains(QString::fromUtf8(c.expected)))
+            << result.errText().toStdString();
+        EXPECT_EQ(filesBelow(m_work.path()), before);
+        EXPECT_TRUE(QDir(out).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    }
 }
 
 // Many files of one name come out as name, name(1), name(2), ... in their order.
