@@ -65,6 +65,16 @@ protected:
 
     bool signedIn() { return awaitTask(m_api->getToken()).has_value(); }
 
+    // The job failed with a reason and no completion notice; the user is signed out and was
+    // sent to the sign-in screen once.
+    void expectFailedAndSignedOut(const AsyncJob &job) {
+        EXPECT_EQ(job.state, JobState::failed);
+        EXPECT_FALSE(job.error.toString().isEmpty());
+        EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
+        EXPECT_FALSE(signedIn());
+        EXPECT_EQ(m_navigator.locations, QStringList{QStringLiteral("/login")});
+    }
+
     QStringList filesBelow(const QString &folder) const {
         QStringList files;
         QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -85,13 +95,7 @@ TEST_F(JobSignInLapse, UploadFailsSignsOutAndLeavesTheNoltUnhosted) {
     refuseNext(QStringLiteral("/api/v1/nolts/%1/register_upload").arg(sealed.noltId));
     awaitTask(m_processor->uploadNolt(QStringLiteral("Upload NOLT"), sealed.noltId,
                                       QStringLiteral("Title"), sealed.path, sealed.hash));
-    const AsyncJob job = waitForLastJob();
-
-    EXPECT_EQ(job.state, JobState::failed);
-    EXPECT_FALSE(job.error.toString().isEmpty());
-    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
-    EXPECT_FALSE(signedIn());
-    EXPECT_EQ(m_navigator.locations, QStringList{QStringLiteral("/login")});
+    expectFailedAndSignedOut(waitForLastJob());
     EXPECT_TRUE(log().contains(QStringLiteral("Failed upload NOLT in async processor")));
 
     signIn(kAdmin);
@@ -107,13 +111,7 @@ TEST_F(JobSignInLapse, DownloadFailsSignsOutAndWritesNothing) {
     refuseNext(QStringLiteral("/api/v1/nolts/%1/downloads/download_link").arg(sealed.noltId));
     awaitTask(m_processor->downloadNolt(QStringLiteral("NOLT Download"), sealed.noltId,
                                         QStringLiteral("Renamed")));
-    const AsyncJob job = waitForLastJob();
-
-    EXPECT_EQ(job.state, JobState::failed);
-    EXPECT_FALSE(job.error.toString().isEmpty());
-    EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
-    EXPECT_FALSE(signedIn());
-    EXPECT_EQ(m_navigator.locations, QStringList{QStringLiteral("/login")});
+    expectFailedAndSignedOut(waitForLastJob());
     // No file, finished or partial, in the download folder, and the user's index is as it was.
     EXPECT_EQ(filesBelow(folder), filesBefore);
     signIn(kAdmin);
