@@ -7,6 +7,7 @@
 #include "l10n/s.h"
 #include "models/get_nolt_dto.h"
 #include "models/object_info_dto.h"
+#include "platform/timer_wait.h"
 #include "presentation/theme_service.h"
 #include "screens/create_nolt/people_step.h"
 #include "screens/create_nolt/visibility_dropdown.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoroTimer>
 #include <QMimeData>
 #include <QStackedWidget>
 
@@ -247,7 +247,7 @@ TEST_F(CreateNoltWizard, PressesDuringAHandOverStartNoSecondJob) {
         handedOver << noltId;
         return [](CreateNoltDataProvider *provider, bool *release) -> QCoro::Task<> {
             while (!*release)
-                co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+                co_await Delay(std::chrono::milliseconds(10));
             provider->resetForm();
         }(&provider, &release);
     };

@@ -4,8 +4,7 @@
 #include "exceptions/halvora_exception.h"
 #include "l10n/app_localization_delegate.h"
 #include "l10n/error_texts.h"
-
-#include <QCoroTimer>
+#include "platform/timer_wait.h"
 
 #include <QDialog>
 #include <QFile>
@@ -14,7 +13,7 @@
 namespace {
 
 QCoro::Task<> failLater() {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+    co_await Delay(std::chrono::milliseconds(5));
     throw GeneralError(QStringLiteral("Registration failed after sealing"));
 }
 

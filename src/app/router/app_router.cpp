@@ -4,6 +4,7 @@
 
 #include "diagnostics/feedback_factory.h"
 #include "l10n/s.h"
+#include "platform/timer_wait.h"
 #include "screens/create_nolt/create_nolt_content.h"
 #include "screens/dashboard/dashboard_content.h"
 #include "screens/feedback/feedback_content.h"
@@ -17,7 +18,6 @@
 #include "shell/service_registry.h"
 #include "widgets/halvora_twin_ai_content.h"
 
-#include <QCoroSignal>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -163,7 +163,8 @@ QCoro::Task<> AppRouter::push(QWidget *page, std::function<QString()> title) {
             token->start(0);
         }
     });
-    co_await qCoro(token.data(), &QTimer::timeout);
+    NextTimeout closed(token.data());
+    co_await closed;
     if (token) {
         token->deleteLater();
     }

@@ -152,6 +152,7 @@ void NoltCardList::attachToScrollArea() {
     for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
         if (auto *area = qobject_cast<QAbstractScrollArea *>(up)) {
             m_scroll = area;
+            m_viewport = area->viewport();
             connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this,
                     &NoltCardList::updateVisible);
             area->viewport()->installEventFilter(this);
@@ -161,7 +162,9 @@ void NoltCardList::attachToScrollArea() {
 }
 
 bool NoltCardList::eventFilter(QObject *watched, QEvent *event) {
-    if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+    // Compared as the viewport it is, without asking the scroll area: events reach the filter
+    // while the scroll area is being destroyed, when it is no scroll area any more.
+    if (event->type() == QEvent::Resize && watched == m_viewport)
         updateVisible();
     return QWidget::eventFilter(watched, event);
 }

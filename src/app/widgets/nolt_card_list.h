@@ -76,6 +76,7 @@ private:
     int m_generation = 0;
     QLabel *m_empty = nullptr;
     QPointer<QAbstractScrollArea> m_scroll;
+    QPointer<QWidget> m_viewport; // m_scroll's, whose resizes the list follows
     int m_columns = 1;
     int m_cardWidth = kMinCardWidth;
     int m_cardHeight = 0;

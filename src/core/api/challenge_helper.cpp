@@ -4,8 +4,8 @@
 #include "api/api_service.h"
 #include "exceptions/halvora_exception.h"
 #include "l10n/error_texts.h"
+#include "platform/timer_wait.h"
 
-#include <QCoroTimer>
 #include <QElapsedTimer>
 
 #include <openssl/evp.h>
@@ -112,7 +112,7 @@ QCoro::Task<QString> ChallengeHelper::resolveChallenge(QString challenge, qint64
             batch = std::clamp<qint64>(steps * (sliceNs / 10) / took, 16, 1 << 20);
         }
         if (remaining > 0)
-            co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+            co_await Delay(std::chrono::milliseconds(0));
     }
     co_return chain.value();
 }

@@ -6,6 +6,7 @@
 #include "jobs/background_task.h"
 #include "l10n/s.h"
 #include "map/tile_loader.h"
+#include "platform/timer_wait.h"
 #include "reports/map_screen_state.h"
 #include "screens/reports/event_detail_screen.h"
 #include "screens/reports/map_screen.h"
@@ -13,7 +14,6 @@
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/map/slippy_map_view.h"
 
-#include <QCoroTimer>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -148,7 +148,7 @@ QCoro::Task<> NoltReports::load(int generation) {
         // Making the map's widgets and showing them take some milliseconds each: the event
         // loop runs in between.
         QPointer<MapScreen> made = new MapScreen(std::move(prepared), m_tiles, m_tabView);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+        co_await Delay(std::chrono::milliseconds(0));
         if (!self || generation != m_generation || !made) {
             delete made;
             co_return;
