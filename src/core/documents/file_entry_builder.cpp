@@ -2,6 +2,7 @@
 
 #include "exceptions/halvora_exception.h"
 #include "l10n/error_texts.h"
+#include "platform/safe_file_name.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -276,16 +277,8 @@ QList<FileModel> FileEntryBuilder::buildEntries(const QStringList &paths, Unique
 }
 
 QString FileEntryBuilder::plainFileName(const QString &name, const QString &fallback) {
-    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
     const qsizetype cut =
         std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    QString plain;
-    for (const QChar c : name.mid(cut + 1))
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && !forbidden.contains(c))
-            plain.append(c);
-    plain = plain.trimmed();
-    while (plain.endsWith(QLatin1Char('.')))
-        plain.chop(1);
-    plain = plain.trimmed();
+    const QString plain = SafeFileName::make(name.mid(cut + 1), SafeFileName::Unsafe::removed);
     return plain.isEmpty() ? fallback : plain;
 }

@@ -84,9 +84,8 @@ public:
     static QList<FileModel> buildEntries(const QStringList &paths, UniqueNames &names,
                                          AddProgress *progress = nullptr);
 
-    // `name` reduced to a plain file name: its last path component without control characters,
-    // the characters < > : " / \ | ? * and surrounding blanks or trailing dots; `fallback` when
-    // nothing (or only "." or "..") is left.
+    // `name` reduced to a plain file name: its last path component made safe with its unsafe
+    // characters removed (SafeFileName); `fallback` when nothing (or only "." or "..") is left.
     static QString plainFileName(const QString &name, const QString &fallback);
 
     // Every regular file below `folder` (links followed, each real folder visited once), sorted

@@ -5,6 +5,7 @@
 #include "l10n/error_texts.h"
 #include "models/shared_with_dto.h"
 #include "models/wire_date_time.h"
+#include "platform/safe_file_name.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -223,22 +224,10 @@ QString NoltCertificate::fileName(const QString &noltName) {
 }
 
 QString NoltCertificate::safeFileName(const QString &noltName) {
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    QString name;
-    for (const QChar c : fileName(noltName)) {
-        const bool bad = c.category() == QChar::Other_Control || forbidden.contains(c);
-        name += bad ? QLatin1Char('_') : c;
-    }
-    while (name.contains(QLatin1String("..")))
-        name.replace(QLatin1String(".."), QLatin1String("_"));
     // File systems take names of up to 255 bytes: a long Nolt name is cut, room left for ".pdf".
     constexpr qsizetype kMaxNameBytes = 240;
-    while (name.toUtf8().size() > kMaxNameBytes) {
-        name.chop(name.size() > 1 && name.back().isLowSurrogate() ? 2 : 1);
-    }
-    name = name.trimmed();
-    while (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
+    QString name =
+        SafeFileName::make(fileName(noltName), SafeFileName::Unsafe::replaced, kMaxNameBytes);
     if (!name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         name += QStringLiteral(".pdf");
     return name;

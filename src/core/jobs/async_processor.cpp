@@ -13,6 +13,7 @@
 #include "models/local_nolt_model.h"
 #include "models/upload_url_response_dto.h"
 #include "platform/app_paths.h"
+#include "platform/safe_file_name.h"
 #include "platform/thread_priority.h"
 
 #include <QCryptographicHash>
@@ -27,7 +28,6 @@ namespace {
 
 const QString kCompleted = QStringLiteral("completed");
 const QString kFailed = QStringLiteral("failed");
-const QString kDownloadFolder = QStringLiteral("Halvora Vantrel Ruzi");
 constexpr qint64 kProgressIntervalMs = ProgressThrottle::kDefaultIntervalMs;
 
 // Writes a failure to the diagnostic log; a log that cannot be written is no reason to fail
@@ -42,25 +42,6 @@ void logFailure(const QString &message, const QString &error, const QString &sta
 
 void logFailure(const QString &message, std::exception_ptr error) {
     logFailure(message, errorText(error), currentStackTrace());
-}
-
-bool isReservedDeviceName(const QString &name) {
-    static const QStringList reserved = {
-        QStringLiteral("CON"),  QStringLiteral("PRN"),  QStringLiteral("AUX"),
-        QStringLiteral("NUL"),  QStringLiteral("COM1"), QStringLiteral("COM2"),
-        QStringLiteral("COM3"), QStringLiteral("COM4"), QStringLiteral("COM5"),
-        QStringLiteral("COM6"), QStringLiteral("COM7"), QStringLiteral("COM8"),
-        QStringLiteral("COM9"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
-        QStringLiteral("LPT3"), QStringLiteral("LPT4"), QStringLiteral("LPT5"),
-        QStringLiteral("LPT6"), QStringLiteral("LPT7"), QStringLiteral("LPT8"),
-        QStringLiteral("LPT9")};
-    const QString stem = name.section(QLatin1Char('.'), 0, 0).trimmed();
-    return reserved.contains(stem, Qt::CaseInsensitive);
-}
-
-bool isForbiddenCharacter(QChar c) {
-    static const QString forbidden = QStringLiteral("/\\:*?\"<>|");
-    return c.unicode() < 0x20 || c.unicode() == 0x7f || forbidden.contains(c);
 }
 
 } // namespace
@@ -443,40 +424,22 @@ QCoro::Task<> AsyncProcessor::runUpload(quint64 id, QString noltId, QString path
 // ---- download -----------------------------------------------------------------------------
 
 bool AsyncProcessor::isSafeFileName(const QString &name) {
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-        name.contains(QLatin1String("..")))
-        return false;
-    if (name.endsWith(QLatin1Char(' ')) || name.endsWith(QLatin1Char('.')) ||
-        name.startsWith(QLatin1Char(' ')))
-        return false;
-    for (const QChar c : name) {
-        if (isForbiddenCharacter(c))
-            return false;
-    }
-    return !isReservedDeviceName(name);
+    return SafeFileName::isSafe(name);
 }
 
 QString AsyncProcessor::downloadTargetPath(const QString &documentsDir, const QString &noltId) {
     QString folder = documentsDir;
     folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    folder += QLatin1Char('/') + kDownloadFolder;
+    folder += QLatin1Char('/') + AppPaths::documentsFolderName();
     if (isSafeFileName(noltId))
         return folder + QLatin1Char('/') + noltId + QStringLiteral(".nolt");
 
     // An id that is no plain file name: keep what is harmless, replace the rest, and add a digest
     // of the whole id so that two different ids never share a file.
-    QString name;
-    for (const QChar c : noltId)
-        name += isForbiddenCharacter(c) ? QLatin1Char('_') : c;
-    while (name.contains(QLatin1String("..")))
-        name.replace(QLatin1String(".."), QLatin1String("_"));
-    name = name.trimmed();
-    while (name.endsWith(QLatin1Char('.')))
-        name.chop(1);
-    name = name.left(64);
+    QString name = SafeFileName::make(noltId, SafeFileName::Unsafe::replaced, 64);
     const QByteArray digest =
         QCryptographicHash::hash(noltId.toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
-    if (name.isEmpty() || isReservedDeviceName(name))
+    if (name.isEmpty() || SafeFileName::isReservedDeviceName(name))
         name = QStringLiteral("nolt");
     return folder + QLatin1Char('/') + name + QLatin1Char('-') + QString::fromLatin1(digest) +
            QStringLiteral(".nolt");

@@ -76,7 +76,7 @@ public:
     // and the log: the application's error dialog. Unset, it is only logged.
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
 
-    // Where a downloaded Nolt is written: documents folder + "/Halvora Vantrel Ruzi/" + the id
+    // Where a downloaded Nolt is written: the program's folder in the documents folder + the id
     // + ".nolt", with a sanitised name when the id is not a plain, safe file name.
     static QString downloadTargetPath(const QString &documentsDir, const QString &noltId);
     static bool isSafeFileName(const QString &name);

@@ -34,6 +34,9 @@ QString AppPaths::temporaryDir() {
 QString AppPaths::documentsDir() {
     return location(Kind::Documents);
 }
+QString AppPaths::documentsFolderName() {
+    return QStringLiteral("Halvora Vantrel Ruzi");
+}
 
 void AppPaths::setOverride(Kind kind, const QString &path) {
     if (path.isEmpty())

@@ -11,6 +11,9 @@ public:
     static QString applicationSupportDir();
     static QString temporaryDir();
     static QString documentsDir();
+    // The program's own folder inside the documents folder: downloaded Nolts are written there
+    // and new ones are proposed there.
+    static QString documentsFolderName();
 
     // Replaces the folder of one kind for this process; an empty path restores the platform's.
     static void setOverride(Kind kind, const QString &path);
