@@ -3,13 +3,14 @@
 #include "api/api_service.h"
 #include "diagnostics/feedback_factory.h"
 #include "documents/file_entry_builder.h"
-#include "documents/thumbnail_service.h"
+#include "documents/file_thumbnails.h"
 #include "jobs/background_task.h"
 #include "l10n/s.h"
 #include "platform/app_paths.h"
 #include "platform/dialogs.h"
+#include "platform/safe_file_name.h"
+#include "platform/timer_wait.h"
 
-#include <QCoroTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -40,7 +41,7 @@ CreateNoltDataProvider::CreateNoltDataProvider(ApiService &api, FeedbackFactory 
     : QObject(parent)
     , m_api(api)
     , m_feedbackFactory(feedbackFactory)
-    , m_thumbnails(thumbnails) {
+    , m_thumbnails(thumbnails, m_files, this, [this] { emit changed(); }) {
     m_countTimer.setInterval(kCountInterval);
     connect(&m_countTimer, &QTimer::timeout, this, [this] {
         const qint64 count = m_progress ? m_progress->count.load() : 0;
@@ -210,7 +211,7 @@ QCoro::Task<> CreateNoltDataProvider::_pick(bool folder) {
     const quint64 pickerRun = ++m_pickerRun;
     m_isLoading = true;
     emit changed();
-    co_await QCoro::sleepFor(kOverlayDelay); // the overlay appears before the dialog
+    co_await Delay(kOverlayDelay); // the overlay appears before the dialog
     if (!self || pickerRun != m_pickerRun)
         co_return;
     Dialogs *dialogs = Dialogs::instance();
@@ -329,52 +330,8 @@ QString CreateNoltDataProvider::getFinalName(const QString &name,
 
 // ---- thumbnails ----------------------------------------------------------------------------
 
-qsizetype CreateNoltDataProvider::indexOfEntry(quint64 entryId) const {
-    for (qsizetype i = 0; i < m_files.size(); ++i)
-        if (m_files[i].entryId == entryId)
-            return i;
-    return -1;
-}
-
 void CreateNoltDataProvider::setFileThumbnail(const FileModel &file) {
-    const qsizetype index = indexOfEntry(file.entryId);
-    if (index < 0)
-        return;
-    FileModel &own = m_files[index];
-    own.thumbnailStatus = ThumbnailStatus::pending;
-    announceLater();
-    const FileModel copy = own;
-    _makeThumbnail(copy.entryId, copy); // ends by itself; it throws nothing
-}
-
-QCoro::Task<> CreateNoltDataProvider::_makeThumbnail(quint64 entryId, FileModel file) {
-    QPointer<CreateNoltDataProvider> self(this);
-    QImage image;
-    bool failed = false;
-    try {
-        image = co_await m_thumbnails.generateFor(file);
-    } catch (...) {
-        failed = true; // recorded on the file; the card shows its error mark
-    }
-    if (!self)
-        co_return;
-    // The file may have been deleted, the list cleared or grown meanwhile: find it again.
-    const qsizetype index = indexOfEntry(entryId);
-    if (index < 0 || m_files[index].thumbnailStatus != ThumbnailStatus::pending)
-        co_return;
-    m_files[index].thumbnail = image;
-    m_files[index].thumbnailStatus = failed ? ThumbnailStatus::failed : ThumbnailStatus::generated;
-    announceLater();
-}
-
-void CreateNoltDataProvider::announceLater() {
-    if (m_announcePending)
-        return;
-    m_announcePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_announcePending = false;
-        emit changed();
-    });
+    m_thumbnails.request(file);
 }
 
 void CreateNoltDataProvider::notifyUpdates() {
@@ -458,22 +415,19 @@ void CreateNoltDataProvider::setCurrentStep(int step) {
 // ---- output file ---------------------------------------------------------------------------
 
 QString CreateNoltDataProvider::proposedOutputName(const QString &title) {
-    static const QString forbidden = QStringLiteral("<>:\"/\\|?*");
-    QString base;
-    for (const QChar c : title)
-        if (!forbidden.contains(c))
-            base.append(c);
-    base = base.trimmed();
+    const QString extension = QStringLiteral(".nolt");
+    const QString base = SafeFileName::make(title, SafeFileName::Unsafe::removed,
+                                            SafeFileName::kMaxBytes - extension.size());
     if (base.isEmpty() || base.startsWith(QLatin1Char('.')))
-        return QStringLiteral("NOLT.nolt");
-    return base + QStringLiteral(".nolt");
+        return QStringLiteral("NOLT") + extension;
+    return base + extension;
 }
 
 QString CreateNoltDataProvider::_getInitialDirectory() {
     const QString documents = AppPaths::documentsDir();
     if (documents.isEmpty())
         return {};
-    const QString folder = QDir(documents).filePath(QStringLiteral("Halvora Vantrel Ruzi"));
+    const QString folder = QDir(documents).filePath(AppPaths::documentsFolderName());
     if (!QDir().mkpath(folder))
         return {};
     return folder;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/file_thumbnails.h"
 #include "models/feedback_model.h"
 #include "models/file_model.h"
 #include "models/license_dto.h"
@@ -137,10 +138,12 @@ public:
     // when the file so named exists, the user is asked whether to replace it first (no
     // cancels). Cancelling sets outputPath to none without an announcement.
     QCoro::Task<> pickOutputFile();
-    // The proposed output file name for a title: the title without < > : " / \ | ? * and
-    // surrounding blanks, + ".nolt"; "NOLT.nolt" when that would be empty or hidden.
+    // The proposed output file name for a title: the title as a safe file name, its unsafe
+    // characters removed (SafeFileName), + ".nolt"; "NOLT.nolt" when that would be empty or
+    // hidden.
     static QString proposedOutputName(const QString &title);
-    // The documents folder's "Halvora Vantrel Ruzi", created when missing; empty on failure.
+    // The program's folder in the documents folder (AppPaths::documentsFolderName()), created
+    // when missing; empty on failure.
     static QString _getInitialDirectory();
 
     bool isStepValid(int step) const;
@@ -166,13 +169,10 @@ private:
     QCoro::Task<> _pick(bool folder);
     QCoro::Task<> _addInBackground(QStringList paths);
     void finishLoading(quint64 pickerRun);
-    void announceLater();
-    qsizetype indexOfEntry(quint64 entryId) const;
-    QCoro::Task<> _makeThumbnail(quint64 entryId, FileModel file);
 
     ApiService &m_api;
     FeedbackFactory &m_feedbackFactory;
-    ThumbnailService &m_thumbnails;
+    FileThumbnails m_thumbnails; // of m_files
 
     QString m_author;
     bool m_isLoading = false;
@@ -197,5 +197,4 @@ private:
     std::shared_ptr<AddProgress> m_progress; // of the running picker
     qint64 m_loadingCount = 0;
     QTimer m_countTimer;
-    bool m_announcePending = false;
 };

@@ -2,7 +2,7 @@
 
 #include "api/api_service.h"
 #include "documents/file_entry_builder.h"
-#include "documents/thumbnail_service.h"
+#include "documents/file_thumbnails.h"
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "exceptions/server_mismatch_exception.h"
@@ -50,7 +50,7 @@ OpenNoltProvider::OpenNoltProvider(ApiService &api, CryptoService &crypto, NoltI
     , m_crypto(crypto)
     , m_inspector(inspector)
     , m_index(index)
-    , m_thumbnails(thumbnails)
+    , m_thumbnails(thumbnails, m_files, this, [this] { emit changed(); })
     , m_noltFilePath(std::move(initialPath)) {
     if (m_noltFilePath && m_noltFilePath->isEmpty())
         m_noltFilePath.reset();
@@ -311,46 +311,7 @@ QCoro::Task<> OpenNoltProvider::signAllLicenses() {
 }
 
 void OpenNoltProvider::setFileThumbnail(const FileModel &file) {
-    for (FileModel &own : m_files) {
-        if (own.entryId != file.entryId)
-            continue;
-        own.thumbnailStatus = ThumbnailStatus::pending;
-        announceLater();
-        _makeThumbnail(own); // ends by itself; it throws nothing
-        return;
-    }
-}
-
-QCoro::Task<> OpenNoltProvider::_makeThumbnail(FileModel file) {
-    QPointer<OpenNoltProvider> self(this);
-    QImage image;
-    bool failed = false;
-    try {
-        image = co_await m_thumbnails.generateFor(file);
-    } catch (...) {
-        failed = true; // recorded on the file; the card shows its error mark
-    }
-    if (!self)
-        co_return;
-    // The list may have been replaced by another Nolt's meanwhile: find the file again.
-    for (FileModel &own : self->m_files) {
-        if (own.entryId != file.entryId || own.thumbnailStatus != ThumbnailStatus::pending)
-            continue;
-        own.thumbnail = image;
-        own.thumbnailStatus = failed ? ThumbnailStatus::failed : ThumbnailStatus::generated;
-        self->announceLater();
-    }
-}
-
-void OpenNoltProvider::announceLater() {
-    // The cards ask for thumbnails while they are being built: announce after that frame.
-    if (m_announcePending)
-        return;
-    m_announcePending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_announcePending = false;
-        emit changed();
-    });
+    m_thumbnails.request(file);
 }
 
 void OpenNoltProvider::resetForm(bool notify) {

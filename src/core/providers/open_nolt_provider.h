@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/file_thumbnails.h"
 #include "format/nolt_header.h"
 #include "models/file_model.h"
 #include "models/get_nolt_dto.h"
@@ -90,14 +91,12 @@ private:
     QCoro::Task<> _loadLicenses(Opening opening, QString noltId);
     QCoro::Task<> fetchObjects(Opening opening, QString noltId);
     void markSigned(const QString &licenseId);
-    QCoro::Task<> _makeThumbnail(FileModel file);
-    void announceLater();
 
     ApiService &m_api;
     CryptoService &m_crypto;
     NoltInspector &m_inspector;
     LocalNoltIndex &m_index;
-    ThumbnailService &m_thumbnails;
+    FileThumbnails m_thumbnails; // of m_files
 
     QList<FileModel> m_files;
     std::optional<GetNoltDto> m_noltDetails;
@@ -109,5 +108,4 @@ private:
     QList<GetNoltLicenseDto> m_licenses;
     quint64 m_generation = 0;
     std::shared_ptr<HashProgress> m_hashProgress;
-    bool m_announcePending = false;
 };
