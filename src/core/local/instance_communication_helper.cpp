@@ -75,12 +75,16 @@ InstanceCommunicationHelper::InstanceCommunicationHelper(QString folder, QObject
     connect(&m_timer, &QTimer::timeout, this, [this] { QCoro::connect(poll(), this, [] {}); });
 }
 
-void InstanceCommunicationHelper::_initFile() {
+void InstanceCommunicationHelper::prepareFolder() {
     QDir().mkpath(m_folder);
     // Only this user may list, plant or replace anything in the folder.
     QFile::setPermissions(m_folder,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     m_path = QDir(m_folder).filePath(QString::fromLatin1(kFileName));
+}
+
+void InstanceCommunicationHelper::_initFile() {
+    prepareFolder();
     if (!QFileInfo::exists(m_path)) {
         QString error;
         if (!writeText(m_path, kNothingPending, &error))
@@ -101,7 +105,9 @@ bool InstanceCommunicationHelper::writeText(const QString &path, const QByteArra
 }
 
 QCoro::Task<> InstanceCommunicationHelper::listenForIncomingMessages() {
-    _initFile();
+    // Written once, already cleared: a file that appears only now tells whoever waits for it
+    // (the install check) that no later clearing can overwrite a message written from now on.
+    prepareFolder();
     QString error;
     if (!writeText(m_path, kNothingPending, &error))
         log(QStringLiteral("Error reading communication file: ") + error);

@@ -63,6 +63,8 @@ public:
     static constexpr int kPollIntervalMs = 1000;
 
 private:
+    // The owner-only folder made and the file's path set; the file itself is left as it is.
+    void prepareFolder();
     bool writeText(const QString &path, const QByteArray &text, QString *error) const;
 
     QString m_folder;
