@@ -15,16 +15,60 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <deque>
+#include <exception>
+#include <optional>
+
+// One address being looked up; `user` is set when the server answered.
+struct PendingLookup {
+    QString email;
+    quint64 run = 0;
+    std::optional<UserDto> user;
+    bool ended = false;
+};
+
+// Lookups run side by side and their answers come in any order, but people are listed in the
+// order their addresses were entered: an answer waits here for those entered before it.
+struct PendingLookups {
+    std::deque<std::shared_ptr<PendingLookup>> queue;
+};
+
 namespace {
 
-// Looks the address up and appends the person, unless the wizard was reset or left meanwhile.
-QCoro::Task<> lookUpAndAdd(QPointer<CreateNoltDataProvider> state, QString email) {
-    const quint64 run = state->runId();
-    const UserDto user = co_await state->getUserDetails(email);
-    if (!state || state->runId() != run)
-        co_return; // the answer belongs to a wizard run that has ended
-    state->people().append(PeopleModel(email, user.isRegistered, user.isInvited));
-    state->notifyUpdates();
+// Lists every answered person at the front of the queue; lookups of an ended wizard run are
+// dropped.
+void listAnswered(CreateNoltDataProvider &state, PendingLookups &pending) {
+    bool added = false;
+    while (!pending.queue.empty() &&
+           (pending.queue.front()->ended || pending.queue.front()->run != state.runId())) {
+        const std::shared_ptr<PendingLookup> first = pending.queue.front();
+        pending.queue.pop_front();
+        if (!first->user || first->run != state.runId())
+            continue;
+        state.people().append(
+            PeopleModel(first->email, first->user->isRegistered, first->user->isInvited));
+        added = true;
+    }
+    if (added)
+        state.notifyUpdates();
+}
+
+// Looks the address up and lists the person in turn, unless the wizard was reset or left
+// meanwhile; a failed lookup lists nobody and reports its error.
+QCoro::Task<> lookUpAndAdd(QPointer<CreateNoltDataProvider> state,
+                           std::shared_ptr<PendingLookups> pending,
+                           std::shared_ptr<PendingLookup> lookup) {
+    std::exception_ptr failure;
+    try {
+        lookup->user = co_await state->getUserDetails(lookup->email);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    lookup->ended = true;
+    if (state)
+        listAnswered(*state, *pending);
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace
@@ -50,7 +94,8 @@ std::pair<QStringList, QString> PeopleStep::splitAddresses(const QString &text) 
 
 PeopleStep::PeopleStep(CreateNoltDataProvider &state, QWidget *parent)
     : QWidget(parent)
-    , m_state(state) {
+    , m_state(state)
+    , m_pending(std::make_shared<PendingLookups>()) {
     setObjectName(QStringLiteral("peopleStep"));
     auto *outer = new QHBoxLayout(this);
     auto *column = new QWidget(this);
@@ -129,7 +174,11 @@ void PeopleStep::addPerson() {
 }
 
 void PeopleStep::startLookup(const QString &email) {
-    runGuarded(lookUpAndAdd(QPointer<CreateNoltDataProvider>(&m_state), email));
+    auto lookup = std::make_shared<PendingLookup>();
+    lookup->email = email;
+    lookup->run = m_state.runId();
+    m_pending->queue.push_back(lookup);
+    runGuarded(lookUpAndAdd(QPointer<CreateNoltDataProvider>(&m_state), m_pending, lookup));
 }
 
 void PeopleStep::refresh() {

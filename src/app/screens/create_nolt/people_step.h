@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QWidget>
 
+#include <memory>
+
 class CreateNoltDataProvider;
 class PeopleList;
 class QCheckBox;
@@ -10,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+struct PendingLookups;
 
 // The fourth step: people are added by e-mail address (each looked up on the server), listed
 // with their status and removed again; "Send Invite" when someone has not been invited yet.
@@ -47,4 +50,6 @@ private:
     QLabel *m_empty;
     QLabel *m_emailLabel;
     bool m_isEmailValid = false;
+    // The lookups not yet listed, in the order their addresses were entered.
+    std::shared_ptr<PendingLookups> m_pending;
 };
