@@ -61,6 +61,9 @@ public:
         static Value toValue(const std::optional<std::string> &v) {
             return v ? Value(*v) : Value(nullptr);
         }
+        static Value toValue(const std::optional<int64_t> &v) {
+            return v ? Value(*v) : Value(nullptr);
+        }
 
         Database &m_owner;
         sqlite3 *m_db;

@@ -72,13 +72,7 @@ void HalvoraServer::seedDemo() {
     bool changed = false;
     for (const auto &person : kPeople) {
         auto &password = passwords[person.email];
-        bool known = false;
-        {
-            auto query =
-                m_db->prepare("SELECT 1 FROM users WHERE user_id = ? AND is_registered = 1");
-            query.bindAll(std::string(person.email));
-            known = query.step();
-        }
+        const bool known = m_store->isRegistered(person.email);
         if (password.empty() || !known) {
             if (password.empty()) {
                 password = newPassword();
@@ -99,13 +93,7 @@ void HalvoraServer::seedDemo() {
         fs::rename(temp, passwordFile);
     }
 
-    bool orgExists = false;
-    {
-        auto query = m_db->prepare("SELECT 1 FROM orgs WHERE org_id = ?");
-        query.bindAll(std::string(kDemoOrg));
-        orgExists = query.step();
-    }
-    if (!orgExists) {
+    if (!m_store->orgExists(kDemoOrg)) {
         createOrg(kDemoOrg, "Halvora Demo", "Demonstration organisation of the reference server");
         for (const auto &person : kPeople) {
             setMember(kDemoOrg, person.email, person.permissions);
@@ -121,14 +109,7 @@ void HalvoraServer::seedDemo() {
         putLicense(kDemoOrg, "demo-attribution", "Attribution",
                    "Name the author when you quote from this content.", false, creator);
         for (const auto &entry : kPlaces) {
-            auto insert = m_db->prepare(
-                "INSERT OR IGNORE INTO locations (ip_address, country_code, country_name, "
-                "region_name, city_name, latitude, longitude, zip_code) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?, NULL)");
-            insert.bindAll(std::string(entry.address), entry.place.countryCode,
-                           entry.place.countryName, entry.place.regionName, entry.place.cityName,
-                           entry.place.latitude, entry.place.longitude);
-            insert.run();
+            m_store->putPlace(entry.address, entry.place, false);
         }
     }
     m_demoUsers.clear();

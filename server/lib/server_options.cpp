@@ -127,7 +127,12 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string> &
         } else if (arg == "--seed-demo") {
             options.seedDemo = true;
         } else if (arg == "--test-faults") {
+#ifdef HALVORA_SERVER_TEST_HOOKS
             options.testFaults = true;
+#else
+            error = "--test-faults: this build has no test hooks";
+            return std::nullopt;
+#endif
         } else if (arg == "--trust-forwarded-for") {
             options.trustForwardedFor = true;
         } else if (arg == "--quiet") {
