@@ -159,8 +159,9 @@ void HalvoraServer::start() {
     signIn.firstWait = m_options.signInFirstWait;
     signIn.maxWait = m_options.signInMaxWait;
     m_signIn = std::make_unique<SignInGuard>(signIn);
-    m_store = std::make_unique<Store>(
-        std::make_unique<Database>((fs::path(m_options.dataDir) / "halvora.db").string()));
+    m_store = std::make_unique<Store>(openDatabase(
+        m_options.database.empty() ? (fs::path(m_options.dataDir) / "halvora.db").string()
+                                   : m_options.database));
     m_store->migrate();
     cleanUpStore();
     for (const auto &[address, place] : m_options.places) {

@@ -21,6 +21,8 @@ struct Place {
 
 struct ServerOptions {
     std::string dataDir;
+    // A postgresql:// URI; empty: SQLite in the data folder.
+    std::string database;
     std::string host = "127.0.0.1";
     int port = 8443; // 0 picks a free port
     bool plainHttp = false;

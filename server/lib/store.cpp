@@ -84,9 +84,29 @@ CREATE TABLE IF NOT EXISTS download_grants (
 Store::Store(std::unique_ptr<Database> database)
     : m_db(std::move(database)) {}
 
+// The schema is written once; PostgreSQL gets the same tables with its names of the types.
+std::string Store::dialect(const char *sql) const {
+    std::string out = sql;
+    if (m_db->kind() != Database::Kind::Postgres) {
+        return out;
+    }
+    for (const auto &[from, to] :
+         {std::pair<std::string, std::string>{"INTEGER PRIMARY KEY AUTOINCREMENT",
+                                              "BIGSERIAL PRIMARY KEY"},
+          {"INTEGER", "BIGINT"},
+          {"REAL", "DOUBLE PRECISION"},
+          {"BLOB", "BYTEA"}}) {
+        for (size_t at = out.find(from); at != std::string::npos;
+             at = out.find(from, at + to.size())) {
+            out.replace(at, from.size(), to);
+        }
+    }
+    return out;
+}
+
 void Store::migrate() {
-    m_db->execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
     m_db->transaction([&] {
+        m_db->execute("CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY)");
         auto last = m_db->prepare("SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
         last.step();
         const int64_t applied = last.integer(0);
@@ -95,8 +115,8 @@ void Store::migrate() {
             if (migration.version <= applied) {
                 continue;
             }
-            m_db->execute(migration.sql);
-            if (migration.version == 1 && fresh) {
+            m_db->execute(dialect(migration.sql).c_str());
+            if (migration.version == 1 && fresh && m_db->kind() == Database::Kind::Sqlite) {
                 // Databases of versions before the migrations: addresses as typed, uploads
                 // without their deadline.
                 m_db->execute("UPDATE OR IGNORE nolt_people SET user_id = lower(user_id) "

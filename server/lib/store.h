@@ -174,5 +174,7 @@ public:
     Database &database() { return *m_db; }
 
 private:
+    std::string dialect(const char *sql) const;
+
     std::unique_ptr<Database> m_db;
 };

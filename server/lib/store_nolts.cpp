@@ -127,8 +127,8 @@ void Store::insertObject(const std::string &noltId, int position, const ObjectRe
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     object.bindAll(noltId, o.objectId, position, o.storeId, o.path, o.name, o.description,
                    o.mimeType, o.length, o.compressed, o.offset, o.hash, o.encryptedHash,
-                   o.encryptionType, o.sealedParameters, o.isPublic, o.allowExtraction,
-                   o.keyRequests);
+                   o.encryptionType, Database::Blob{o.sealedParameters}, o.isPublic,
+                   o.allowExtraction, o.keyRequests);
     object.run();
 }
 
@@ -184,7 +184,7 @@ const char *kObjectColumns =
 ObjectRecord objectOf(const Database::Statement &q) {
     return ObjectRecord{q.text(0),     q.text(1),          q.text(2),          q.text(3),
                         q.text(4),     q.text(5),          q.text(6),          q.text(7),
-                        q.text(8),     q.text(9),          q.integer(10),      q.integer(11),
+                        q.text(8),     q.blob(9),          q.integer(10),      q.integer(11),
                         q.integer(12), q.integer(13) != 0, q.integer(14) != 0, q.integer(15) != 0};
 }
 

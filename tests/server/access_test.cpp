@@ -3,8 +3,6 @@
 #include <map>
 #include <optional>
 
-#include <sqlite3.h>
-
 #include "database.h"
 #include "server_fixture.h"
 
@@ -334,10 +332,7 @@ TEST_F(AccessTest, LengthsThatCannotBeSummedAreRefusedAndNeverBreakListings) {
     EXPECT_EQ(getObject("/api/v1/nolts/" + other, owner)["object_size"].toInteger(), big);
 
     // Rows that passed older checks cannot break a listing either.
-    {
-        Database db((std::filesystem::path(m_dir.path().toStdString()) / "halvora.db").string());
-        db.execute("UPDATE objects SET length = 9223372036854775807");
-    }
+    { openServerDatabase()->execute("UPDATE objects SET length = 9223372036854775807"); }
     for (const auto &[caller, path] :
          {std::pair<std::string, std::string>{"owner", "/api/v1/nolts/" + other},
           {"owner", "/api/v1/nolts/owned?skip=0&limit=5"},
@@ -491,31 +486,24 @@ TEST_F(AccessTest, InvitationsMarkThePeopleTheyNameAndOnlyWhenAsked) {
 // written leaves no Nolt behind.
 TEST_F(AccessTest, ARegistrationIsKeptWholeOrNotAtAll) {
     const std::string other = "demo.44444444444444444444444444444444";
-    const std::string database = m_dir.path().toStdString() + "/halvora.db";
-    auto execute = [&](const std::string &sql) {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    };
+    const auto database = openServerDatabase();
     auto eventsOf = [&](const std::string &noltId) {
-        sqlite3 *db = nullptr;
-        sqlite3_open(database.c_str(), &db);
-        sqlite3_stmt *statement = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM events WHERE nolt_id = ?", -1, &statement,
-                           nullptr);
-        sqlite3_bind_text(statement, 1, noltId.c_str(), -1, SQLITE_TRANSIENT);
-        sqlite3_step(statement);
-        const int count = sqlite3_column_int(statement, 0);
-        sqlite3_finalize(statement);
-        sqlite3_close(db);
-        return count;
+        auto count = database->prepare("SELECT COUNT(*) FROM events WHERE nolt_id = ?");
+        count.bindAll(noltId);
+        count.step();
+        return count.integer(0);
     };
     // The second event of a registration cannot be written.
-    execute("CREATE TRIGGER no_ownership BEFORE INSERT ON events "
-            "WHEN NEW.event_type = 'OwnershipChanged' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    if (onPostgres()) {
+        database->execute("CREATE FUNCTION refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                          "$$ BEGIN RAISE EXCEPTION 'refused'; END $$;"
+                          "CREATE TRIGGER no_ownership BEFORE INSERT ON events FOR EACH ROW "
+                          "WHEN (NEW.event_type = 'OwnershipChanged') EXECUTE FUNCTION refuse()");
+    } else {
+        database->execute("CREATE TRIGGER no_ownership BEFORE INSERT ON events WHEN "
+                          "NEW.event_type = 'OwnershipChanged' BEGIN SELECT RAISE(ABORT, "
+                          "'refused'); END");
+    }
     const std::string record = text(registration(other, kAdmin, {kBlake}));
     EXPECT_EQ(call("POST", "/api/v1/nolts/register", m_tokens["owner"], record), 500);
     EXPECT_EQ(call("GET", "/api/v1/nolts/" + other, m_tokens["owner"]), 404);
@@ -523,7 +511,8 @@ TEST_F(AccessTest, ARegistrationIsKeptWholeOrNotAtAll) {
     EXPECT_EQ(getObject("/api/v1/nolts/owned?skip=0&limit=50", m_tokens["owner"])["count"].toInt(),
               1);
 
-    execute("DROP TRIGGER no_ownership");
+    database->execute(onPostgres() ? "DROP TRIGGER no_ownership ON events"
+                                   : "DROP TRIGGER no_ownership");
     EXPECT_EQ(call("POST", "/api/v1/nolts/register", m_tokens["owner"], record), 200);
     EXPECT_EQ(eventsOf(other), 3);
 }

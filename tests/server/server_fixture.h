@@ -13,6 +13,8 @@
 #include <httplib.h>
 
 #include "halvora_server.h"
+#include "postgres_database.h"
+#include "server_crypto.h"
 
 // Starts the server in-process on a free loopback port over plain HTTP with the demo seed, and
 // offers the calls the tests make.
@@ -24,13 +26,35 @@ protected:
 
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
+        // On PostgreSQL (the suite's second run) every test gets a fresh database of its own in
+        // the cluster whose URI HALVORA_TEST_POSTGRES gives.
+        if (const char *cluster = std::getenv("HALVORA_TEST_POSTGRES"); cluster && *cluster) {
+            m_cluster = cluster;
+            m_databaseName = "t" + server_crypto::randomHex(12);
+            PostgresDatabase(m_cluster).execute(("CREATE DATABASE " + m_databaseName).c_str());
+            m_database = m_cluster;
+            m_database.replace(m_database.find("/postgres"), 9, "/" + m_databaseName);
+        }
         startServer();
     }
-    void TearDown() override { m_server.reset(); }
+    void TearDown() override {
+        m_server.reset();
+        if (!m_databaseName.empty()) {
+            PostgresDatabase(m_cluster).execute(
+                ("DROP DATABASE " + m_databaseName + " WITH (FORCE)").c_str());
+        }
+    }
+
+    bool onPostgres() const { return !m_database.empty(); }
+    // The server's database, opened as the server opens it.
+    std::unique_ptr<Database> openServerDatabase() const {
+        return openDatabase(onPostgres() ? m_database : m_dir.path().toStdString() + "/halvora.db");
+    }
 
     ServerOptions options() const {
         ServerOptions o;
         o.dataDir = m_dir.path().toStdString();
+        o.database = m_database;
         o.port = 0;
         o.plainHttp = true;
         o.seedDemo = true;
@@ -202,5 +226,8 @@ protected:
     }
 
     QTemporaryDir m_dir;
+    std::string m_cluster;
+    std::string m_databaseName;
+    std::string m_database;
     std::unique_ptr<HalvoraServer> m_server;
 };
