@@ -11,7 +11,11 @@
 #   5. 600 catalogue requests during 20 concurrent uploads of 64 MiB.
 # Prints figures; passes or fails nothing. Every part starts a server of its own.
 #
-# Usage: bench/server_bench.sh [BUILD_DIR] [--before OTHER_BUILD_DIR] [--plain-http]
+# With --setups, parts 1 and 2 instead run side by side on three setups of one build, over plain
+# HTTP: SQLite, PostgreSQL (a private cluster, scripts/test-postgres), and two instances on that
+# PostgreSQL and one data folder behind nginx (round robin, on loopback).
+#
+# Usage: bench/server_bench.sh [BUILD_DIR] [--before OTHER_BUILD_DIR] [--plain-http] [--setups]
 # HALVORA_BENCH_MIB sets the transferred file's size (default 1024), HALVORA_BENCH_FLOOD_SECONDS
 # the flood (30), HALVORA_BENCH_LOAD_SECONDS each slow-peer load (60), HALVORA_BENCH_PARTS the
 # parts to run (default "1 2 3 4 5").
@@ -21,10 +25,12 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="$root/build"
 before=""
 mode=""
+setups=""
 while (($#)); do
   case "$1" in
     --before) before="$2"; shift 2 ;;
     --plain-http) mode="--plain-http"; shift ;;
+    --setups) setups=1; mode="--plain-http"; shift ;;
     *) build="$1"; shift ;;
   esac
 done
@@ -37,16 +43,22 @@ probe="$build/bench/halvora_server_probe"
 [[ -x "$probe" ]] || { echo "build halvora_server_probe first ($probe)" >&2; exit 1; }
 
 work=$(mktemp -d)
+chmod 755 "$work"
 pid=""
+extra_pids=()
+database_args=()
 stop_server() {
-  if [[ -n "$pid" ]]; then
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  fi
+  local p
+  for p in "${extra_pids[@]}" $pid; do
+    kill "$p" 2>/dev/null || true
+    wait "$p" 2>/dev/null || true
+  done
   pid=""
+  extra_pids=()
 }
 cleanup() {
   stop_server
+  [[ -d "$work/pg" ]] && "$root/scripts/test-postgres" stop "$work/pg"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -58,16 +70,17 @@ note() { # label, column, value
   figures["$1|$2"]="$3"
 }
 
-start_server() { # binary, data folder
+start_server() { # binary, data folder [, more arguments]
   rm -f "$work/start.txt"
   "$1" --data "$2" --listen 127.0.0.1:0 --seed-demo --quiet --challenge-iterations 1 \
-    ${mode:+"$mode"} >"$work/start.txt" 2>"$work/server.log" &
+    ${mode:+"$mode"} "${database_args[@]}" "${@:3}" >"$work/start.txt" 2>"$work/server.log" &
   pid=$!
   for _ in $(seq 300); do
     grep -q '^demo user' "$work/start.txt" 2>/dev/null && break
     sleep 0.1
   done
   url=$(sed -n 's/^listening: //p' "$work/start.txt")
+  [[ -z "${balancer_url:-}" ]] || url="$balancer_url"
   cert=$(sed -n 's/^certificate: //p' "$work/start.txt")
   read -r user password < <(sed -n 's/^demo user: \([^ ]*\) password: \([^ ]*\) permissions: create_nolt.*/\1 \2/p' "$work/start.txt")
   curl_opts=(-sS --fail-with-body)
@@ -198,6 +211,92 @@ run_all() { # column, build folder
   done
 }
 
+# Two instances on the PostgreSQL database and one data folder behind nginx; sets url and pid.
+start_balanced() { # binary, data folder
+  local port second_url
+  port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
+  mkdir -p "$2"
+  # The first instance seeds the demo and makes the keys; the second shares both.
+  balancer_url="" start_server "$1" "$2" --public-url "http://127.0.0.1:$port"
+  local first_pid=$pid first_url=$url
+  "$1" --data "$2" --listen 127.0.0.1:0 --quiet --plain-http "${database_args[@]}" \
+    --secrets "$2/server-secrets.key" --public-url "http://127.0.0.1:$port" \
+    >"$work/second.txt" 2>>"$work/server.log" &
+  extra_pids+=($!)
+  for _ in $(seq 300); do
+    grep -q '^listening' "$work/second.txt" 2>/dev/null && break
+    sleep 0.1
+  done
+  second_url=$(sed -n 's/^listening: //p' "$work/second.txt")
+  mkdir -p "$work/nginx"
+  cat >"$work/nginx/nginx.conf" <<CONF
+$( [[ $(id -u) -eq 0 ]] && echo "user root;" )
+worker_processes 2;
+pid $work/nginx/nginx.pid;
+error_log $work/nginx/error.log;
+events { worker_connections 1024; }
+http {
+  access_log off;
+  client_body_temp_path $work/nginx/body; proxy_temp_path $work/nginx/proxy;
+  fastcgi_temp_path $work/nginx/f; uwsgi_temp_path $work/nginx/u; scgi_temp_path $work/nginx/s;
+  upstream halvora { server ${first_url#http://}; server ${second_url#http://}; keepalive 64; }
+  server {
+    listen 127.0.0.1:$port;
+    client_max_body_size 0; proxy_request_buffering off; proxy_buffering off;
+    proxy_http_version 1.1;
+    location / { proxy_pass http://halvora; proxy_set_header Connection ""; }
+  }
+}
+CONF
+  /usr/sbin/nginx -p "$work/nginx" -c "$work/nginx/nginx.conf" -g 'daemon off;' &
+  extra_pids+=($!)
+  for _ in $(seq 100); do
+    curl -s -o /dev/null "http://127.0.0.1:$port/api/v1/auth/work-challenge" && break
+    sleep 0.1
+  done
+  pid=$first_pid
+  url="http://127.0.0.1:$port"
+  # Signed in through the balancer.
+  challenge=$(curl "${curl_opts[@]}" "$url/api/v1/auth/work-challenge" | json_field challenge)
+  solved=$(printf '%s' "$challenge" | sha256sum | cut -d' ' -f1)
+  token=$(curl "${curl_opts[@]}" -H 'Content-Type: application/json' \
+    -d "{\"user_id\":\"$user\",\"password\":\"$password\",\"challenge\":\"$solved\"}" \
+    "$url/api/v1/auth/login" | json_field jwt)
+  auth=(-H "Authorization: Bearer $token" -H 'Content-Type: application/json; charset=utf-8')
+}
+
+run_setups() { # build folder
+  local binary="$1/server/halvora-server" setup part n=0
+  "$root/scripts/test-postgres" start "$work/pg"
+  local cluster
+  cluster=$(cat "$work/pg/uri")
+  for setup in sqlite postgres nginx; do
+    echo "== $setup: $binary" >&2
+    for part in 1 2; do
+      n=$((n + 1))
+      database_args=()
+      if [[ $setup != sqlite ]]; then
+        psql "$cluster" -qc "CREATE DATABASE bench$n"
+        database_args=(--database "${cluster/\/postgres?/\/bench$n?}")
+      fi
+      if [[ $setup == nginx ]]; then
+        start_balanced "$binary" "$work/data-$setup-$part"
+      else
+        start_server "$binary" "$work/data-$setup-$part"
+      fi
+      case "$part" in
+        1) transfer "$setup" ;;
+        2) catalogue "$setup" ;;
+      esac
+      stop_server
+      rm -rf "$work/data-$setup-$part"
+    done
+  done
+}
+
+if [[ -n "$setups" ]]; then
+  parts="1 2"
+fi
 if [[ " $parts " == *" 1 "* ]]; then
   echo "making a file of $mib MiB of random bytes..." >&2
   head -c $((mib * 1048576)) /dev/urandom >"$work/big.nolt"
@@ -205,12 +304,17 @@ if [[ " $parts " == *" 1 "* ]]; then
   sha1sum "$work/big.nolt" | cut -d' ' -f1 >"$work/big.sha1"
 fi
 columns=()
-if [[ -n "$before" ]]; then
+if [[ -n "$setups" ]]; then
+  run_setups "$build"
+  columns=(sqlite postgres nginx)
+elif [[ -n "$before" ]]; then
   run_all before "$before"
   columns+=(before)
 fi
-run_all after "$build"
-columns+=(after)
+if [[ -z "$setups" ]]; then
+  run_all after "$build"
+  columns+=(after)
+fi
 
 echo "halvora-server on 127.0.0.1 (${mode:-HTTPS})"
 for label in "${labels[@]}"; do

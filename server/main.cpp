@@ -40,7 +40,10 @@ int main(int argc, char **argv) {
         std::cerr << "halvora-server: " << e.what() << '\n';
         return 1;
     }
-    std::cout << "listening: " << server.baseUrl() << '\n';
+    std::cout << "listening: " << server.listenUrl() << '\n';
+    if (server.baseUrl() != server.listenUrl()) {
+        std::cout << "links point at: " << server.baseUrl() << '\n';
+    }
     if (!server.certificatePath().empty()) {
         std::cout << "certificate: " << server.certificatePath() << '\n';
     }

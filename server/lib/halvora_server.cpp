@@ -54,9 +54,10 @@ HalvoraServer::~HalvoraServer() {
 }
 
 std::string HalvoraServer::baseUrl() const {
-    if (!m_options.publicUrl.empty()) {
-        return m_options.publicUrl;
-    }
+    return m_options.publicUrl.empty() ? listenUrl() : m_options.publicUrl;
+}
+
+std::string HalvoraServer::listenUrl() const {
     std::string host = m_options.host;
     if (host == "0.0.0.0") {
         host = "127.0.0.1";
@@ -76,8 +77,24 @@ void HalvoraServer::prepareDataFolder() {
 
 void HalvoraServer::loadSecrets() {
     // Three independent keys: token signing, download-link signing, sealing of object keys.
+    // Instances that share a database must share them too: from a file or the environment.
+    std::string secrets;
+    const char *fromEnvironment = std::getenv("HALVORA_SERVER_SECRETS");
+    if (!m_options.secretsFile.empty()) {
+        secrets = fs::exists(m_options.secretsFile) ? readSmallFile(m_options.secretsFile) : "";
+        if (secrets.size() != 96) {
+            throw std::runtime_error(m_options.secretsFile +
+                                     " must hold the server's 96 bytes of keys");
+        }
+    } else if (fromEnvironment && *fromEnvironment) {
+        if (!server_crypto::fromHex(fromEnvironment, secrets) || secrets.size() != 96) {
+            throw std::runtime_error("HALVORA_SERVER_SECRETS must be 192 hexadecimal digits");
+        }
+    }
     const std::string path = (fs::path(m_options.dataDir) / "server-secrets.key").string();
-    std::string secrets = fs::exists(path) ? readSmallFile(path) : std::string();
+    if (secrets.empty()) {
+        secrets = fs::exists(path) ? readSmallFile(path) : std::string();
+    }
     if (secrets.size() != 96) {
         if (!secrets.empty()) {
             throw std::runtime_error(path + " is damaged; refusing to replace it");
@@ -92,11 +109,20 @@ void HalvoraServer::loadSecrets() {
 void HalvoraServer::cleanUpStore() {
     // Files whose upload never finished, or that no row knows of, are removed, and so are
     // uploads that no Nolt registered in time (earlier versions kept them without a deadline).
-    fs::remove_all(fs::path(m_objectsDir) / "incoming");
-    fs::create_directories(fs::path(m_objectsDir) / "incoming");
+    // Other instances may share the folder: what an upload under way on any of them writes
+    // stays.
+    for (const auto &entry : fs::directory_iterator(fs::path(m_objectsDir) / "incoming")) {
+        const std::string name = entry.path().filename().string();
+        const std::string fileId = name.substr(0, name.rfind(".part"));
+        if (!m_store->isUploadUnderWay(fileId)) {
+            fs::remove_all(entry.path());
+        }
+    }
     removeExpiredUploads(true);
     for (const auto &entry : fs::directory_iterator(m_objectsDir)) {
-        if (entry.is_regular_file() && !m_store->isStoredFile(entry.path().filename().string())) {
+        const std::string fileId = entry.path().filename().string();
+        if (entry.is_regular_file() && !m_store->isStoredFile(fileId) &&
+            !m_store->isUploadUnderWay(fileId)) {
             fs::remove(entry.path());
         }
     }
@@ -115,6 +141,11 @@ void HalvoraServer::sweepUploads() {
         lock.unlock();
         try {
             removeExpiredUploads(false);
+            // An upload under way is cut after 30 s without progress: a day-old one was left
+            // by an instance that ended.
+            const int64_t now = ServerContext::now();
+            m_store->forgetStaleSignInsAndUploads(
+                now, (now - m_signIn->forgetAfter().count()) * 1000, now - 24 * 3600);
         } catch (const std::exception &error) {
             serverLog(std::string("error: removing expired uploads: ") + error.what());
         }
@@ -158,11 +189,11 @@ void HalvoraServer::start() {
     signIn.freeFailures = m_options.signInFreeFailures;
     signIn.firstWait = m_options.signInFirstWait;
     signIn.maxWait = m_options.signInMaxWait;
-    m_signIn = std::make_unique<SignInGuard>(signIn);
     m_store = std::make_unique<Store>(openDatabase(
         m_options.database.empty() ? (fs::path(m_options.dataDir) / "halvora.db").string()
                                    : m_options.database));
     m_store->migrate();
+    m_signIn = std::make_unique<SignInGuard>(signIn, *m_store);
     cleanUpStore();
     for (const auto &[address, place] : m_options.places) {
         m_store->putPlace(address, place, true);

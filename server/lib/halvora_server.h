@@ -56,7 +56,9 @@ public:
     void stop();
 
     int port() const { return m_port; }
+    // Where links point: the public URL when one is given, otherwise listenUrl().
     std::string baseUrl() const;
+    std::string listenUrl() const;
     std::string certificatePath() const { return m_certPath; }
     const std::vector<DemoUser> &demoUsers() const { return m_demoUsers; }
 

@@ -42,37 +42,31 @@ struct FileHandle {
 } // namespace
 
 // Holds a user's share of the pending uploads while one arrives: uploaded files that no Nolt
-// registered yet, and uploads under way, may not pass the cap together.
+// registered yet, and uploads under way on any instance, may not pass the cap together.
 class ObjectStoreArea::PendingUpload {
 public:
-    PendingUpload(ObjectStoreArea &area, std::string userId, uint64_t length)
-        : m_area(area)
-        , m_userId(std::move(userId))
-        , m_length(length) {
-        const uint64_t stored = area.m_context.store.pendingUploadBytes(m_userId);
-        std::lock_guard lock(area.m_uploadMutex);
-        uint64_t &inFlight = area.m_uploadsInFlight[m_userId];
-        if (stored + inFlight + length > area.m_context.options.maxPendingUploadBytes) {
+    PendingUpload(Store &store, const std::string &fileId, const std::string &userId,
+                  uint64_t length, uint64_t cap)
+        : m_store(store)
+        , m_fileId(fileId) {
+        if (!store.startUpload(fileId, userId, length, cap, ServerContext::now())) {
             throw HttpError(429, "too many uploaded bytes wait for registration; register or "
                                  "let them expire first");
         }
-        inFlight += length;
     }
     ~PendingUpload() {
-        std::lock_guard lock(m_area.m_uploadMutex);
-        auto it = m_area.m_uploadsInFlight.find(m_userId);
-        it->second -= m_length;
-        if (it->second == 0) {
-            m_area.m_uploadsInFlight.erase(it);
+        try {
+            m_store.endUpload(m_fileId);
+        } catch (const std::exception &) {
+            // Forgotten by the sweep after a while.
         }
     }
     PendingUpload(const PendingUpload &) = delete;
     PendingUpload &operator=(const PendingUpload &) = delete;
 
 private:
-    ObjectStoreArea &m_area;
-    std::string m_userId;
-    uint64_t m_length;
+    Store &m_store;
+    std::string m_fileId;
 };
 
 void ObjectStoreArea::addRoutes(RouteTable &routes) {
@@ -145,9 +139,10 @@ void ObjectStoreArea::upload(Call &call) {
     if (expectedLength > m_context.options.maxUploadBytes) {
         throw HttpError(413, "the file is too large");
     }
-    const PendingUpload pending(*this, link.userId, expectedLength);
-
     const std::string fileId = server_crypto::randomHex(20);
+    const PendingUpload pending(store, fileId, link.userId, expectedLength,
+                                m_context.options.maxPendingUploadBytes);
+
     const fs::path partial = fs::path(m_context.objectsDir) / "incoming" / (fileId + ".part");
     const fs::path final = fs::path(m_context.objectsDir) / fileId;
     FileHandle out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));

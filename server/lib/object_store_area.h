@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
 
 #include "route_table.h"
@@ -28,7 +26,4 @@ private:
                                   const std::string &grantId) const;
 
     ServerContext &m_context;
-    // Bytes being uploaded now, by user.
-    std::mutex m_uploadMutex;
-    std::map<std::string, uint64_t> m_uploadsInFlight;
 };

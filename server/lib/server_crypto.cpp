@@ -47,6 +47,28 @@ void addExtension(X509 *cert, int nid, const std::string &value) {
 
 } // namespace
 
+bool fromHex(std::string_view hex, std::string &bytes) {
+    auto digit = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    bytes.clear();
+    if (hex.size() % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int high = digit(hex[i]);
+        const int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes.push_back(static_cast<char>(high * 16 + low));
+    }
+    return true;
+}
+
 std::string toHex(const unsigned char *data, size_t length) {
     static const char digits[] = "0123456789abcdef";
     std::string out;

@@ -11,6 +11,8 @@
 namespace server_crypto {
 
 std::string toHex(const unsigned char *data, size_t length);
+// False unless `hex` is an even number of hexadecimal digits.
+bool fromHex(std::string_view hex, std::string &bytes);
 std::string sha256Hex(std::string_view data);
 // The answer to a work challenge: the text hashed `iterations` times with SHA-256, each step
 // over the lower-case hex text of the one before.

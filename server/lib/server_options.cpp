@@ -23,7 +23,8 @@ bool toDouble(const std::string &text, double &out) {
 } // namespace
 
 const char *serverUsage() {
-    return "usage: halvora-server --data DIR [--database postgresql://...] [--listen HOST:PORT]\n"
+    return "usage: halvora-server --data DIR [--database postgresql://...] [--secrets FILE]\n"
+           "                      [--listen HOST:PORT]\n"
            "                      [--tls-cert FILE --tls-key FILE |\n"
            "                      --self-signed | --plain-http] [--seed-demo] [--test-faults]\n"
            "                      [--trust-forwarded-for] [--public-url URL]\n"
@@ -93,6 +94,10 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string> &
             return std::nullopt;
         } else if (arg == "--data") {
             if (!value(options.dataDir)) {
+                return std::nullopt;
+            }
+        } else if (arg == "--secrets") {
+            if (!value(options.secretsFile)) {
                 return std::nullopt;
             }
         } else if (arg == "--database") {

@@ -23,6 +23,10 @@ struct ServerOptions {
     std::string dataDir;
     // A postgresql:// URI; empty: SQLite in the data folder.
     std::string database;
+    // The file of the server's keys (96 random bytes), the same for every instance; empty: the
+    // HALVORA_SERVER_SECRETS environment variable (192 hexadecimal digits) when set, otherwise
+    // server-secrets.key in the data folder, made at the first start.
+    std::string secretsFile;
     std::string host = "127.0.0.1";
     int port = 8443; // 0 picks a free port
     bool plainHttp = false;

@@ -3,88 +3,63 @@
 #include <algorithm>
 
 #include "server_crypto.h"
+#include "store.h"
 
-SignInGuard::SignInGuard(Settings settings)
-    : m_settings(settings) {}
+namespace {
+
+int64_t wallMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace
+
+SignInGuard::SignInGuard(Settings settings, Store &store)
+    : m_settings(settings)
+    , m_store(store) {}
 
 SignInGuard::Challenge SignInGuard::issue(int64_t now) {
     Challenge challenge;
     challenge.expires = now + m_settings.lifetimeSeconds;
     // The expiry, readable, and a random part: nothing about other sign-ins.
     challenge.text = std::to_string(challenge.expires) + "." + server_crypto::randomHex(16);
-    std::string answer = server_crypto::sha256HexChain(challenge.text, m_settings.iterations);
-    std::lock_guard lock(m_mutex);
-    forgetExpired(now);
-    while (m_issued.size() >= m_settings.maxOutstanding) {
-        m_answers.erase(m_issued.front().second);
-        m_issued.pop_front();
-    }
-    m_answers[answer] = challenge.expires;
-    m_issued.emplace_back(challenge.expires, std::move(answer));
+    m_store.addChallenge(server_crypto::sha256HexChain(challenge.text, m_settings.iterations),
+                         challenge.expires);
     return challenge;
 }
 
-void SignInGuard::forgetExpired(int64_t now) {
-    while (!m_issued.empty() && m_issued.front().first < now) {
-        m_answers.erase(m_issued.front().second);
-        m_issued.pop_front();
-    }
-}
-
 bool SignInGuard::isOpen(const std::string &answer, int64_t now) {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_answers.find(answer);
-    return it != m_answers.end() && it->second >= now;
+    return m_store.isChallengeOpen(answer, now);
 }
 
 bool SignInGuard::spend(const std::string &answer, int64_t now) {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_answers.find(answer);
-    if (it == m_answers.end()) {
-        return false;
-    }
-    const bool open = it->second >= now;
-    // The deque entry stays until it expires; it no longer finds an answer to remove.
-    m_answers.erase(it);
-    return open;
+    return m_store.spendChallenge(answer, now);
 }
 
 SignInGuard::Clock::time_point SignInGuard::heldUntil(const std::string &userId) {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_accounts.find(userId);
-    if (it == m_accounts.end() || it->second.failures <= m_settings.freeFailures) {
+    const auto record = m_store.signInFailures(userId);
+    if (!record || record->first <= m_settings.freeFailures) {
         return Clock::time_point();
     }
-    const int doublings = std::min(it->second.failures - m_settings.freeFailures - 1, 20);
+    const auto sinceLast = std::chrono::milliseconds(wallMs() - record->second);
+    if (sinceLast > m_settings.forgetAfter) {
+        return Clock::time_point();
+    }
+    const int doublings = std::min(record->first - m_settings.freeFailures - 1, 20);
     const auto wait = std::min<std::chrono::milliseconds>(m_settings.firstWait * (1 << doublings),
                                                           m_settings.maxWait);
-    return it->second.lastFailure + wait;
+    // The instances' clocks differ in their steady part only: the wait is counted from the
+    // failure's wall-clock time.
+    return Clock::now() + (wait - sinceLast);
 }
 
 void SignInGuard::failed(const std::string &userId) {
-    const auto now = Clock::now();
-    std::lock_guard lock(m_mutex);
-    if (m_accounts.size() >= m_settings.maxOutstanding && !m_accounts.count(userId)) {
-        // Too many names tried: forget those not tried for a while, or else the oldest few.
-        std::erase_if(m_accounts, [&](const auto &entry) {
-            return now - entry.second.lastFailure > m_settings.forgetAfter;
-        });
-        while (m_accounts.size() >= m_settings.maxOutstanding) {
-            m_accounts.erase(std::min_element(
-                m_accounts.begin(), m_accounts.end(), [](const auto &a, const auto &b) {
-                    return a.second.lastFailure < b.second.lastFailure;
-                }));
-        }
-    }
-    Account &account = m_accounts[userId];
-    if (now - account.lastFailure > m_settings.forgetAfter) {
-        account.failures = 0;
-    }
-    ++account.failures;
-    account.lastFailure = now;
+    m_store.addSignInFailure(
+        userId, wallMs(),
+        std::chrono::duration_cast<std::chrono::milliseconds>(m_settings.forgetAfter).count());
 }
 
 void SignInGuard::succeeded(const std::string &userId) {
-    std::lock_guard lock(m_mutex);
-    m_accounts.erase(userId);
+    m_store.clearSignInFailures(userId);
 }

@@ -3,12 +3,13 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
-// The work challenges handed out and their answers, and the failed sign-ins of each account.
+class Store;
+
+// The work challenges handed out and their answers, and the failed sign-ins of each account,
+// kept in the database so that every instance on it knows them: a challenge handed out by one
+// instance is answered at another, and a failure counts wherever the next sign-in arrives.
 //
 // Every challenge is new and random, so nobody else holds its answer; the answer works once,
 // whatever the sign-in names and whether it succeeds, and is checked before any password work.
@@ -20,8 +21,6 @@ public:
     struct Settings {
         int iterations = 10000;
         int lifetimeSeconds = 300;
-        // Challenges kept at once; beyond, the oldest are forgotten.
-        std::size_t maxOutstanding = 200000;
         // Failures that cost no wait, the first wait after them (doubled by each further
         // failure), the longest wait, and when failures are forgotten.
         int freeFailures = 3;
@@ -35,7 +34,7 @@ public:
     };
     using Clock = std::chrono::steady_clock;
 
-    explicit SignInGuard(Settings settings);
+    SignInGuard(Settings settings, Store &store);
 
     // A new challenge; its answer is worked out here, once.
     Challenge issue(int64_t now);
@@ -49,17 +48,9 @@ public:
     Clock::time_point heldUntil(const std::string &userId);
     void failed(const std::string &userId);
     void succeeded(const std::string &userId);
+    std::chrono::seconds forgetAfter() const { return m_settings.forgetAfter; }
 
 private:
-    struct Account {
-        int failures = 0;
-        Clock::time_point lastFailure;
-    };
-    void forgetExpired(int64_t now);
-
     const Settings m_settings;
-    std::mutex m_mutex;
-    std::unordered_map<std::string, int64_t> m_answers;   // answer -> expiry
-    std::deque<std::pair<int64_t, std::string>> m_issued; // in the order handed out
-    std::unordered_map<std::string, Account> m_accounts;
+    Store &m_store;
 };

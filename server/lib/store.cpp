@@ -77,6 +77,17 @@ CREATE TABLE IF NOT EXISTS download_grants (
   grant_id TEXT PRIMARY KEY, file_id TEXT NOT NULL, nolt_id TEXT NOT NULL, user_id TEXT NOT NULL,
   expires INTEGER NOT NULL);
 )SQL"},
+    // What instances sharing the database must know of each other's work: the sign-in
+    // challenges handed out, failed sign-ins by account, and the uploads under way.
+    {2, R"SQL(
+CREATE TABLE sign_in_challenges (answer TEXT PRIMARY KEY, expires INTEGER NOT NULL);
+CREATE INDEX sign_in_challenges_by_expiry ON sign_in_challenges (expires);
+CREATE TABLE sign_in_failures (
+  user_id TEXT PRIMARY KEY, failures INTEGER NOT NULL, last_failure_ms INTEGER NOT NULL);
+CREATE TABLE uploads_in_flight (
+  upload_id TEXT PRIMARY KEY, user_id TEXT NOT NULL, length INTEGER NOT NULL,
+  started INTEGER NOT NULL);
+)SQL"},
 };
 
 } // namespace

@@ -171,6 +171,26 @@ public:
     // without one too), spent or expired links and grants. Answers the files to delete.
     std::vector<std::string> takeExpiredUploads(int64_t now, bool withoutDeadline);
 
+    // ---- sign-in and uploads under way, shared by every instance (store_shared.cpp)
+    void addChallenge(const std::string &answer, int64_t expires);
+    bool isChallengeOpen(const std::string &answer, int64_t now);
+    // Removes the answer; true when it was open.
+    bool spendChallenge(const std::string &answer, int64_t now);
+    // Failed sign-ins of the account and when the last was (milliseconds since 1970).
+    std::optional<std::pair<int, int64_t>> signInFailures(const std::string &userId);
+    // Counts a failure; failures older than forgetAfterMs are forgotten first.
+    void addSignInFailure(const std::string &userId, int64_t nowMs, int64_t forgetAfterMs);
+    void clearSignInFailures(const std::string &userId);
+    // Holds `length` bytes of the user's pending share for an upload under way; false (and
+    // nothing held) when stored unregistered uploads and uploads under way would pass `cap`.
+    bool startUpload(const std::string &uploadId, const std::string &userId, uint64_t length,
+                     uint64_t cap, int64_t now);
+    void endUpload(const std::string &uploadId);
+    bool isUploadUnderWay(const std::string &uploadId);
+    // Forgets expired challenges, old failures, and uploads under way that an instance which
+    // ended without finishing them left behind.
+    void forgetStaleSignInsAndUploads(int64_t now, int64_t failuresBeforeMs, int64_t uploadsBefore);
+
     Database &database() { return *m_db; }
 
 private:
