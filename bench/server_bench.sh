@@ -80,12 +80,15 @@ start_server() { # binary, data folder [, more arguments]
     sleep 0.1
   done
   url=$(sed -n 's/^listening: //p' "$work/start.txt")
-  [[ -z "${balancer_url:-}" ]] || url="$balancer_url"
   cert=$(sed -n 's/^certificate: //p' "$work/start.txt")
   read -r user password < <(sed -n 's/^demo user: \([^ ]*\) password: \([^ ]*\) permissions: create_nolt.*/\1 \2/p' "$work/start.txt")
   curl_opts=(-sS --fail-with-body)
   [[ -n "$cert" ]] && curl_opts+=(--cacert "$cert")
-  # Sign in: one SHA-256 step over the challenge text.
+  sign_in
+}
+
+sign_in() { # at $url; sets token and auth
+  # One SHA-256 step over the challenge text.
   challenge=$(curl "${curl_opts[@]}" "$url/api/v1/auth/work-challenge" | json_field challenge)
   solved=$(printf '%s' "$challenge" | sha256sum | cut -d' ' -f1)
   token=$(curl "${curl_opts[@]}" -H 'Content-Type: application/json' \
@@ -217,7 +220,7 @@ start_balanced() { # binary, data folder
   port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
   mkdir -p "$2"
   # The first instance seeds the demo and makes the keys; the second shares both.
-  balancer_url="" start_server "$1" "$2" --public-url "http://127.0.0.1:$port"
+  start_server "$1" "$2" --public-url "http://127.0.0.1:$port"
   local first_pid=$pid first_url=$url
   "$1" --data "$2" --listen 127.0.0.1:0 --quiet --plain-http "${database_args[@]}" \
     --secrets "$2/server-secrets.key" --public-url "http://127.0.0.1:$port" \
@@ -257,12 +260,7 @@ CONF
   pid=$first_pid
   url="http://127.0.0.1:$port"
   # Signed in through the balancer.
-  challenge=$(curl "${curl_opts[@]}" "$url/api/v1/auth/work-challenge" | json_field challenge)
-  solved=$(printf '%s' "$challenge" | sha256sum | cut -d' ' -f1)
-  token=$(curl "${curl_opts[@]}" -H 'Content-Type: application/json' \
-    -d "{\"user_id\":\"$user\",\"password\":\"$password\",\"challenge\":\"$solved\"}" \
-    "$url/api/v1/auth/login" | json_field jwt)
-  auth=(-H "Authorization: Bearer $token" -H 'Content-Type: application/json; charset=utf-8')
+  sign_in
 }
 
 run_setups() { # build folder
