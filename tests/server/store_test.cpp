@@ -175,7 +175,12 @@ TEST_F(StoreTest, UploadsNoNoltRegisteredAreRemovedWhenTheirLinkExpires) {
     ASSERT_EQ(res->status, 200);
     const std::string fileId = parse(res->body)["fileId"].toString().toStdString();
     EXPECT_TRUE(std::filesystem::exists(objects / fileId));
-    std::this_thread::sleep_for(std::chrono::milliseconds(3500));
+    // The link expires within 2 s and the sweep runs every second; a busy machine may take longer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::filesystem::exists(objects / fileId) &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     EXPECT_FALSE(std::filesystem::exists(objects / fileId)) << "removed while running";
     EXPECT_EQ(call("POST", "/api/v1/nolts/" + kNolt + "/register_upload", m_owner,
                    "{\"file_id\": \"" + fileId + "\", \"sha1\": \"" + sha1Hex(m_content) + "\"}"),
