@@ -12,6 +12,7 @@
 #include "shell/app_services.h"
 #include "shell/desktop_keyboard.h"
 #include "shell/guarded_zone.h"
+#include "shell/modal_scrim.h"
 #include "shell/service_registry.h"
 #include "theme/app_theme.h"
 
@@ -83,6 +84,9 @@ AppFrame::AppFrame(QWidget *parent)
     m_navigator = std::make_unique<RouterNavigator>(m_router);
     registry.get<ApiService>().setNavigator(m_navigator.get());
     m_router->go(QString::fromLatin1(AppRouter::kStartLocation));
+
+    // Every dialog over the window dims all of it.
+    m_scrim = new ModalScrim(this);
 
     setMinimumSize(kMinimumSide, kMinimumSide);
     resize(kMinimumSide, kMinimumSide);

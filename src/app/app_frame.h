@@ -6,6 +6,7 @@
 #include <memory>
 
 class AppRouter;
+class ModalScrim;
 class Navigator;
 class PendingFeedback;
 
@@ -26,6 +27,8 @@ public:
     QStackedWidget *rootNavigator() const { return m_rootNavigator; }
     // Moves the program between locations and tells where it is, for core code.
     Navigator *navigator() const { return m_navigator.get(); }
+    // Dims the window while a dialog is open over it.
+    ModalScrim *scrim() const { return m_scrim; }
     // The picture of the previous theme fading out, while a mode change is animated.
     QLabel *themeFade() const { return m_fade; }
 
@@ -39,6 +42,7 @@ private:
     AppRouter *m_router = nullptr;
     PendingFeedback *m_pendingFeedback = nullptr;
     QPointer<QLabel> m_fade;
+    ModalScrim *m_scrim = nullptr;
     // Where the API client sends the user when the server answers 401.
     std::unique_ptr<Navigator> m_navigator;
 };

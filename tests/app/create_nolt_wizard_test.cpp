@@ -663,18 +663,25 @@ TEST_F(CreateNoltWizard, TheStepButtonsAreWholeAtTheMinimumSize) {
             const QString shown = in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(step))
                                       ->text()
                                       .section(QStringLiteral("  "), 1);
+            // A step's title shows whole or not at all, and is always the header's tooltip.
             const QString title = StepBar::stepTitle(step);
-            EXPECT_GE(shown.size(), 4);
-            EXPECT_TRUE(shown == title ||
-                        (shown.endsWith(QChar(0x2026)) && title.startsWith(shown.chopped(1))))
-                << shown.toStdString();
+            EXPECT_TRUE(shown.isEmpty() || shown == title) << shown.toStdString();
             for (int header = 0; header < 5; ++header) {
                 auto *button = in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(header));
                 EXPECT_GE(button->width(), button->sizeHint().width()) << header;
+                EXPECT_EQ(button->toolTip(), StepBar::stepTitle(header)) << header;
             }
         }
     }
+    // In a wide window every step's title shows.
     AppLocalizationDelegate::load(QStringLiteral("en"));
+    frame().resize(1280, 900);
+    settle();
+    for (int header = 0; header < 5; ++header)
+        EXPECT_TRUE(in<QPushButton>(wizard, QStringLiteral("stepHeader%1").arg(header))
+                        ->text()
+                        .endsWith(StepBar::stepTitle(header)))
+            << header;
 }
 
 TEST_F(CreateNoltWizard, ThemeChangesRestyleTheWizardAndKeepEveryEntry) {
@@ -830,6 +837,34 @@ TEST_F(EditNoltWizard, LicenceTextsShowMarkupAsWritten) {
     }
     viewer->findChild<QPushButton *>(QStringLiteral("licenseViewerClose"))->click();
     settle();
+}
+
+} // namespace
+
+namespace {
+
+// Error messages have their room before they show: the fields stay where they were (a click
+// aimed at one lands in it), and a change of visibility leaves the fields' width alone.
+TEST_F(CreateNoltWizard, ErrorsAndVisibilityChangesMoveNoField) {
+    signIn(kAdmin);
+    CreateNoltContent *wizard = openWizard();
+    auto *title = in<QLineEdit>(wizard, "createNoltTitleTextbox");
+    auto *description = in<QLineEdit>(wizard, "createNoltDescriptionTextbox");
+    const QRect titleBefore = title->geometry();
+    const QPoint descriptionBefore = description->mapTo(wizard, QPoint());
+    click(wizard, "createNoltNextButton");
+    ASSERT_EQ(in<QLabel>(wizard, "titleError")->text(), S::labelTitleRequired());
+    EXPECT_EQ(title->geometry(), titleBefore);
+    EXPECT_EQ(description->mapTo(wizard, QPoint()), descriptionBefore);
+
+    auto *visibility = in<VisibilityDropdown>(wizard, "titleVisibility");
+    const int width = visibility->width();
+    for (const bool everyone : {true, false, true}) {
+        visibility->choose(everyone);
+        settle();
+        EXPECT_EQ(visibility->width(), width);
+        EXPECT_EQ(title->width(), titleBefore.width());
+    }
 }
 
 } // namespace

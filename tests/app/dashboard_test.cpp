@@ -79,6 +79,9 @@ TEST_F(DashboardTest, GreetsTheUserAndShowsTheFiveNewestNolts) {
 }
 
 TEST_F(DashboardTest, ANoltNameThatLooksLikeMarkupIsShownAsWritten) {
+    // A display name that looks like markup too: the greeting shows it as written.
+    m_script.firstName = QStringLiteral("<b>Ada</b>");
+    m_script.lastName = QStringLiteral("<img src='x'>");
     const QString name = QStringLiteral("<i>Q3</i> <a href='x'>report</a>");
     awaitTask(ServiceRegistry::instance().get<LocalNoltIndex>().saveNolts(
         {LocalNoltModel{QStringLiteral("demo.1"), name, QDateTime::currentDateTime(),
@@ -89,6 +92,10 @@ TEST_F(DashboardTest, ANoltNameThatLooksLikeMarkupIsShownAsWritten) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), name);
     EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    auto *greeting = find<QLabel>(QStringLiteral("dashboardGreeting"));
+    ASSERT_NE(greeting, nullptr);
+    EXPECT_TRUE(greeting->text().contains(QStringLiteral("<b>Ada</b> <img src='x'>")));
+    EXPECT_EQ(greeting->textFormat(), Qt::PlainText);
 }
 
 TEST_F(DashboardTest, EmptyIndexSaysSoAndTheRecommendedLinkOpensTheWebApplication) {

@@ -241,3 +241,65 @@ TEST(ProgressIndicatorTest, AnimatedLogoLoadsAndPlays) {
     EXPECT_EQ(indicator.logoSize(), 50);
     EXPECT_EQ(indicator.minimumSize(), QSize(50, 50));
 }
+
+// A question about giving something up starts on its safe answer: Enter answers "No".
+TEST_F(ShellFixture, ConfirmationDialogStartsOnItsSafeAnswer) {
+    go(QStringLiteral("/dashboard"));
+    auto *timer = new QTimer(&frame());
+    timer->setInterval(5);
+    QString defaultButton, focused;
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto *dialog = frame().findChild<QDialog *>(QStringLiteral("confirmationDialog"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->isDefault())
+                defaultButton = button->objectName();
+        focused =
+            QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    timer->start();
+    const bool answer = awaitTask(showConfirmationDialog(
+        frame().rootNavigator(), QStringLiteral("Delete 'Quarterly Report Q3'?"),
+        QStringLiteral("Confirmation"), QStringLiteral("Yes"), QStringLiteral("No")));
+    EXPECT_FALSE(answer);
+    EXPECT_EQ(defaultButton, QStringLiteral("confirmationNoButton"));
+    EXPECT_EQ(focused, QStringLiteral("confirmationNoButton"));
+}
+
+// Every dialog over the window dims all of it, drawer and header included, and only while it
+// is open; a pop-up menu does not.
+TEST_F(ShellFixture, ModalDialogsDimTheWholeWindow) {
+    go(QStringLiteral("/dashboard"));
+    QWidget *scrim = frame().findChild<QWidget *>(QStringLiteral("modalScrim"));
+    ASSERT_NE(scrim, nullptr);
+    EXPECT_FALSE(scrim->isVisible());
+    bool dimmed = false;
+    QRect covered;
+    auto *timer = new QTimer(&frame());
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        auto *dialog = frame().findChild<QDialog *>(QStringLiteral("okDialog"));
+        if (!dialog || !dialog->isVisible())
+            return;
+        timer->stop();
+        dimmed = scrim->isVisible();
+        covered = scrim->geometry();
+        // The dimmed window's middle is dark: the dashboard's light surface shows through at
+        // less than two thirds of its brightness.
+        const QImage picture = frame().grab().toImage();
+        const QColor middle = picture.pixelColor(picture.rect().center());
+        EXPECT_LT(middle.lightnessF(), 0.66);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("okDialogButton")),
+                          Qt::LeftButton);
+    });
+    timer->start();
+    awaitTask(showOkDialog(frame().rootNavigator(), QStringLiteral("Saved."),
+                           QStringLiteral("Success"), QStringLiteral("Ok")));
+    settle();
+    EXPECT_TRUE(dimmed);
+    EXPECT_EQ(covered, frame().rect());
+    EXPECT_FALSE(scrim->isVisible());
+}

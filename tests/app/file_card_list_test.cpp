@@ -309,22 +309,6 @@ TEST_F(FileCardListTest, TooltipsShowMarkupAsWritten) {
     EXPECT_EQ(label->toolTip(), name.toHtmlEscaped());
 }
 
-TEST(FileCardListSizes, FormatFileSize) {
-    const struct {
-        qint64 bytes;
-        const char *text;
-    } cases[] = {{0, "0 B"},
-                 {-5, "0 B"},
-                 {1023, "1023.0 B"},
-                 {1024, "1.0 KB"},
-                 {1536, "1.5 KB"},
-                 {1048576, "1.0 MB"},
-                 {qint64(1) << 40, "1.0 TB"},
-                 {qint64(1) << 52, "4096.0 TB"}};
-    for (const auto &c : cases)
-        EXPECT_EQ(FileCardList::formatFileSize(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
-}
-
 TEST(FileCardListNames, DownloadNamesArePlainFileNames) {
     FileModel file;
     file.extension = QStringLiteral(".txt");

@@ -9,6 +9,7 @@
 #include "screens/jobs/async_jobs_page.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -133,6 +134,20 @@ TEST_F(HeaderActionsTest, LanguageDialogClosedWithoutChoiceChangesNothing) {
     EXPECT_EQ(inActions<QLabel>(QStringLiteral("languageName"))->text(), QStringLiteral("English"));
 }
 
+// The language's name beside the globe opens the same menu as the globe.
+TEST_F(HeaderActionsTest, TheLanguageNameOpensTheLanguageMenuToo) {
+    frame();
+    QTest::mouseClick(inActions<QLabel>(QStringLiteral("languageName")), Qt::LeftButton);
+    settle();
+    QDialog *languages = dialog(QStringLiteral("languageDialog"));
+    ASSERT_NE(languages, nullptr);
+    EXPECT_TRUE(languages->isVisible());
+    QTest::mouseClick(languages->findChild<QPushButton *>(QStringLiteral("languageOption_es")),
+                      Qt::LeftButton);
+    settle();
+    EXPECT_EQ(ServiceRegistry::instance().get<LanguageService>().language(), QStringLiteral("es"));
+}
+
 TEST_P(ServerDialog, StoresTheAddressExactlyAsTyped) {
     auto &api = ServiceRegistry::instance().get<ApiService>();
     api.setServerUrl(QStringLiteral("https://api.example.org"));
@@ -225,4 +240,24 @@ TEST_F(HeaderActionsTest, JobsBadgeCountsUnseenJobsUntilTheJobsAreShown) {
     EXPECT_FALSE(badge->isVisible());
     page->accept();
     settle();
+}
+
+// The toolkit's own texts (standard buttons, file dialogs) follow the language, and switch
+// back with it.
+TEST_F(HeaderActionsTest, TheToolkitsOwnTextsFollowTheLanguage) {
+    frame();
+    auto &language = ServiceRegistry::instance().get<LanguageService>();
+    const auto cancelText = [] {
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        return box.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&'));
+    };
+    const struct {
+        const char *language;
+        const char *cancel;
+    } cases[] = {{"es", "Cancelar"}, {"hu", "Mégse"}, {"en", "Cancel"}};
+    for (const auto &c : cases) {
+        language.setLanguage(QString::fromLatin1(c.language));
+        settle();
+        EXPECT_EQ(cancelText(), QString::fromUtf8(c.cancel)) << c.language;
+    }
 }

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextDocumentFragment>
+#include <QToolButton>
 
 namespace {
 
@@ -96,14 +97,18 @@ TEST_F(LoginScreenTest, PasswordIsHiddenUntilToggledAndEnterDoesNotSignIn) {
     frame();
     auto *password = find<QLineEdit>(QStringLiteral("passwordTextbox"));
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-    auto *toggle = password->findChild<QAction *>(QStringLiteral("showPasswordToggle"));
+    auto *toggle = password->findChild<QToolButton *>(QStringLiteral("showPasswordToggle"));
     ASSERT_NE(toggle, nullptr);
+    // Inside the field at its end, large enough to hit.
+    EXPECT_TRUE(password->rect().contains(toggle->geometry()));
+    EXPECT_GE(toggle->width(), 24);
+    EXPECT_GE(toggle->height(), 24);
     const QIcon hiddenIcon = toggle->icon();
-    toggle->trigger();
+    QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_TRUE(screen()->showPassword());
     EXPECT_EQ(password->echoMode(), QLineEdit::Normal);
     EXPECT_NE(toggle->icon().cacheKey(), hiddenIcon.cacheKey());
-    toggle->trigger();
+    QTest::mouseClick(toggle, Qt::LeftButton);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
 
     QTest::keyClicks(password, QStringLiteral("secret"));

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct City {
@@ -383,3 +385,146 @@ TEST_F(MapScreenTest, Screenshots) {
 }
 
 } // namespace
+
+namespace {
+
+double contrastOf(const QColor &a, const QColor &b) {
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The most any pixel of an image stands out from a colour.
+double bestContrast(const QImage &image, const QColor &against) {
+    double best = 1.0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            best = std::max(best, contrastOf(image.pixelColor(x, y), against));
+    return best;
+}
+
+} // namespace
+
+// The details' title and back arrow read on the bar's colour, whatever the severity, colour mode
+// and theme: black on yellow and green, white on the darker colours.
+TEST_F(MapScreenTest, TheDetailsTitleReadsOnEveryBarColour) {
+    for (ColorBlindMode mode :
+         {ColorBlindMode::Default, ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
+        for (NoltEventSeverity severity : {NoltEventSeverity::Information,
+                                           NoltEventSeverity::Warning, NoltEventSeverity::Error}) {
+            for (bool dark : {false, true}) {
+                EventModel e = fiveCities()[1];
+                e.severity = severity;
+                EventDetailScreen details(e, SeverityColors::forMode(mode), dark);
+                details.resize(600, 400);
+                details.show();
+                QCoreApplication::processEvents();
+                auto *title = details.findChild<QLabel *>(QStringLiteral("eventDetailTitle"));
+                ASSERT_NE(title, nullptr);
+                const QImage picture = title->grab().toImage();
+                EXPECT_GE(bestContrast(picture, details.titleBarColor()), 4.5)
+                    << qPrintable(colorBlindModeName(mode)) << " " << int(severity) << " " << dark;
+            }
+        }
+    }
+}
+
+// A cluster's count is drawn in black on the light default discs and in white on the dark
+// Tritanopia blue.
+TEST_F(MapScreenTest, ClusterCountsTakeTheInkThatReadsOnTheirDisc) {
+    waitForFirstFiltering();
+    const QPoint budapest = pointOf(QStringLiteral("b1"));
+    for (const auto &[mode, ink] : {std::pair{ColorBlindMode::Default, QColor(Qt::black)},
+                                    std::pair{ColorBlindMode::Tritanopia, QColor(Qt::white)}}) {
+        screen->chooseMode(mode);
+        QTest::qWait(SlippyMapView::kEntranceMilliseconds + 50);
+        const QImage image = screen->mapView()->grab().toImage();
+        bool found = false;
+        for (int dy = -5; dy <= 5 && !found; ++dy)
+            for (int dx = -5; dx <= 5 && !found; ++dx)
+                found = image.pixelColor(budapest + QPoint(dx, dy)) == ink;
+        EXPECT_TRUE(found) << qPrintable(colorBlindModeName(mode));
+    }
+}
+
+// The panel has one scroll area: each open category shows all its options, none scrolls on its
+// own, a long option carries its whole text as tooltip, and the categories start closed each
+// time the panel opens.
+TEST_F(MapScreenTest, FilterPanelListsShowAllTheirRowsAndStartClosed) {
+    waitForFirstFiltering();
+    screen->openFilterPanel(true);
+    SlidingFilterPanel *panel = screen->filterPanel();
+    panel->setExpanded(FilterCategory::Users, true);
+    QListWidget *users = panel->optionList(FilterCategory::Users);
+    ASSERT_NE(users, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(users->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_GE(users->height(), users->count() * SlidingFilterPanel::kRowHeight);
+    for (int row = 0; row < users->count(); ++row) {
+        EXPECT_GE(users->visualItemRect(users->item(row)).height(), 24);
+        EXPECT_EQ(users->item(row)->toolTip(), users->item(row)->text());
+    }
+    screen->openFilterPanel(false);
+    screen->openFilterPanel(true);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(panel->optionList(FilterCategory::Users)->isVisible());
+}
+
+// Applying the filters or resetting the map plays the clusters' entrance again.
+TEST_F(MapScreenTest, ClusterEntrancesPlayAgainAfterFiltersAndReset) {
+    waitForFirstFiltering();
+    SlippyMapView *view = screen->mapView();
+    view->grab();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        view->grab();
+        return !view->isAnimating();
+    }));
+    screen->changeSelection(FilterCategory::Severities,
+                            screen->state().selection(FilterCategory::Severities));
+    view->grab();
+    EXPECT_TRUE(view->isAnimating());
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        view->grab();
+        return !view->isAnimating();
+    }));
+    screen->resetMapView();
+    view->grab();
+    EXPECT_TRUE(view->isAnimating());
+}
+
+// The cluster sheet names each type and puts its count at the right end of the row; a click on
+// the map beside the sheets closes them, and so does starting the timelapse.
+TEST_F(MapScreenTest, ClusterSheetCountsAtTheRightAndSheetsCloseOnAClickBeside) {
+    waitForFirstFiltering();
+    const QPoint budapest = pointOf(QStringLiteral("b1"));
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, budapest);
+    ClusterEventListSheet *sheet = screen->clusterSheet();
+    ASSERT_NE(sheet, nullptr);
+    QListWidget *rows = sheet->rows();
+    QCoreApplication::processEvents();
+    const QRect row = rows->visualItemRect(rows->item(1));
+    EXPECT_FALSE(rows->item(1)->text().contains(QLatin1Char('2')));
+    const QImage picture = rows->viewport()->grab(row).toImage();
+    const QColor ground = picture.pixelColor(picture.width() / 2, 1);
+    bool inkAtRight = false;
+    for (int x = picture.width() - 30; x < picture.width() && !inkAtRight; ++x)
+        for (int y = 0; y < picture.height() && !inkAtRight; ++y)
+            inkAtRight = contrastOf(picture.pixelColor(x, y), ground) > 4.0;
+    EXPECT_TRUE(inkAtRight);
+
+    // Beside the sheet, on the map: the sheets close.
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, QPoint(20, 200));
+    EXPECT_EQ(screen->clusterSheet(), nullptr);
+
+    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, budapest);
+    ASSERT_NE(screen->clusterSheet(), nullptr);
+    screen->timelapse()->findChild<QPushButton *>(QStringLiteral("buttonTimelapse"))->click();
+    EXPECT_EQ(screen->clusterSheet(), nullptr);
+}

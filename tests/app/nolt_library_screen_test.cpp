@@ -594,3 +594,25 @@ TEST_F(ShellFixture, PushedPagesCoverTheShellPageAndCompleteWhenClosed) {
     EXPECT_TRUE(router->pushedPages().isEmpty());
     EXPECT_FALSE(router->pop());
 }
+
+// The cards share a row: every card between 200 and 400 wide, and as few columns as keep them
+// at most 400, so that a wide window gives wide cards rather than a row of narrow ones.
+TEST(NoltCardListColumns, CardsShareTheRowBetween200And400) {
+    const struct {
+        int width;
+        int columns;
+    } cases[] = {{200, 1}, {400, 1}, {415, 1}, {416, 2}, {816, 2}, {817, 3}, {948, 3}, {1620, 4}};
+    for (const auto &c : cases)
+        EXPECT_EQ(NoltCardList::columnsFor(c.width), c.columns) << c.width;
+    const int gap = NoltCardList::kSpacing;
+    for (int width = NoltCardList::kMinCardWidth; width <= 3000; ++width) {
+        const int columns = NoltCardList::columnsFor(width);
+        const int card =
+            std::min(NoltCardList::kMaxCardWidth, (width - gap * (columns - 1)) / columns);
+        ASSERT_GE(card, NoltCardList::kMinCardWidth) << width;
+        ASSERT_LE(card, NoltCardList::kMaxCardWidth) << width;
+        if (columns > 1)
+            ASSERT_GT((width - gap * (columns - 2)) / (columns - 1), NoltCardList::kMaxCardWidth)
+                << width;
+    }
+}

@@ -3,6 +3,9 @@
 #include "server_shell_fixture.h"
 #include "users_page_support.h"
 
+#include "theme/app_theme.h"
+
+#include <QHeaderView>
 #include <QStackedWidget>
 
 namespace {
@@ -44,23 +47,31 @@ TEST_F(UsersPageTest, ListsTheOrganisationWithItsNameAndStatusRules) {
               QStringLiteral("Add User"));
     ASSERT_TRUE(waitForRows(5));
     const struct {
-        const char *id, *name, *status;
+        const char *id, *name, *status, *permissions;
     } rows[] = {
-        {kAdmin, "Avery Admin", "Registered"},
-        {kReader, "Blake Reader", "Registered"},
-        {"ivy.invited@example.org", "ivy.invited@example.org", "Invited"},
-        {"nora.none@example.org", "nora.none@example.org", "Status unknown"},
+        {kAdmin, "Avery Admin", "Registered", "create nolt, manage users, list org nolts"},
+        {kReader, "Blake Reader", "Registered", ""},
+        {"ivy.invited@example.org", "ivy.invited@example.org", "Invited", ""},
+        {"nora.none@example.org", "nora.none@example.org", "Status unknown", ""},
     };
     for (const auto &row : rows) {
         const int index = rowOf(QString::fromLatin1(row.id));
         ASSERT_GE(index, 0) << row.id;
         EXPECT_EQ(cell(index, UsersTableModel::NameColumn), QString::fromLatin1(row.name));
+        EXPECT_EQ(cell(index, UsersTableModel::EmailColumn), QString::fromLatin1(row.id));
         EXPECT_EQ(cell(index, UsersTableModel::StatusColumn), QString::fromLatin1(row.status));
+        EXPECT_EQ(cell(index, UsersTableModel::PermissionsColumn),
+                  QString::fromLatin1(row.permissions));
     }
     QStringList headers;
     for (int column = 0; column < UsersTableModel::ColumnCount; ++column)
         headers << model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(headers, (QStringList{"Name", "Status", "Actions"}));
+    EXPECT_EQ(headers, (QStringList{"Name", "Email", "Status", "Permissions", "Actions"}));
+    // The headings wear the theme's surface, not the style's plain grey.
+    QHeaderView *header = table()->horizontalHeader();
+    const QImage heading = header->grab().toImage();
+    EXPECT_EQ(heading.pixelColor(heading.width() - 4, 4),
+              QColor(ColorScheme::fromSeed(themeSeed(), false).surfaceContainer.rgb()));
     EXPECT_FALSE(noUsersShown());
 }
 

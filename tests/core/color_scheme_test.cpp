@@ -127,3 +127,43 @@ TEST(ColorSchemeTest, ModeNamesRoundTripAndUnknownIsDefault) {
 }
 
 } // namespace
+
+namespace {
+
+double luminanceOf(const QColor &c) {
+    const auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+double contrastOf(const QColor &a, const QColor &b) {
+    const double la = luminanceOf(a);
+    const double lb = luminanceOf(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// A cluster's count reads on its disc in every colour mode: black on the light discs, white on
+// the dark blue and brown ones, at 4.5:1 or better.
+TEST(ColorScheme, ClusterCountsReadOnEveryDisc) {
+    for (const QString &name : colorBlindModeNames()) {
+        const SeverityColors colors = SeverityColors::forMode(colorBlindModeFromName(name));
+        for (const QColor &disc :
+             {colors.information, colors.warning, SeverityColors::markerGrey()}) {
+            const QColor ink = readableInkOn(disc);
+            EXPECT_TRUE(ink == QColor(Qt::black) || ink == QColor(Qt::white));
+            const QColor other = ink == QColor(Qt::black) ? QColor(Qt::white) : QColor(Qt::black);
+            EXPECT_GE(contrastOf(ink, disc), contrastOf(other, disc)) << name.toStdString();
+            EXPECT_GE(contrastOf(ink, disc), 4.5)
+                << name.toStdString() << " " << disc.name().toStdString();
+        }
+    }
+    EXPECT_EQ(readableInkOn(SeverityColors::forMode(ColorBlindMode::Tritanopia).information),
+              QColor(Qt::white));
+    EXPECT_EQ(readableInkOn(SeverityColors::forMode(ColorBlindMode::Protanopia).information),
+              QColor(Qt::white));
+    EXPECT_EQ(readableInkOn(SeverityColors::forMode(ColorBlindMode::Default).warning),
+              QColor(Qt::black));
+}

@@ -82,9 +82,34 @@ TEST(FormatBytes, ScalesAtTheUnitBorders) {
                  {1048576, "1.0 MB"},
                  {1073741823, "1024.0 MB"},
                  {1073741824, "1.0 GB"},
-                 {5LL * 1073741824 / 2, "2.5 GB"}};
+                 {5LL * 1073741824 / 2, "2.5 GB"},
+                 {-5, "0 B"},
+                 {qint64(1) << 40, "1.0 TB"},
+                 {qint64(1) << 52, "4096.0 TB"}};
     for (const auto &c : cases)
         EXPECT_EQ(formatBytes(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+// Sizes and percentages take the decimal sign of the language in force, and never a group
+// separator.
+TEST(FormatBytes, FollowsTheLanguagesNumberFormat) {
+    const QLocale before;
+    const struct {
+        const char *locale;
+        qint64 bytes;
+        const char *size;
+        double percent;
+        const char *percentText;
+    } cases[] = {{"en", 1073741823, "1024.0 MB", 100.0, "100.0%"},
+                 {"es", 1536, "1,5 KB", 100.0, "100,0\u00a0%"},
+                 {"hu", 1073741823, "1024,0 MB", 42.04, "42,0\u00a0%"},
+                 {"hu", 1023, "1023 B", 0.0, "0,0\u00a0%"}};
+    for (const auto &c : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(formatBytes(c.bytes), QString::fromUtf8(c.size)) << c.locale;
+        EXPECT_EQ(formatPercent(c.percent), QString::fromUtf8(c.percentText)) << c.locale;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(NoltLibraryTest, OwnedPagesOfFive) {

@@ -15,9 +15,11 @@
 #include "screens/placeholder/placeholder_page.h"
 #include "screens/shared_nolts/nolts_shared_with_me_content.h"
 #include "screens/users/users_page.h"
+#include "shell/desktop_keyboard.h"
 #include "shell/service_registry.h"
 #include "widgets/halvora_twin_ai_content.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -130,7 +132,24 @@ void AppRouter::go(const QString &location, const QVariant &extra) {
             m_standalone = nullptr;
         }
     }
+    focusFirstFieldSoon(m_page);
     emit locationChanged(location);
+}
+
+void AppRouter::focusFirstFieldSoon(QWidget *page) {
+    // Once the page is laid out and shown: its first field takes the focus, unless the page has
+    // put it somewhere of its own already.
+    QPointer<QWidget> guard(page);
+    QTimer::singleShot(0, page, [guard] {
+        if (!guard || !guard->isVisible()) {
+            return;
+        }
+        QWidget *focus = QApplication::focusWidget();
+        if (focus && guard->isAncestorOf(focus) && focus->isVisible()) {
+            return;
+        }
+        DesktopKeyboard::focusFirstField(guard);
+    });
 }
 
 void AppRouter::refresh() {
@@ -155,6 +174,7 @@ QCoro::Task<> AppRouter::push(QWidget *page, std::function<QString()> title) {
         m_root->setCurrentWidget(pushed);
     }
     pushed->setFocus();
+    focusFirstFieldSoon(pushed);
     // The page is gone when its waiter goes on, so the waiting is on an object of the router's.
     QPointer<QTimer> token = new QTimer(this);
     token->setSingleShot(true);

@@ -68,6 +68,7 @@ signals:
 
 private:
     void showStandalone(QWidget *page);
+    static void focusFirstFieldSoon(QWidget *page);
 
     QStackedWidget *m_root;
     QList<Route> m_routes;

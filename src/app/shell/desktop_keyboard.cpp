@@ -1,9 +1,12 @@
 #include "shell/desktop_keyboard.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -112,6 +115,43 @@ void DesktopKeyboard::install() {
     }
     installed = new DesktopKeyboard(qApp);
     qApp->installEventFilter(installed);
+}
+
+QWidget *DesktopKeyboard::firstField(QWidget *scope) {
+    if (!scope) {
+        return nullptr;
+    }
+    for (QWidget *widget : readingOrder(scope->window())) {
+        if (widget != scope && !scope->isAncestorOf(widget)) {
+            continue;
+        }
+        if (const auto *edit = qobject_cast<const QLineEdit *>(widget)) {
+            if (!edit->isReadOnly() && !qobject_cast<const QComboBox *>(edit->parentWidget())) {
+                return widget;
+            }
+        } else if (const auto *text = qobject_cast<const QTextEdit *>(widget)) {
+            if (!text->isReadOnly()) {
+                return widget;
+            }
+        } else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(widget)) {
+            if (!plain->isReadOnly()) {
+                return widget;
+            }
+        } else if (qobject_cast<const QComboBox *>(widget) ||
+                   qobject_cast<const QAbstractSpinBox *>(widget)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+bool DesktopKeyboard::focusFirstField(QWidget *scope) {
+    QWidget *field = firstField(scope);
+    if (!field) {
+        return false;
+    }
+    field->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 QList<QWidget *> DesktopKeyboard::readingOrder(QWidget *window) {

@@ -17,6 +17,12 @@ public:
 
     // The widgets of a window that Tab visits, in reading order.
     static QList<QWidget *> readingOrder(QWidget *window);
+    // The first place of `scope`, in reading order, where a person types or chooses (a text
+    // field, a text area, a drop-down), or null when it has none.
+    static QWidget *firstField(QWidget *scope);
+    // A page or dialog starts with the focus on its first field; one without a field leaves the
+    // focus where it is. False when there was no field.
+    static bool focusFirstField(QWidget *scope);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -72,6 +72,7 @@ QWidget *showErrorDialog(const QString &text) {
     title->setFont(titleFont);
     auto *content = new QLabel(text, dialog);
     content->setObjectName(QStringLiteral("errorDialogText"));
+    content->setTextFormat(Qt::PlainText); // an error's text may quote the server
     content->setWordWrap(true);
     content->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto *ok = new QPushButton(QStringLiteral("OK"), dialog);

@@ -147,8 +147,11 @@ QPalette paletteFor(const ColorScheme &s) {
 
 QPalette checkBoxPaletteFor(const ColorScheme &s) {
     QPalette palette = paletteFor(s);
-    // The style's frame is the window colour darkened by 140 %.
-    palette.setColor(QPalette::Window, s.outline.lighter(140));
+    // The style's frame is the window colour darkened by 140 %. In the light theme the frame is
+    // taken a shade darker than the outline, so that it stands out 3:1 on the tinted surfaces
+    // (cards, dialogs) as well as on the page.
+    const QColor frame = s.dark ? s.outline : s.outline.darker(115);
+    palette.setColor(QPalette::Window, frame.lighter(140));
     // The frame of a box with the focus takes the highlight: the primary colour stands out in
     // both themes, where the container colour would sink into the dark surface.
     palette.setColor(QPalette::Highlight, s.primary);
@@ -188,6 +191,8 @@ QString styleSheetFor(const ColorScheme &s) {
         " border-radius: 18px; padding: 4px; outline: none; }"
         "QToolButton:hover { background: %8; }"
         "QToolButton:focus { border-color: %1; }"
+        // Check boxes are targets of at least 24 pixels, their text included.
+        "QCheckBox, QRadioButton { min-height: 24px; }"
         "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox { border: 1px solid %10;"
         " border-radius: 12px; padding: 6px 10px; background: palette(base); }"
         "QComboBox[ownArrow=\"true\"] { padding-right: 22px; }"
@@ -200,6 +205,10 @@ QString styleSheetFor(const ColorScheme &s) {
         "QLabel#jobsBadge { background: %13; color: %15; border-radius: 9px;"
         " font-size: 10px; font-weight: bold; }"
         "QDialog { background: %11; }"
+        // Table headings in the theme's colours, not the style's plain grey.
+        "QHeaderView { background: transparent; }"
+        "QHeaderView::section { background: %11; color: %9; border: none;"
+        " border-bottom: 1px solid %10; padding: 6px 8px; font-weight: bold; }"
         "QMenu, QComboBox QAbstractItemView, QListView[popup=\"true\"] {"
         " background: %11; border: 1px solid %10; border-radius: 12px; padding: 6px; }"
         "QToolTip { background: %8; color: %9; border: 1px solid %10; border-radius: 6px;"

@@ -83,7 +83,10 @@ HalvoraDialog::HalvoraDialog(QWidget *parent, const QString &title, QWidget *con
     layout->addWidget(titleLabel);
     layout->addSpacing(16);
     content->setParent(this);
-    layout->addWidget(content, 1, contentIsText ? Qt::AlignCenter : Qt::Alignment());
+    // A text takes the dialog's whole width and centres itself in it: laid out at its own size
+    // hint, it would wrap in a narrow column in the middle of a wide dialog.
+    Q_UNUSED(contentIsText);
+    layout->addWidget(content, 1);
     layout->addSpacing(24);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(16);
@@ -100,6 +103,12 @@ void HalvoraDialog::paintEvent(QPaintEvent *event) {
 void HalvoraDialog::resizeEvent(QResizeEvent *event) {
     QDialog::resizeEvent(event);
     maskPanel(this, kCornerRadius);
+}
+
+void HalvoraDialog::showEvent(QShowEvent *event) {
+    ensurePolished();
+    growToContent();
+    QDialog::showEvent(event);
 }
 
 void HalvoraDialog::addButton(QWidget *button) {
@@ -189,8 +198,13 @@ QCoro::Task<bool> showConfirmationDialog(QWidget *context, QString content, QStr
     QObject::connect(no, &QPushButton::clicked, dialog, &QDialog::reject);
     dialog->addButton(yes);
     dialog->addButton(no);
+    // Every question here is about giving something up (deleting, leaving unsaved work): the safe
+    // answer is the default, so Enter (or a hasty key) never confirms it.
+    yes->setAutoDefault(false);
+    no->setDefault(true);
     auto finished = dialog->result();
     dialog->open();
+    no->setFocus(Qt::OtherFocusReason);
     const int result = co_await std::move(finished);
     co_return result == QDialog::Accepted;
 }

@@ -44,6 +44,9 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Grows to what the polished content needs: sizes taken before the style sheet applied
+    // (paddings of buttons, fonts of headings) would cut the content off.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void growToContent();

@@ -1,6 +1,7 @@
 #include "widgets/file_card.h"
 
 #include "l10n/s.h"
+#include "presentation/format_bytes.h"
 #include "theme/app_icons.h"
 #include "widgets/end_ellipsis_text.h"
 #include "widgets/file_card_list.h"
@@ -283,7 +284,7 @@ void FileCard::bind(const FileModel &record, qsizetype index) {
         setShortened(m_nameText, file->name);
     }
     setShortened(m_path, file->folderPath);
-    setShortened(m_size, FileCardList::formatFileSize(file->size));
+    setShortened(m_size, formatBytes(file->size));
     if (m_whoCanSee)
         m_whoCanSee->setCurrentIndex(file->isPublic ? 1 : 0);
     if (m_whoCanSeeText)

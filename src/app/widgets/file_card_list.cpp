@@ -5,6 +5,7 @@
 #include "jobs/async_processor.h"
 #include "l10n/s.h"
 #include "platform/dialogs.h"
+#include "presentation/format_bytes.h"
 #include "shell/guarded_zone.h"
 #include "shell/service_registry.h"
 #include "widgets/dialogs.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -103,19 +105,6 @@ void FileCardList::changeEvent(QEvent *event) {
 
 void FileCardList::refresh() {
     layoutCards(true);
-}
-
-QString FileCardList::formatFileSize(qint64 bytes) {
-    if (bytes < 1)
-        return QStringLiteral("0 B");
-    static const char *const units[] = {"B", "KB", "MB", "GB", "TB"};
-    double value = double(bytes);
-    int unit = 0;
-    while (value >= 1024 && unit < 4) {
-        value /= 1024;
-        ++unit;
-    }
-    return QStringLiteral("%1 %2").arg(value, 0, 'f', 1).arg(QLatin1String(units[unit]));
 }
 
 QString FileCardList::proposedDownloadName(const FileModel &file) {
@@ -213,6 +202,14 @@ FileCardList::Geometry FileCardList::geometry(int viewportWidth) const {
     return g;
 }
 
+void FileCardList::setContentHeight(int height) {
+    if (height == m_contentHeight)
+        return;
+    m_contentHeight = height;
+    // Told after this layout: a listener that resizes the list lays it out again.
+    QTimer::singleShot(0, this, [this] { emit contentHeightChanged(m_contentHeight); });
+}
+
 void FileCardList::layoutCards(bool rebindAll) {
     // Hiding a card that holds the focus moves the focus, which may scroll, which lays out
     // again: such a nested request runs after this one instead of inside it.
@@ -242,6 +239,7 @@ void FileCardList::placeCards(bool rebindAll) {
         for (FileCard *card : released)
             releaseCard(card);
         verticalScrollBar()->setRange(0, 0);
+        setContentHeight(0);
         return;
     }
     // The first measurement also finds the narrowest a card may be, which may change the width.
@@ -252,6 +250,7 @@ void FileCardList::placeCards(bool rebindAll) {
     }
     const int viewHeight = viewport()->height();
     const qint64 total = qint64(g.rows) * g.rowHeight - kSpacing;
+    setContentHeight(int(std::min<qint64>(total, std::numeric_limits<int>::max())));
     verticalScrollBar()->setRange(0, int(std::max<qint64>(0, total - viewHeight)));
     verticalScrollBar()->setPageStep(viewHeight);
     verticalScrollBar()->setSingleStep(std::max(1, g.rowHeight / 4));
@@ -447,7 +446,7 @@ QCoro::Task<> FileCardList::_viewInApp(FileModel file) {
     QPointer<FileCardList> self(this);
     QWidget *parent = dialogParent();
     const bool downloadAllowed = file.allowExtraction || m_options.showOwnerOptions;
-    const QString tooLarge = S::labelFileTooLargeToView(formatFileSize(kViewLimit));
+    const QString tooLarge = S::labelFileTooLargeToView(formatBytes(kViewLimit));
     if (file.size > kViewLimit) {
         const bool download = co_await offerDownloadInstead(parent, tooLarge, downloadAllowed);
         if (self && download)

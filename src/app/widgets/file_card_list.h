@@ -59,13 +59,18 @@ public:
 
     // Shows the caller's list as it is now.
     void refresh();
+    // The height all rows of cards take at the current width (0 without files).
+    int contentHeight() const { return m_contentHeight; }
     // Builds beforehand, one per turn of the event loop, the cards a view of about `size` will
     // show, so that the list coming on screen later (a step of the wizard not shown yet) makes
     // none at once. Calling it again only changes the size aimed at.
     void prepareCards(QSize size);
 
-    // "0 B", "1023.0 B", "1.0 KB", ... "TB": one decimal, steps of 1024.
-    static QString formatFileSize(qint64 bytes);
+signals:
+    // The rows of cards need another height (files added or taken away, a new width).
+    void contentHeightChanged(int height);
+
+public:
     // The most plaintext "View in app" holds in memory.
     static constexpr qint64 kViewLimit = qint64(256) << 20;
     // The name proposed when a file is downloaded: a plain file name, never empty.
@@ -96,6 +101,7 @@ private:
     Geometry geometry() const { return geometry(viewport()->width()); }
     Geometry geometry(int viewportWidth) const;
     void layoutCards(bool rebindAll);
+    void setContentHeight(int height);
     void placeCards(bool rebindAll);
     void rebuildCards();
     FileCard *takeCard();
@@ -121,6 +127,7 @@ private:
     int m_cardHeight = 0;
     int m_measuredWidth = 0;
     int m_minCardWidth = 0; // what a card's contents need, measured with m_cardHeight
+    int m_contentHeight = 0;
     bool m_thumbnailRequestQueued = false;
     QSize m_prepareFor;
     bool m_prepareQueued = false;

@@ -6,6 +6,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 LinkLabel::LinkLabel(const QString &text, QWidget *parent)
     : QLabel(parent)
     , m_text(text) {
@@ -30,6 +32,9 @@ QString LinkLabel::anchor(const QString &text, const QString &target, const QWid
 
 void LinkLabel::makeKeyboardReachable(QLabel *label) {
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // A link is a target to hit: at least 24 pixels high, its text centred in that height.
+    label->setMinimumHeight(std::max(label->minimumHeight(), kMinimumTarget));
+    label->setAlignment((label->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
 }
 
 void LinkLabel::openInBrowser(const QUrl &url, QWidget *context) {

@@ -6,6 +6,9 @@
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
+    // The least height of a link, so that it is easy to hit.
+    static constexpr int kMinimumTarget = 24;
+
     explicit LinkLabel(const QString &text = {}, QWidget *parent = nullptr);
 
     void setLinkText(const QString &text);

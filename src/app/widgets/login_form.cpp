@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,9 +63,15 @@ LoginForm::LoginForm(QWidget *parent)
     // Hidden text shows one bullet per character.
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 8226;"));
     m_passwordLabel->setBuddy(m_password);
-    m_passwordToggle = m_password->addAction(QIcon(), QLineEdit::TrailingPosition);
+    // The eye at the field's end: a button of its own, large enough to hit, inside the field.
+    m_passwordToggle = new QToolButton(m_password);
     m_passwordToggle->setObjectName(QStringLiteral("showPasswordToggle"));
-    connect(m_passwordToggle, &QAction::triggered, this, &LoginForm::showPasswordToggled);
+    m_passwordToggle->setCursor(Qt::PointingHandCursor);
+    m_passwordToggle->setFixedSize(kToggleSide, kToggleSide);
+    m_passwordToggle->setIconSize(QSize(20, 20));
+    m_password->setTextMargins(0, 0, kToggleSide, 0);
+    m_password->installEventFilter(this);
+    connect(m_passwordToggle, &QToolButton::clicked, this, &LoginForm::showPasswordToggled);
     // Enter in either field signs in once the form is filled in correctly.
     connect(m_email, &QLineEdit::returnPressed, this, &LoginForm::submitFromKeyboard);
     connect(m_password, &QLineEdit::returnPressed, this, &LoginForm::submitFromKeyboard);
@@ -185,6 +192,13 @@ void LoginForm::updateEmailError() {
         m_email->style()->unpolish(m_email);
         m_email->style()->polish(m_email);
     }
+}
+
+bool LoginForm::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_password && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        m_passwordToggle->move(m_password->width() - kToggleSide - 4,
+                               (m_password->height() - kToggleSide) / 2);
+    return QWidget::eventFilter(watched, event);
 }
 
 void LoginForm::updatePasswordIcon() {

@@ -9,6 +9,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 
 // The sign-in form: e-mail and password fields, "Remember username", the links to reset the
 // password and to register, and the "Login" button (or the busy indicator while a sign-in
@@ -42,12 +43,15 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void submitFromKeyboard();
     void retranslate();
     void updateEmailError();
     void updatePasswordIcon();
+
+    static constexpr int kToggleSide = 28;
 
     bool m_isEmailValid = true;
     bool m_showPassword = false;
@@ -56,7 +60,7 @@ private:
     QLabel *m_emailError = nullptr;
     QLabel *m_passwordLabel = nullptr;
     QLineEdit *m_password = nullptr;
-    QAction *m_passwordToggle = nullptr;
+    QToolButton *m_passwordToggle = nullptr;
     QCheckBox *m_remember = nullptr;
     LinkLabel *m_resetPassword = nullptr;
     LinkLabel *m_registerAccount = nullptr;

@@ -226,7 +226,7 @@ void NoltCardList::relayout() {
         return;
     }
     const int available = std::max(kMinCardWidth, width());
-    m_columns = std::max(1, (available + kSpacing) / (kMinCardWidth + kSpacing));
+    m_columns = columnsFor(available);
     m_cardWidth = std::min(kMaxCardWidth, (available - kSpacing * (m_columns - 1)) / m_columns);
     if (m_measuredWidth != m_cardWidth)
         dropCards(); // made for another width
@@ -234,6 +234,15 @@ void NoltCardList::relayout() {
     const int rows = int((m_records.size() + m_columns - 1) / m_columns);
     setFixedHeight(rows * cardHeight + (rows - 1) * kSpacing);
     updateVisible();
+}
+
+int NoltCardList::columnsFor(int width) {
+    // The cards share the row: as few columns as keep each card at most 400 wide, so that titles
+    // get the room there is, and never so many that a card falls under 200.
+    const int widest = std::max(1, (width + kSpacing) / (kMinCardWidth + kSpacing));
+    const int needed =
+        (width + kSpacing + kMaxCardWidth + kSpacing - 1) / (kMaxCardWidth + kSpacing);
+    return std::clamp(needed, 1, widest);
 }
 
 void NoltCardList::updateVisible() {

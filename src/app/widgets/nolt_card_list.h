@@ -14,11 +14,12 @@ class QAbstractScrollArea;
 class QLabel;
 
 // Nolt records as cards that flow left to right and wrap into rows, 16 pixels apart, each card
-// between 200 and 400 pixels wide. Cards exist only for the rows in sight (and one row on
-// either side) of the scroll area the list sits in, and the cards that scroll out of sight are
-// given the records that scroll in, so a list of thousands costs what a screen of cards costs.
-// Every build reads the recently opened index and the feature gate once for all cards; records
-// added, changed or taken out later keep them. Without records it shows "No data available".
+// between 200 and 400 pixels wide, the cards of a row sharing its width. Cards exist only for the
+// rows in sight (and one row on either side) of the scroll area the list sits in, and the cards
+// that scroll out of sight are given the records that scroll in, so a list of thousands costs what
+// a screen of cards costs. Every build reads the recently opened index and the feature gate once
+// for all cards; records added, changed or taken out later keep them. Without records it shows "No
+// data available".
 class NoltCardList : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +46,9 @@ public:
     // The index and gate of the current build (pending until both have answered).
     const NoltCardContext &context() const { return m_context; }
     int columnCount() const { return m_columns; }
+    // How many columns of cards a row of this width holds: the fewest that keep each card at most
+    // kMaxCardWidth wide (the cards share the row), never so many that one is under kMinCardWidth.
+    static int columnsFor(int width);
 
 signals:
     // The index and the gate of the current build have answered.

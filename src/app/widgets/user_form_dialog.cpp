@@ -33,8 +33,10 @@ UserFormDialog::UserFormDialog(QWidget *context, std::optional<UserWithPermissio
     , m_user(std::move(user))
     , m_context(context) {
     setObjectName(QStringLiteral("userFormDialog"));
-    // Not modal: a click on the window behind closes the form (see eventFilter).
+    // Not modal: a click on the window behind closes the form (see eventFilter); the window is
+    // dimmed behind it all the same.
     setModal(false);
+    setProperty("dimsWindow", true);
     buildContent();
 
     m_cancel = new QPushButton(S::labelCancel());

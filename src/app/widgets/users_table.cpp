@@ -17,8 +17,7 @@ namespace {
 constexpr int kRowHeight = 48;
 constexpr int kEditSide = 36;
 constexpr int kEditIcon = 22;
-constexpr int kStatusWidth = 180;
-constexpr int kActionsWidth = 90;
+constexpr int kActionsWidth = 64;
 
 QRect editRectIn(const QRect &cell) {
     return QRect(cell.center().x() - kEditSide / 2 + 1, cell.center().y() - kEditSide / 2 + 1,
@@ -100,6 +99,14 @@ QString UsersTableModel::statusText(const UserWithPermissionsDto &user) {
     return S::labelUnknown();
 }
 
+QString UsersTableModel::permissionsText(const UserWithPermissionsDto &user) {
+    QStringList titles;
+    for (const QString &name : UsersProvider::offeredPermissions())
+        if (user.permissions.contains(name))
+            titles << UsersProvider::permissionTitle(name);
+    return titles.join(QStringLiteral(", "));
+}
+
 int UsersTableModel::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : int(m_users.size());
 }
@@ -115,13 +122,20 @@ QVariant UsersTableModel::data(const QModelIndex &index, int role) const {
     const UserWithPermissionsDto &user = m_users.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == NameColumn) {
+    case Qt::ToolTipRole:
+        // A cell too narrow for its text shows the start and an ellipsis; the tooltip has it all.
+        switch (index.column()) {
+        case NameColumn:
             return UsersProvider::displayName(user);
-        }
-        if (index.column() == StatusColumn) {
+        case EmailColumn:
+            return user.userId;
+        case StatusColumn:
             return statusText(user);
+        case PermissionsColumn:
+            return permissionsText(user);
+        default:
+            return role == Qt::ToolTipRole ? QVariant(S::labelEditUser()) : QVariant();
         }
-        return {};
     case Qt::AccessibleTextRole:
         return index.column() == ActionsColumn ? S::labelEditUser() : data(index, Qt::DisplayRole);
     case Qt::TextAlignmentRole:
@@ -139,8 +153,12 @@ QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, i
         switch (section) {
         case NameColumn:
             return S::labelName();
+        case EmailColumn:
+            return S::labelEmail();
         case StatusColumn:
             return S::labelStatus();
+        case PermissionsColumn:
+            return S::labelPermissions();
         case ActionsColumn:
             return S::labelActions();
         default:
@@ -156,7 +174,7 @@ QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, i
 void UsersTableModel::retranslate() {
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
     if (!m_users.isEmpty()) {
-        emit dataChanged(index(0, StatusColumn), index(int(m_users.size()) - 1, StatusColumn));
+        emit dataChanged(index(0, 0), index(int(m_users.size()) - 1, ColumnCount - 1));
     }
 }
 
@@ -182,11 +200,13 @@ UsersTable::UsersTable(const QList<UserWithPermissionsDto> &users, EditCallback 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     QHeaderView *header = horizontalHeader();
+    // Name, e-mail and permissions share the width; status takes what its words need.
     header->setSectionResizeMode(UsersTableModel::NameColumn, QHeaderView::Stretch);
-    header->setSectionResizeMode(UsersTableModel::StatusColumn, QHeaderView::Fixed);
-    header->setSectionResizeMode(UsersTableModel::ActionsColumn, QHeaderView::Fixed);
-    header->resizeSection(UsersTableModel::StatusColumn, kStatusWidth);
-    header->resizeSection(UsersTableModel::ActionsColumn, kActionsWidth);
+    header->setSectionResizeMode(UsersTableModel::EmailColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(UsersTableModel::StatusColumn, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(UsersTableModel::PermissionsColumn, QHeaderView::Stretch);
+    header->setSectionResizeMode(UsersTableModel::ActionsColumn, QHeaderView::ResizeToContents);
+    header->setMinimumSectionSize(kActionsWidth);
     header->setHighlightSections(false);
     QFont bold = header->font();
     bold.setBold(true);

@@ -12,7 +12,14 @@
 class UsersTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { NameColumn = 0, StatusColumn = 1, ActionsColumn = 2, ColumnCount = 3 };
+    enum Column {
+        NameColumn = 0,
+        EmailColumn = 1,
+        StatusColumn = 2,
+        PermissionsColumn = 3,
+        ActionsColumn = 4,
+        ColumnCount = 5
+    };
 
     explicit UsersTableModel(QObject *parent = nullptr);
 
@@ -22,6 +29,8 @@ public:
 
     // "Registered" if registered, else "Invited" if invited, else "Status unknown".
     static QString statusText(const UserWithPermissionsDto &user);
+    // The permissions the user holds, by their titles, in the order the form offers them.
+    static QString permissionsText(const UserWithPermissionsDto &user);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

@@ -1,5 +1,7 @@
 #include "reports/color_scheme.h"
 
+#include <cmath>
+
 const QStringList &colorBlindModeNames() {
     static const QStringList names = {QStringLiteral("Default"), QStringLiteral("Deuteranopia"),
                                       QStringLiteral("Protanopia"), QStringLiteral("Tritanopia")};
@@ -70,4 +72,25 @@ QColor timelapseButtonColor(ColorBlindMode mode, bool isRunning) {
     if (!isRunning)
         color.setAlpha(204);
     return color;
+}
+
+namespace {
+
+double linearChannel(double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double relativeLuminance(const QColor &color) {
+    return 0.2126 * linearChannel(color.redF()) + 0.7152 * linearChannel(color.greenF()) +
+           0.0722 * linearChannel(color.blueF());
+}
+
+} // namespace
+
+QColor readableInkOn(const QColor &background) {
+    // Contrast with black is (L + 0.05) / 0.05, with white 1.05 / (L + 0.05).
+    const double l = relativeLuminance(background);
+    const double onBlack = (l + 0.05) / 0.05;
+    const double onWhite = 1.05 / (l + 0.05);
+    return onBlack >= onWhite ? QColor(Qt::black) : QColor(Qt::white);
 }

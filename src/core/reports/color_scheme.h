@@ -32,6 +32,11 @@ struct SeverityColors {
     QColor markerColor(NoltEventSeverity severity) const;
 };
 
+// Black or white, whichever reads better on `background` (the higher contrast): the count on a
+// cluster's disc, the title on a coloured bar. Black on the default green and yellow; white on
+// the darker blues and browns of the colour-blind modes.
+QColor readableInkOn(const QColor &background);
+
 // The timelapse button: the mode's colour, at 80 % opacity while stopped.
 QColor timelapseButtonColor(ColorBlindMode mode, bool isRunning);
 Q_DECLARE_METATYPE(SeverityColors)

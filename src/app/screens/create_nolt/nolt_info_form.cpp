@@ -23,7 +23,10 @@ KeyValueRow::KeyValueRow(QWidget *parent)
     QFont valueFont = m_value->font();
     valueFont.setPointSizeF(valueFont.pointSizeF() * 1.15);
     m_value->setFont(valueFont);
-    layout->addWidget(m_key);
+    // A long title or description wraps within the row instead of widening the page.
+    m_value->setWordWrap(true);
+    m_value->setMinimumWidth(1);
+    layout->addWidget(m_key, 0, Qt::AlignTop);
     layout->addWidget(m_value, 1);
 }
 

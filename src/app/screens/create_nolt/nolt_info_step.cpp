@@ -33,13 +33,14 @@ QLabel *errorLabel(QWidget *parent, const QString &name) {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xd3, 0x2f, 0x2f));
     label->setPalette(palette);
-    label->hide();
+    // Its line is kept while empty, so that a message never moves the fields below it (a click
+    // meant for one field would land in another).
+    label->setMinimumHeight(label->fontMetrics().height());
     return label;
 }
 
 void showError(QLabel *label, const QString &text) {
     label->setText(text);
-    label->setVisible(!text.isEmpty());
 }
 
 } // namespace

@@ -100,7 +100,11 @@ PeopleStep::PeopleStep(CreateNoltDataProvider &state, QWidget *parent)
     auto *outer = new QHBoxLayout(this);
     auto *column = new QWidget(this);
     column->setMaximumWidth(800);
-    outer->addWidget(column, 1, Qt::AlignHCenter);
+    // The column takes the width there is, up to its maximum, and stays centred beyond it (at
+    // its own narrow size the address field would cut its hint).
+    outer->addStretch();
+    outer->addWidget(column, 1);
+    outer->addStretch();
     auto *layout = new QVBoxLayout(column);
 
     m_emailLabel = new QLabel(column);

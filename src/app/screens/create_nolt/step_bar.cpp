@@ -31,6 +31,8 @@ StepBar::StepBar(QWidget *parent)
         auto *header = new QPushButton(this);
         header->setObjectName(QStringLiteral("stepHeader%1").arg(step));
         header->setProperty("variant", QStringLiteral("text"));
+        // Tighter than a text button's usual padding, so that the titles fit more often.
+        header->setStyleSheet(QStringLiteral("QPushButton { padding: 8px 8px; }"));
         header->setFocusPolicy(Qt::StrongFocus);
         connect(header, &QPushButton::clicked, this, [this, step] { emit stepTapped(step); });
         layout->addWidget(header);
@@ -101,28 +103,18 @@ void StepBar::retranslate() {
 }
 
 void StepBar::fitTitles() {
-    // Every title; else only the active step's, cut short if need be; else the marks alone. The
-    // titles stay the headers' tooltips and accessible names.
+    // Every title where they all fit; else the active step's alone; else the marks alone. A
+    // title is shown whole or not at all: the titles stay the headers' tooltips and accessible
+    // names.
     enum Titles { all, activeOnly, none };
     for (Titles titles : {all, activeOnly, none}) {
         for (int step = 0; step < m_headers.size(); ++step) {
             const bool titled = titles == all || (titles == activeOnly && step == m_current);
             setHeaderText(step, titled ? stepTitle(step) : QString());
         }
-        if (titles != none && neededWidth() <= width())
+        if (titles == none || neededWidth() <= width())
             return;
     }
-    // The room the marks leave goes to the active step's title, ended by "…".
-    if (m_current < 0 || m_current >= m_headers.size())
-        return;
-    QPushButton *active = m_headers.at(m_current);
-    const QFontMetrics metrics(active->font());
-    const int room = width() - neededWidth() - metrics.horizontalAdvance(QStringLiteral("  ")) - 2;
-    const QString title =
-        metrics.elidedText(stepTitle(m_current), Qt::ElideRight, std::max(0, room));
-    // Three letters and the ellipsis at least, else the title would say nothing.
-    if (title.size() >= 4)
-        setHeaderText(m_current, title);
 }
 
 void StepBar::setHeaderText(int step, const QString &title) {

@@ -1,6 +1,7 @@
 #include "screens/create_nolt/summary_step.h"
 
 #include "l10n/s.h"
+#include "presentation/format_bytes.h"
 #include "providers/create_nolt_provider.h"
 #include "screens/create_nolt/license_table.h"
 #include "screens/create_nolt/nolt_info_form.h"
@@ -12,9 +13,12 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kCardListHeight = 420;
+constexpr int kEmptyListHeight = 80;
 
 QLabel *heading(QWidget *parent, const QString &name) {
     auto *label = new QLabel(parent);
@@ -38,6 +42,8 @@ SummaryStep::SummaryStep(CreateNoltDataProvider &state, QWidget *parent)
     scroll->setObjectName(QStringLiteral("summaryScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The summary fits its width: long texts wrap, the cards share the row.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
     auto *inner = new QWidget;
     auto *layout = new QVBoxLayout(inner);
@@ -73,6 +79,10 @@ SummaryStep::SummaryStep(CreateNoltDataProvider &state, QWidget *parent)
     m_cards->onBusy = [](const FileModel &, bool) {
     };
     m_cards->setFiles(&m_state.files());
+    // As tall as its rows of cards, up to a screenful, so no gap stands before "People".
+    connect(m_cards, &FileCardList::contentHeightChanged, this, [this](int height) {
+        m_cards->setFixedHeight(std::clamp(height, kEmptyListHeight, kCardListHeight));
+    });
     layout->addWidget(m_cards);
     layout->addSpacing(16);
     m_peopleHeading = heading(inner, QStringLiteral("summaryPeopleHeading"));
@@ -118,7 +128,8 @@ void SummaryStep::refresh() {
     m_licenses->setLicenses(selected);
 
     m_cards->setNolt(m_state.noltId(), m_state.outputPath());
-    m_cards->setFixedHeight(m_state.files().isEmpty() ? 80 : kCardListHeight);
+    m_cards->setFixedHeight(
+        std::clamp(m_cards->contentHeight(), kEmptyListHeight, kCardListHeight));
     m_cards->refresh();
     showTotals();
 
@@ -134,7 +145,7 @@ void SummaryStep::showTotals() {
     for (const FileModel &file : m_state.files())
         total += file.size;
     m_totals->setText(
-        S::labelFilesTotal(int(m_state.files().size()), FileCardList::formatFileSize(total)));
+        S::labelFilesTotal(int(m_state.files().size()), formatBytes(total)));
 }
 
 void SummaryStep::changeEvent(QEvent *event) {

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
+
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <algorithm>
 
 namespace {
 
@@ -86,10 +88,27 @@ void VisibilityDropdown::choose(bool isPublic) {
     refresh();
 }
 
+QSize VisibilityDropdown::sizeHint() const {
+    // As wide as the wider choice, so that changing the choice never changes the column's width
+    // (nor the fields beside it).
+    QSize hint = QToolButton::sizeHint();
+    const QFontMetrics metrics(font());
+    const int shown = metrics.horizontalAdvance(text());
+    const int widest = std::max(metrics.horizontalAdvance(m_texts.publicLabel()),
+                                metrics.horizontalAdvance(m_texts.customLabel()));
+    hint.rwidth() += std::max(0, widest - shown);
+    return hint;
+}
+
+QSize VisibilityDropdown::minimumSizeHint() const {
+    return sizeHint();
+}
+
 void VisibilityDropdown::refresh() {
     const bool isPublic = m_value();
     const QString label = isPublic ? m_texts.publicLabel() : m_texts.customLabel();
     setText(label);
+    updateGeometry();
     setIcon(choiceIcon(isPublic, palette().color(QPalette::WindowText)));
     setAccessibleName(m_texts.heading() + QStringLiteral(": ") + label);
 }

@@ -30,6 +30,9 @@ public:
 
     static QIcon choiceIcon(bool isPublic, const QColor &color, int size = 20);
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent *event) override;
 

@@ -28,6 +28,8 @@ constexpr int kCardMaxWidth = 400;
 
 QLabel *boldLabel(const QString &text, int pointSize, QWidget *parent) {
     auto *label = new QLabel(text, parent);
+    // Names come from the server or the user's files: shown as written, never read as markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setBold(true);
     if (pointSize > 0) {

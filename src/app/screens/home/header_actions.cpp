@@ -90,6 +90,10 @@ HeaderActions::HeaderActions(bool showSettings, bool showAsyncJobs, QWidget *par
     QFont bold = m_languageName->font();
     bold.setBold(true);
     m_languageName->setFont(bold);
+    // The name beside the globe is part of the same control: a click on it opens the menu too.
+    m_languageName->setCursor(Qt::PointingHandCursor);
+    m_languageName->setMinimumHeight(24);
+    m_languageName->installEventFilter(this);
     layout->addWidget(m_languageName);
 
     if (m_showSettings) {
@@ -124,6 +128,11 @@ void HeaderActions::changeEvent(QEvent *event) {
 bool HeaderActions::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_badge && event->type() == QEvent::MouseButtonRelease) {
         openJobsDialog();
+        return true;
+    }
+    if (watched == m_languageName && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        openLanguageDialog();
         return true;
     }
     return QWidget::eventFilter(watched, event);

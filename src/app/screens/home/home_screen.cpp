@@ -242,6 +242,7 @@ void HomeScreen::buildUserBlock() {
     if (data.state == State::Failed) {
         auto *error = new QLabel(S::labelErrorWithText(data.error.toString()), m_userBlock);
         error->setObjectName(QStringLiteral("userBlockError"));
+        error->setTextFormat(Qt::PlainText);
         error->setWordWrap(true);
         layout->addWidget(error);
         return;

@@ -1,6 +1,7 @@
 #include "screens/jobs/job_tile.h"
 
 #include "l10n/s.h"
+#include "presentation/format_bytes.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -121,7 +122,7 @@ JobTile::JobTile(const AsyncJob &job)
     : m_job(job) {}
 
 QString JobTile::percentText(double progress) {
-    return QString::number(barFraction(progress) * 100.0, 'f', 1) + QLatin1Char('%');
+    return formatPercent(barFraction(progress) * 100.0);
 }
 
 double JobTile::barFraction(double progress) {

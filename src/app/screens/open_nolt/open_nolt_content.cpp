@@ -54,6 +54,7 @@ protected:
 
 QLabel *boldHeading(const QString &objectName, const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(objectName);
     QFont font = label->font();
     font.setBold(true);

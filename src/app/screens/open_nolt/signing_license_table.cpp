@@ -37,6 +37,7 @@ QHBoxLayout *rowLayout(QWidget *row) {
 
 QLabel *headerLabel(const QString &text, QWidget *parent) {
     auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);

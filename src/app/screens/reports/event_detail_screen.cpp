@@ -37,6 +37,7 @@ EventDetailScreen::EventDetailScreen(EventModel event, SeverityColors colors, bo
     m_back->setAutoRaise(true);
     connect(m_back, &QToolButton::clicked, this, &EventDetailScreen::backRequested);
     m_title = new QLabel(m_titleBar);
+    m_title->setObjectName(QStringLiteral("eventDetailTitle"));
     QFont titleFont = m_title->font();
     titleFont.setPixelSize(20);
     titleFont.setBold(true);
@@ -74,11 +75,15 @@ QStringList EventDetailScreen::itemValues() const {
 
 void EventDetailScreen::rebuild() {
     const QColor bar = titleBarColor();
-    const QColor onBar = bar.lightnessF() > 0.6 ? Qt::black : Qt::white;
+    // Black or white, whichever reads on the bar (yellow takes black in both themes).
+    const QColor onBar = readableInkOn(bar);
     QPalette palette = m_titleBar->palette();
     palette.setColor(QPalette::Window, bar);
     palette.setColor(QPalette::WindowText, onBar);
     m_titleBar->setPalette(palette);
+    QPalette titlePalette = m_title->palette();
+    titlePalette.setColor(QPalette::WindowText, onBar);
+    m_title->setPalette(titlePalette);
     m_title->setText(S::labelEventDetails());
     m_back->setIcon(
         QIcon(EventSymbols::controlPixmap(QStringLiteral("back"), 22, onBar, devicePixelRatioF())));

@@ -74,11 +74,14 @@ MapScreen::MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<Prep
     setMinimumSize(300, 300);
     m_view = new SlippyMapView(*m_state, loader, this);
     connect(m_view, &SlippyMapView::clusterClicked, this, &MapScreen::openClusterSheet);
+    m_view->installEventFilter(this);
     connect(m_view, &SlippyMapView::markerClicked, this, &MapScreen::onEventClicked);
 
     m_timelapse = new NoltTimelapseSlider(*m_state, this);
     connect(m_timelapse, &NoltTimelapseSlider::visibleEventsChanged, this,
             &MapScreen::shownEventsChanged);
+    // Starting (or stopping) the timelapse changes what the sheets list: they close.
+    connect(m_timelapse, &NoltTimelapseSlider::toggled, this, &MapScreen::closeSheets);
 
     m_filterButton = new QPushButton(this);
     m_filterButton->setObjectName(QStringLiteral("buttonFilters"));
@@ -178,6 +181,8 @@ void MapScreen::shownEventsUpdated() {
 void MapScreen::openFilterPanel(bool open) {
     m_state->isFilterPanelOpen = open;
     if (open) {
+        // The categories start closed each time the panel opens.
+        m_panel->collapseAll();
         m_panel->refresh();
         m_panel->move(width(), 0);
         m_panel->show();
@@ -199,7 +204,7 @@ void MapScreen::resetFromPanel() {
     m_state->resetFilters();
     m_panel->refresh();
     shownEventsChanged();
-    showSnackBar(this, S::labelFiltersResetSuccess(), 2000);
+    showMapNotice(S::labelFiltersResetSuccess());
 }
 
 void MapScreen::resetMapView() {
@@ -207,7 +212,7 @@ void MapScreen::resetMapView() {
     m_panel->refresh();
     m_view->cameraChanged();
     shownEventsChanged();
-    showSnackBar(this, S::labelFiltersReset(), 2000);
+    showMapNotice(S::labelFiltersReset());
 }
 
 void MapScreen::chooseMode(ColorBlindMode mode) {
@@ -255,6 +260,12 @@ void MapScreen::onEventClicked(int event) {
     emit eventDetailsRequested(model, m_state->colorScheme());
 }
 
+void MapScreen::closeSheets() {
+    delete m_typeSheet;
+    delete m_clusterSheet;
+    layoutOverlays(false);
+}
+
 bool MapScreen::closeTopOverlay() {
     if (m_typeSheet) {
         delete m_typeSheet;
@@ -295,6 +306,11 @@ QCoro::Task<> MapScreen::exportEvents(bool geoJson) {
     const bool saved = co_await dialogs->saveBytes(bytes, name, mime);
     if (saved && self)
         showSnackBar(self, S::labelEventsExported(), 2000);
+}
+
+void MapScreen::showMapNotice(const QString &text) {
+    // Above the legend, so that it hides none of the map's own controls.
+    showSnackBarIn(this, text, 2000, m_legend->y() - 8);
 }
 
 void MapScreen::layoutOverlays(bool animate) {
@@ -482,6 +498,12 @@ void MapScreen::showEvent(QShowEvent *event) {
 bool MapScreen::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_legend && event->type() == QEvent::Resize && m_attribution)
         placeAttribution();
+    // A click on the map beside an open sheet closes the sheets (and does nothing else).
+    if (watched == m_view && event->type() == QEvent::MouseButtonPress &&
+        (m_clusterSheet || m_typeSheet)) {
+        closeSheets();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -63,6 +63,8 @@ public:
     void openClusterSheet(const QList<int> &events);
     void showEventTypeDetails(NoltEventType type);
     void onEventClicked(int event);
+    // Closes the sheets (a click beside them, the timelapse starting).
+    void closeSheets();
     // Closes the top sheet, else the panel; false when nothing was open.
     bool closeTopOverlay();
     bool hasOpenOverlay() const;
@@ -84,6 +86,7 @@ private:
     MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<PreparedMap> prepared,
               TileLoader *loader, QWidget *parent);
     void runFirstFiltering();
+    void showMapNotice(const QString &text);
     void shownEventsChanged();
     void shownEventsUpdated();
     void layoutOverlays(bool animate);

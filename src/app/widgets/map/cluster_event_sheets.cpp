@@ -6,11 +6,14 @@
 #include "reports/map_screen_state.h"
 #include "widgets/map/event_symbols.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -23,6 +26,39 @@ void styleSheetFrame(QFrame *frame) {
                        "border-top-right-radius: 16px; background: palette(window); }")
             .arg(QLatin1String(frame->metaObject()->className())));
 }
+
+constexpr int kCountRole = Qt::UserRole + 1;
+
+// A row of the cluster sheet: the type's symbol and name, and at the right end its count in bold.
+class CountAtRightDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override {
+        const QString count = index.data(kCountRole).toString();
+        QFont bold = option.font;
+        bold.setBold(true);
+        const int countWidth = QFontMetrics(bold).horizontalAdvance(count) + 16;
+        QStyleOptionViewItem rest = option;
+        rest.rect.setRight(option.rect.right() - countWidth);
+        // The row's hover and selection span the whole row.
+        QStyleOptionViewItem background = option;
+        background.text.clear();
+        background.icon = QIcon();
+        const QWidget *widget = option.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &background, painter, widget);
+        rest.backgroundBrush = Qt::NoBrush;
+        QStyledItemDelegate::paint(painter, rest, index);
+        painter->save();
+        painter->setFont(bold);
+        painter->setPen(option.palette.color(QPalette::Text));
+        painter->drawText(option.rect.adjusted(0, 0, -8, 0), Qt::AlignRight | Qt::AlignVCenter,
+                          count);
+        painter->restore();
+    }
+};
 
 QLabel *boldLabel(QWidget *parent, int pixelSize) {
     auto *label = new QLabel(parent);
@@ -80,6 +116,7 @@ ClusterEventListSheet::ClusterEventListSheet(const MapScreenState &state, QList<
     m_rows->setObjectName(QStringLiteral("clusterTypeRows"));
     m_rows->setFrameShape(QFrame::NoFrame);
     m_rows->setIconSize(QSize(24, 24));
+    m_rows->setItemDelegate(new CountAtRightDelegate(m_rows));
     connect(m_rows, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         emit typeChosen(NoltEventType(item->data(Qt::UserRole).toInt()));
     });
@@ -93,16 +130,13 @@ void ClusterEventListSheet::retranslate() {
     const QColor ink = palette().color(QPalette::WindowText);
     for (const auto &[type, count] :
          EventSheetRules::countEventsByType(m_state.events(), m_events)) {
-        auto *item =
-            new QListWidgetItem(QIcon(EventSymbols::typePixmap(type, 24, ink, devicePixelRatioF())),
-                                EventDisplayMapper::getDisplayEventType(type) +
-                                    QStringLiteral("  —  ") + QString::number(count),
-                                m_rows);
+        const QString name = EventDisplayMapper::getDisplayEventType(type);
+        auto *item = new QListWidgetItem(
+            QIcon(EventSymbols::typePixmap(type, 24, ink, devicePixelRatioF())), name, m_rows);
         item->setData(Qt::UserRole, int(type));
-        item->setData(Qt::UserRole + 1, count);
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
+        item->setData(kCountRole, count);
+        item->setData(Qt::AccessibleTextRole, name + QStringLiteral(": ") + QString::number(count));
+        item->setSizeHint(QSize(0, 40));
     }
 }
 

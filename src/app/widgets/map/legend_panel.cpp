@@ -171,6 +171,15 @@ void ColorBlindModeSelector::setDarkMode(bool dark) {
     m_button->setIcon(QIcon(EventSymbols::controlPixmap(QStringLiteral("accessibility"), 40,
                                                         dark ? Qt::white : QColor(0x2D, 0x56, 0x7A),
                                                         devicePixelRatioF())));
+    // A disc of its own under the symbol, as the other round map buttons have, so that clusters
+    // and tiles do not show through it.
+    m_button->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 25px;"
+                       " padding: 4px; }"
+                       "QToolButton::menu-indicator { image: none; width: 0; }")
+            .arg(dark ? QStringLiteral("#424242") : QStringLiteral("#FFFFFF"),
+                 dark ? QStringLiteral("#616161") : QStringLiteral("#BDBDBD")));
+    m_button->setFixedSize(50, 50);
 }
 
 void ColorBlindModeSelector::retranslate() {

@@ -33,6 +33,8 @@ NoltTimelapseSlider::NoltTimelapseSlider(MapScreenState &state, QWidget *parent)
     m_position = new QLabel(this);
     m_position->setObjectName(QStringLiteral("timelapsePosition"));
     m_position->setTextFormat(Qt::PlainText);
+    // The whole time shows: a long one wraps onto a second line rather than being cut.
+    m_position->setWordWrap(true);
     m_position->setFixedWidth(400);
     QFont bold = m_position->font();
     bold.setBold(true);
@@ -47,6 +49,7 @@ NoltTimelapseSlider::NoltTimelapseSlider(MapScreenState &state, QWidget *parent)
 void NoltTimelapseSlider::toggle() {
     m_state.toggleTimelapse();
     refresh();
+    emit toggled(m_state.timelapse().isRunning());
     emit visibleEventsChanged();
 }
 
@@ -83,8 +86,7 @@ void NoltTimelapseSlider::refresh() {
         const QSignalBlocker blocker(m_slider);
         m_slider->setRange(0, int(timelapse.sliderMaximum()) * kStepsPerEvent);
         m_slider->setValue(int(std::lround(timelapse.sliderValue() * kStepsPerEvent)));
-        m_position->setText(m_position->fontMetrics().elidedText(
-            timelapse.positionText(), Qt::ElideRight, m_position->width() - 12));
+        m_position->setText(timelapse.positionText());
     }
     adjustSize();
 }

@@ -27,6 +27,8 @@ public:
 signals:
     // The shown events changed (started, stopped or moved).
     void visibleEventsChanged();
+    // The timelapse was started or stopped.
+    void toggled(bool running);
 
 protected:
     void changeEvent(QEvent *event) override;

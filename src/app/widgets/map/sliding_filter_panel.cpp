@@ -4,6 +4,7 @@
 #include "reports/map_screen_state.h"
 #include "widgets/map/event_symbols.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
@@ -65,9 +66,13 @@ SlidingFilterPanel::SlidingFilterPanel(MapScreenState &state, QWidget *parent)
     header->addWidget(m_close);
     column->addLayout(header);
 
+    // One scroll area for the whole panel: the option lists show all their rows inside it, and
+    // nothing is wider than the panel.
     auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("filterScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget(scroll);
     m_categories = new QVBoxLayout(body);
     m_categories->setContentsMargins(0, 0, 0, 0);
@@ -96,7 +101,8 @@ void SlidingFilterPanel::build(Category &category) {
     category.header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     category.header->setLayoutDirection(Qt::RightToLeft);
     category.header->setAutoRaise(true);
-    category.header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    category.header->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    category.header->setMinimumHeight(kRowHeight);
     QFont bold = category.header->font();
     bold.setBold(true);
     category.header->setFont(bold);
@@ -126,6 +132,14 @@ void SlidingFilterPanel::setExpanded(FilterCategory which, bool expanded) {
             category.list->setFrameShape(QFrame::NoFrame);
             category.list->setUniformItemSizes(true);
             category.list->setTextElideMode(Qt::ElideRight);
+            // All rows show: the panel scrolls, the list does not.
+            category.list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            category.list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            category.list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+            QFont optionFont = category.list->font();
+            optionFont.setPixelSize(14);
+            category.list->setFont(optionFont);
+            applyListColours(category.list);
             category.options = m_state.filterIndex().options(which);
             const int index = m_categories->indexOf(category.header);
             m_categories->insertWidget(index + 1, category.list);
@@ -135,8 +149,8 @@ void SlidingFilterPanel::setExpanded(FilterCategory which, bool expanded) {
             fill(category);
         }
         if (category.list) {
-            const int rows = int(std::min<qsizetype>(category.options.size(), 10));
-            category.list->setFixedHeight(rows * category.list->sizeHintForRow(0) + 4);
+            const int rows = int(category.options.size());
+            category.list->setFixedHeight(rows * kRowHeight + 2 * category.list->frameWidth());
             category.list->setVisible(expanded);
         }
         category.header->setIcon(QIcon(EventSymbols::controlPixmap(
@@ -160,7 +174,12 @@ void SlidingFilterPanel::fill(Category &category) {
     for (int i = 0; i < category.list->count(); ++i) {
         QListWidgetItem *item = category.list->item(i);
         const FilterOption &option = category.options[i];
-        item->setText(filterOptionText(category.category, option));
+        const QString text = filterOptionText(category.category, option);
+        item->setText(text);
+        // A row high enough for accents above and descenders below; a long option (an address)
+        // is cut with an ellipsis and shown whole as the tooltip.
+        item->setSizeHint(QSize(0, kRowHeight));
+        item->setToolTip(text);
         item->setCheckState(selection.contains(option) ? Qt::Checked : Qt::Unchecked);
     }
     m_filling = false;
@@ -181,8 +200,29 @@ void SlidingFilterPanel::refresh() {
         fill(category);
 }
 
+void SlidingFilterPanel::collapseAll() {
+    for (Category &category : m_items)
+        setExpanded(category.category, false);
+}
+
+void SlidingFilterPanel::applyListColours(QListWidget *list) const {
+    // The rows take the panel's colours, and the boxes the frame the program's check boxes have,
+    // which stands out on the panel in both themes.
+    QPalette palette = list->palette();
+    const QColor panel = m_dark ? QColor(0x21, 0x21, 0x21) : QColor(Qt::white);
+    const QColor ink = m_dark ? QColor(Qt::white) : QColor(0x1A, 0x1A, 0x1A);
+    palette.setColor(QPalette::Base, panel);
+    palette.setColor(QPalette::Text, ink);
+    palette.setColor(QPalette::WindowText, ink);
+    palette.setColor(QPalette::Window, QApplication::palette("QCheckBox").color(QPalette::Window));
+    list->setPalette(palette);
+}
+
 void SlidingFilterPanel::setDarkMode(bool dark) {
     m_dark = dark;
+    for (Category &category : m_items)
+        if (category.list)
+            applyListColours(category.list);
     setStyleSheet(QStringLiteral("#slidingFilterPanel { background: %1; border-top-left-radius: "
                                  "12px; border-bottom-left-radius: 12px; }")
                       .arg(dark ? QStringLiteral("#212121") : QStringLiteral("#FFFFFF")));

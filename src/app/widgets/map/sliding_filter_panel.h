@@ -30,6 +30,11 @@ public:
     void setDarkMode(bool dark);
     QListWidget *optionList(FilterCategory category) const;
     void setExpanded(FilterCategory category, bool expanded);
+    // Every category closed: how the panel starts each time it opens.
+    void collapseAll();
+
+    // The height of a category's heading and of each option row.
+    static constexpr int kRowHeight = 28;
 
 signals:
     void selectionChanged(FilterCategory category, FilterSelection selection);
@@ -52,6 +57,7 @@ private:
     void build(Category &category);
     void fill(Category &category);
     void itemChanged(Category &category, QListWidgetItem *item);
+    void applyListColours(QListWidget *list) const;
 
     MapScreenState &m_state;
     QLabel *m_title;

@@ -314,12 +314,19 @@ void SlippyMapView::drawEvents(QPainter &painter) {
             }
             const bool first =
                 m_state.markAnimated(seedEvent.location.latitude, seedEvent.location.longitude);
-            const double grow = entranceProgress(quint64(seed) | (1ULL << 40), first);
+            // A cluster whose place was forgotten (filters applied, reset) plays its entrance
+            // again from the start.
+            const quint64 key = quint64(seed) | (1ULL << 40);
+            if (first)
+                m_entranceStart.remove(key);
+            const double grow = entranceProgress(key, first);
             const double scale = 0.8 + 0.2 * grow;
             const QPixmap &sprite = m_sprites.cluster(toneColor(cluster.tone, colors), dpr);
             const QRectF box(at.x() - half * scale, at.y() - half * scale, 2 * half * scale,
                              2 * half * scale);
             painter.drawPixmap(box, sprite, QRectF());
+            // The count in black or white, whichever reads on the disc's colour.
+            painter.setPen(readableInkOn(toneColor(cluster.tone, colors)));
             painter.drawText(box, Qt::AlignCenter, QString::number(cluster.memberCount));
         }
     }

@@ -43,6 +43,8 @@ public:
     // The clusters of the current zoom level and where each is drawn.
     const ClusterLevel &currentClusters();
     QPointF screenPointOf(const MapCluster &cluster) const;
+    // True while a marker or cluster is playing its entrance.
+    bool isAnimating() const { return m_animationTimer.isActive(); }
     // What a click at a point hits: a cluster's events (in list order) or nothing.
     QList<int> eventsAt(QPointF point);
 
