@@ -224,7 +224,8 @@ TEST_F(UsersFormTest, AddingAnExistingMemberAsksFirstThenEditsThatMember) {
 TEST_F(UsersFormTest, NamesWithMarkupAreShownAsTyped) {
     const int row = rowOf(QStringLiteral("mark@example.org"));
     ASSERT_GE(row, 0);
-    EXPECT_EQ(cell(row, UsersTableModel::NameColumn), QStringLiteral("<b>Bold</b> <i>x</i>"));
+    EXPECT_EQ(cell(row, UsersTableModel::NameColumn),
+              QStringLiteral("<b>Bold</b> <i>x</i>\nmark@example.org"));
     EXPECT_EQ(cell(row, UsersTableModel::StatusColumn), QStringLiteral("Status unknown"));
     EXPECT_EQ(cell(rowOf(QStringLiteral("inv@example.org")), UsersTableModel::NameColumn),
               QStringLiteral("inv@example.org"));

@@ -57,8 +57,11 @@ TEST_F(UsersPageTest, ListsTheOrganisationWithItsNameAndStatusRules) {
     for (const auto &row : rows) {
         const int index = rowOf(QString::fromLatin1(row.id));
         ASSERT_GE(index, 0) << row.id;
-        EXPECT_EQ(cell(index, UsersTableModel::NameColumn), QString::fromLatin1(row.name));
-        EXPECT_EQ(cell(index, UsersTableModel::EmailColumn), QString::fromLatin1(row.id));
+        // The name, and under it the address when the name is not the address itself.
+        const QString name = QString::fromLatin1(row.name);
+        const QString id = QString::fromLatin1(row.id);
+        EXPECT_EQ(cell(index, UsersTableModel::NameColumn),
+                  name == id ? name : name + QLatin1Char('\n') + id);
         EXPECT_EQ(cell(index, UsersTableModel::StatusColumn), QString::fromLatin1(row.status));
         EXPECT_EQ(cell(index, UsersTableModel::PermissionsColumn),
                   QString::fromLatin1(row.permissions));
@@ -66,7 +69,7 @@ TEST_F(UsersPageTest, ListsTheOrganisationWithItsNameAndStatusRules) {
     QStringList headers;
     for (int column = 0; column < UsersTableModel::ColumnCount; ++column)
         headers << model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
-    EXPECT_EQ(headers, (QStringList{"Name", "Email", "Status", "Permissions", "Actions"}));
+    EXPECT_EQ(headers, (QStringList{"Name", "Status", "Permissions", "Actions"}));
     // The headings wear the theme's surface, not the style's plain grey.
     QHeaderView *header = table()->horizontalHeader();
     const QImage heading = header->grab().toImage();

@@ -36,6 +36,11 @@ struct Group {
     QList<Stop> (*stops)();
 };
 
+// The group's name in test listings instead of its bytes.
+void PrintTo(const Group &group, std::ostream *out) {
+    *out << group.name;
+}
+
 const Group kGroups[] = {
     {"SignIn", signInStops}, {"Home", homeStops},         {"Wizard", wizardStops},
     {"Open", openStops},     {"Libraries", libraryStops}, {"Reports", reportStops},
@@ -209,8 +214,12 @@ protected:
         if (!problem.contains(QLatin1String("left in English")) &&
             !problem.contains(QLatin1String("English \"")))
             return false;
+        // Texts are compared as shown, without the "&" of keyboard marks.
+        const auto plain = [](QString text) {
+            return text.remove(QLatin1Char('&')).simplified();
+        };
         for (const QString &text : tour.dataTexts())
-            if (!text.isEmpty() && problem.contains(text))
+            if (!text.isEmpty() && problem.contains(plain(text)))
                 return true;
         // A data text shortened with an ellipsis.
         static const QRegularExpression quoted(QStringLiteral("\"([^\"]*)(…|\\.\\.\\.)\""));
@@ -220,7 +229,7 @@ protected:
             if (start.size() < 4)
                 continue;
             for (const QString &text : tour.dataTexts())
-                if (text.startsWith(start) || start.startsWith(text))
+                if (plain(text).startsWith(start) || start.startsWith(plain(text)))
                     return true;
         }
         return false;

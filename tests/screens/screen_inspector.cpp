@@ -215,19 +215,24 @@ private:
         return local.translated(widget->mapTo(m_window, QPoint(0, 0)));
     }
 
-    void checkText(const QWidget *widget, const QRect &area, const QFont &font) {
-        if (!m_options.checkContrast || covered(widget, m_window, area))
+    void checkText(const QWidget *widget, QRect area, const QFont &font) {
+        // Only the part that shows: a row scrolled half out of sight is judged on its visible half.
+        area &= visibleRect(widget, m_window);
+        if (area.isEmpty() || !m_options.checkContrast || covered(widget, m_window, area))
             return;
         const Ink ink = inkOf(m_image, area);
         const double needed = isLargeText(font) ? kLargeTextRatio : kTextRatio;
-        if (ink.ratio + 0.005 < needed && !qEnvironmentVariableIsEmpty("HALVORA_SCREENS_DEBUG")) {
+        if (ink.ratio + 0.005 >= needed)
+            return;
+        fail(widget, QStringLiteral("text contrast %1 (needs %2; %3 on %4)")
+                         .arg(ratioText(ink.ratio), ratioText(needed), ink.foreground.name(),
+                              ink.background.name()));
+        // With HALVORA_SCREENS_DEBUG set to a folder, the area looked at is saved there.
+        if (!qEnvironmentVariableIsEmpty("HALVORA_SCREENS_DEBUG")) {
             m_image.copy(area).save(
                 qEnvironmentVariable("HALVORA_SCREENS_DEBUG") +
                 QStringLiteral("/crop-%1-%2.png").arg(widget->objectName()).arg(++m_crops));
         }
-        fail(widget, QStringLiteral("text contrast %1 (needs %2; %3 on %4)")
-                         .arg(ratioText(ink.ratio), ratioText(needed), ink.foreground.name(),
-                              ink.background.name()));
     }
 
     void checkBoundary(const QWidget *widget, const QRect &rect, const QString &what) {

@@ -76,6 +76,15 @@ QString Tour::start(const QStringList &serverArguments) {
                 << QStringLiteral("Casey Reader") << QStringLiteral("Halvora Demo")
                 << QStringLiteral("NOLT - Create") << QStringLiteral("NOLT - Upload NOLT")
                 << m_dir.path();
+    // What the server writes into the events it records, and the generated events' users.
+    m_dataTexts << QStringLiteral("@example.org") << QStringLiteral("Generated event")
+                << QStringLiteral("Registered ") << QStringLiteral("Owners set at registration")
+                << QStringLiteral("Shared at registration") << QStringLiteral("Licences added")
+                << QStringLiteral("Name or description changed")
+                << QStringLiteral("Download link issued") << QStringLiteral("Download refused")
+                << QStringLiteral("Licence change refused")
+                << QStringLiteral("Sharing change refused")
+                << QStringLiteral("New revision of licence") << QStringLiteral("Signature refused");
     // The demo organisation's licences.
     m_dataTexts << QStringLiteral("Terms of Use") << QStringLiteral("Confidentiality Agreement")
                 << QStringLiteral("Export Control Notice") << QStringLiteral("Attribution")

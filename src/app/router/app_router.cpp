@@ -136,11 +136,14 @@ void AppRouter::go(const QString &location, const QVariant &extra) {
     emit locationChanged(location);
 }
 
-void AppRouter::focusFirstFieldSoon(QWidget *page) {
+void AppRouter::focusFirstFieldSoon(QWidget *page, int attempt) {
     // Once the page is laid out and shown: its first field takes the focus, unless the page has
-    // put it somewhere of its own already.
+    // put it somewhere of its own already. A page whose fields come with an answer of the server
+    // (the feedback form, an edited Nolt) is looked at again for a moment.
+    constexpr int kAttempts = 40;
+    constexpr int kPauseMs = 50;
     QPointer<QWidget> guard(page);
-    QTimer::singleShot(0, page, [guard] {
+    QTimer::singleShot(attempt == 0 ? 0 : kPauseMs, page, [guard, attempt] {
         if (!guard || !guard->isVisible()) {
             return;
         }
@@ -148,7 +151,9 @@ void AppRouter::focusFirstFieldSoon(QWidget *page) {
         if (focus && guard->isAncestorOf(focus) && focus->isVisible()) {
             return;
         }
-        DesktopKeyboard::focusFirstField(guard);
+        if (!DesktopKeyboard::focusFirstField(guard) && attempt + 1 < kAttempts) {
+            focusFirstFieldSoon(guard, attempt + 1);
+        }
     });
 }
 

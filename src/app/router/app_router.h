@@ -68,7 +68,7 @@ signals:
 
 private:
     void showStandalone(QWidget *page);
-    static void focusFirstFieldSoon(QWidget *page);
+    static void focusFirstFieldSoon(QWidget *page, int attempt = 0);
 
     QStackedWidget *m_root;
     QList<Route> m_routes;

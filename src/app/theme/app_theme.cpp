@@ -192,7 +192,7 @@ QString styleSheetFor(const ColorScheme &s) {
         "QToolButton:hover { background: %8; }"
         "QToolButton:focus { border-color: %1; }"
         // Check boxes are targets of at least 24 pixels, their text included.
-        "QCheckBox, QRadioButton { min-height: 24px; }"
+        "QCheckBox, QRadioButton { min-height: 24px; min-width: 24px; }"
         "QLineEdit, QTextEdit, QPlainTextEdit, QComboBox { border: 1px solid %10;"
         " border-radius: 12px; padding: 6px 10px; background: palette(base); }"
         "QComboBox[ownArrow=\"true\"] { padding-right: 22px; }"

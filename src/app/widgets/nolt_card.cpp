@@ -5,6 +5,7 @@
 #include "presentation/format_bytes.h"
 #include "shell/guarded_zone.h"
 #include "theme/app_icons.h"
+#include "widgets/elided_label.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -24,48 +25,6 @@ constexpr int kTitlePixels = 18;
 constexpr int kTextPixels = 14;
 constexpr int kDescriptionLines = 3;
 constexpr int kIconSize = 22;
-
-// One line that ends in "…" when it does not fit; the whole text is its tooltip then.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(QString text, QWidget *parent)
-        : QLabel(parent)
-        , m_full(std::move(text)) {
-        setTextFormat(Qt::PlainText);
-        setMinimumWidth(1);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        setFixedHeight(fontMetrics().height());
-        setText(m_full);
-    }
-
-    void setFullText(const QString &text) {
-        if (text == m_full)
-            return;
-        m_full = text;
-        elide();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override {
-        elide();
-        QLabel::resizeEvent(event);
-    }
-    void changeEvent(QEvent *event) override {
-        if (event->type() == QEvent::FontChange)
-            setFixedHeight(fontMetrics().height());
-        QLabel::changeEvent(event);
-    }
-
-private:
-    void elide() {
-        const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, width());
-        setText(shown);
-        // A tooltip that looks like markup is rendered as such: server texts are escaped.
-        setToolTip(shown == m_full ? QString() : m_full.toHtmlEscaped());
-    }
-
-    QString m_full;
-};
 
 QFont pixelFont(QFont font, int pixels, bool bold) {
     font.setPixelSize(pixels);

@@ -28,9 +28,8 @@ NoltCardList::NoltCardList(NoltCardListConfig config, QWidget *parent)
     QFont font = m_empty->font();
     font.setPixelSize(16);
     m_empty->setFont(font);
-    QPalette palette = m_empty->palette();
-    palette.setColor(QPalette::WindowText, Qt::gray);
-    m_empty->setPalette(palette);
+    // Grey as the theme's secondary lines are: readable on the page in both themes.
+    m_empty->setProperty("textRole", QStringLiteral("muted"));
     setRecords({});
 }
 

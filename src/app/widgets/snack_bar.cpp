@@ -29,8 +29,13 @@ QLabel *makeLabel(QWidget *host, const QString &text, int milliseconds) {
 void liftEarlier(QWidget *host, QLabel *newest, int by) {
     for (QLabel *earlier :
          host->findChildren<QLabel *>(QStringLiteral("snackBar"), Qt::FindDirectChildrenOnly)) {
-        if (earlier != newest && earlier->isVisible())
-            earlier->move(earlier->x(), earlier->y() - by - kGap);
+        if (earlier == newest || !earlier->isVisible())
+            continue;
+        const int top = earlier->y() - by - kGap;
+        if (top < 0)
+            earlier->deleteLater(); // no room left above: the oldest message goes
+        else
+            earlier->move(earlier->x(), top);
     }
 }
 

@@ -99,6 +99,11 @@ QString UsersTableModel::statusText(const UserWithPermissionsDto &user) {
     return S::labelUnknown();
 }
 
+QString UsersTableModel::nameText(const UserWithPermissionsDto &user) {
+    const QString name = UsersProvider::displayName(user);
+    return name == user.userId ? name : name + QLatin1Char('\n') + user.userId;
+}
+
 QString UsersTableModel::permissionsText(const UserWithPermissionsDto &user) {
     QStringList titles;
     for (const QString &name : UsersProvider::offeredPermissions())
@@ -126,9 +131,7 @@ QVariant UsersTableModel::data(const QModelIndex &index, int role) const {
         // A cell too narrow for its text shows the start and an ellipsis; the tooltip has it all.
         switch (index.column()) {
         case NameColumn:
-            return UsersProvider::displayName(user);
-        case EmailColumn:
-            return user.userId;
+            return nameText(user);
         case StatusColumn:
             return statusText(user);
         case PermissionsColumn:
@@ -153,8 +156,6 @@ QVariant UsersTableModel::headerData(int section, Qt::Orientation orientation, i
         switch (section) {
         case NameColumn:
             return S::labelName();
-        case EmailColumn:
-            return S::labelEmail();
         case StatusColumn:
             return S::labelStatus();
         case PermissionsColumn:
@@ -200,9 +201,9 @@ UsersTable::UsersTable(const QList<UserWithPermissionsDto> &users, EditCallback 
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(kRowHeight);
     QHeaderView *header = horizontalHeader();
-    // Name, e-mail and permissions share the width; status takes what its words need.
+    // Name (with the e-mail address) and permissions share the width; status takes what its
+    // words need.
     header->setSectionResizeMode(UsersTableModel::NameColumn, QHeaderView::Stretch);
-    header->setSectionResizeMode(UsersTableModel::EmailColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(UsersTableModel::StatusColumn, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(UsersTableModel::PermissionsColumn, QHeaderView::Stretch);
     header->setSectionResizeMode(UsersTableModel::ActionsColumn, QHeaderView::ResizeToContents);

@@ -14,11 +14,10 @@ class UsersTableModel : public QAbstractTableModel {
 public:
     enum Column {
         NameColumn = 0,
-        EmailColumn = 1,
-        StatusColumn = 2,
-        PermissionsColumn = 3,
-        ActionsColumn = 4,
-        ColumnCount = 5
+        StatusColumn = 1,
+        PermissionsColumn = 2,
+        ActionsColumn = 3,
+        ColumnCount = 4
     };
 
     explicit UsersTableModel(QObject *parent = nullptr);
@@ -29,6 +28,8 @@ public:
 
     // "Registered" if registered, else "Invited" if invited, else "Status unknown".
     static QString statusText(const UserWithPermissionsDto &user);
+    // The name, and under it the e-mail address (the user's id) when the name is not that.
+    static QString nameText(const UserWithPermissionsDto &user);
     // The permissions the user holds, by their titles, in the order the form offers them.
     static QString permissionsText(const UserWithPermissionsDto &user);
 

@@ -3,6 +3,7 @@
 #include "l10n/s.h"
 #include "shell/guarded_zone.h"
 #include "theme/app_icons.h"
+#include "widgets/elided_label.h"
 #include "widgets/layout_helpers.h"
 
 #include <QEvent>
@@ -55,10 +56,9 @@ void PeopleList::refresh() {
     for (qsizetype i = 0; i < m_people->size(); ++i) {
         const PeopleModel &person = m_people->at(i);
         const int row = int(i) + 1;
-        auto *email = new QLabel(person.email, this);
+        // A long address ends in "…" where the column is narrow, with the whole as tooltip.
+        auto *email = new ElidedLabel(person.email, this);
         email->setObjectName(QStringLiteral("personEmail"));
-        email->setTextFormat(Qt::PlainText);
-        email->setTextInteractionFlags(Qt::TextSelectableByMouse);
         m_grid->addWidget(email, row, 0);
         auto *status = new QLabel(statusText(person), this);
         status->setObjectName(QStringLiteral("personStatus"));

@@ -53,6 +53,7 @@ VisibilityDropdown::VisibilityDropdown(std::function<bool()> value,
     setFocusPolicy(Qt::StrongFocus);
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("visibilityChoices"));
+    m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: 28px; padding: 2px 16px; }"));
     setMenu(m_menu);
     buildMenu();
     refresh();

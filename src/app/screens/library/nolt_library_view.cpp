@@ -5,6 +5,7 @@
 #include "screens/reports/map_screen.h"
 #include "screens/reports/nolt_reports.h"
 #include "shell/service_registry.h"
+#include "widgets/search_field.h"
 
 #include "diagnostics/platform_non_web.h"
 #include "exceptions/file_corrupted_exception.h"
@@ -91,10 +92,8 @@ NoltLibraryView::NoltLibraryView(NoltLibraryProvider &provider, std::function<QS
     tools->setContentsMargins(24, 12, 24, 4);
     tools->setHorizontalSpacing(12);
     tools->setVerticalSpacing(4);
-    m_filter = new QLineEdit(this);
+    m_filter = new SearchField(this);
     m_filter->setObjectName(QStringLiteral("libraryFilter"));
-    m_filter->setClearButtonEnabled(true);
-    m_searchIcon = m_filter->addAction(QIcon(), QLineEdit::LeadingPosition);
     m_filter->setMinimumWidth(kFilterMinimumWidth);
     tools->addWidget(m_filter, 0, 0);
     tools->setColumnStretch(0, 1);
@@ -310,23 +309,34 @@ void NoltLibraryView::refresh() {
 }
 
 void NoltLibraryView::placeShowing() {
-    // "Showing N of M" goes under the filter and the order when the three do not fit on one line
-    // with the filter still wide enough to read what is typed (long words in some languages).
+    // One line holds the filter, the order and "Showing N of M" where they fit with the filter
+    // wide enough for its whole hint; else the count goes under them; else the order joins it
+    // there (long words in some languages, a narrow window).
     const QMargins margins = m_tools->contentsMargins();
-    const int oneLine = margins.left() + kFilterMinimumWidth + m_sort->sizeHint().width() +
-                        m_showing->sizeHint().width() + 2 * m_tools->horizontalSpacing() +
-                        margins.right();
-    const bool below = width() < oneLine;
-    const int index = m_tools->indexOf(m_showing);
-    int row = 0, column = 0, rows = 0, columns = 0;
-    m_tools->getItemPosition(index, &row, &column, &rows, &columns);
-    if ((row == 1) == below)
+    const int spacing = m_tools->horizontalSpacing();
+    const int filter = margins.left() + m_filter->minimumWidth() + margins.right();
+    const int withSort = filter + spacing + m_sort->sizeHint().width();
+    const int oneLine = withSort + spacing + m_showing->sizeHint().width();
+    const int layout = width() >= oneLine ? 0 : (width() >= withSort ? 1 : 2);
+    if (layout == m_toolsLayout)
         return;
+    m_toolsLayout = layout;
+    m_tools->removeWidget(m_sort);
     m_tools->removeWidget(m_showing);
-    if (below)
-        m_tools->addWidget(m_showing, 1, 0, 1, 2, Qt::AlignRight);
-    else
+    switch (layout) {
+    case 0:
+        m_tools->addWidget(m_sort, 0, 1);
         m_tools->addWidget(m_showing, 0, 2);
+        break;
+    case 1:
+        m_tools->addWidget(m_sort, 0, 1);
+        m_tools->addWidget(m_showing, 1, 0, 1, 2, Qt::AlignRight);
+        break;
+    default:
+        m_tools->addWidget(m_sort, 1, 0, Qt::AlignLeft);
+        m_tools->addWidget(m_showing, 1, 1, 1, 2, Qt::AlignRight);
+        break;
+    }
 }
 
 void NoltLibraryView::resizeEvent(QResizeEvent *event) {
@@ -360,8 +370,9 @@ void NoltLibraryView::retranslate() {
     m_filter->setAccessibleName(S::labelFilterNolts());
     // The hint can be longer than the field in some languages.
     m_filter->setToolTip(S::labelFilterNolts());
-    m_searchIcon->setIcon(
-        appIcon(QStringLiteral("search"), palette().color(QPalette::PlaceholderText), 18));
+    // Wide enough for the whole hint; the order and the count move under it when the line is
+    // too narrow for all three.
+    m_filter->setMinimumWidth(std::max(kFilterMinimumWidth, m_filter->hintWidth()));
     const QStringList sorts{S::labelSortServerOrder(), S::labelName(), S::noltCreationDateLabel(),
                             S::labelSize()};
     for (int i = 0; i < sorts.size(); ++i)

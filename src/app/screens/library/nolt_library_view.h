@@ -87,8 +87,8 @@ private:
     QLabel *m_titleLabel = nullptr;
     static constexpr int kFilterMinimumWidth = 220;
     class QGridLayout *m_tools = nullptr;
-    QLineEdit *m_filter = nullptr;
-    class QAction *m_searchIcon = nullptr;
+    class SearchField *m_filter = nullptr;
+    int m_toolsLayout = -1; // how the filter, order and count share the lines (placeShowing)
     QComboBox *m_sort = nullptr;
     QToolButton *m_refresh = nullptr;
     QLabel *m_showing = nullptr;

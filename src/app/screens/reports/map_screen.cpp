@@ -87,7 +87,8 @@ MapScreen::MapScreen(std::unique_ptr<MapScreenState> state, std::shared_ptr<Prep
     m_filterButton->setObjectName(QStringLiteral("buttonFilters"));
     m_filterButton->setFixedHeight(36);
     m_filterButton->setStyleSheet(
-        QStringLiteral("QPushButton { min-width: 0; min-height: 0; padding: 0 14px; }"));
+        QStringLiteral("QPushButton { min-width: 0; min-height: 36px; max-height: 36px;"
+                       " padding: 0 14px; }"));
     connect(m_filterButton, &QPushButton::clicked, this, [this] { openFilterPanel(true); });
 
     m_reset = new MapRoundButton(QStringLiteral("reset"), QStringLiteral("buttonResetMap"), this);

@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -88,8 +89,8 @@ public:
         title->setObjectName(QStringLiteral("eventRowTitle"));
         title->setTextFormat(Qt::PlainText);
         title->setCursor(Qt::PointingHandCursor);
-        title->setStyleSheet(
-            QStringLiteral("color: %1;").arg(palette().color(QPalette::Link).name()));
+        // The link colour of the theme in force, also after a change of theme.
+        title->setStyleSheet(QStringLiteral("color: palette(link);"));
         auto *subtitle = new QLabel(EventSheetRules::rowSubtitle(event), this);
         subtitle->setTextFormat(Qt::PlainText);
         texts->addWidget(title);
@@ -143,6 +144,8 @@ void ClusterEventListSheet::retranslate() {
 void ClusterEventListSheet::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    else if (event->type() == QEvent::PaletteChange)
+        QTimer::singleShot(0, this, [this] { retranslate(); }); // the symbols follow the theme
     QFrame::changeEvent(event);
 }
 
@@ -213,8 +216,18 @@ bool ClusterEventTypeSheet::eventFilter(QObject *watched, QEvent *event) {
 }
 
 void ClusterEventTypeSheet::changeEvent(QEvent *event) {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         retranslate();
+    } else if (event->type() == QEvent::PaletteChange) {
+        // The symbols and the link colour follow the theme; the rows are made again after the
+        // theme change's restyling pass, which would break on widgets deleted during it.
+        QTimer::singleShot(0, this, [this] {
+            m_back->setIcon(QIcon(EventSymbols::controlPixmap(QStringLiteral("back"), 20,
+                                                              palette().color(QPalette::WindowText),
+                                                              devicePixelRatioF())));
+            retranslate();
+        });
+    }
     QFrame::changeEvent(event);
 }
 

@@ -28,6 +28,7 @@ NoltTimelapseSlider::NoltTimelapseSlider(MapScreenState &state, QWidget *parent)
     m_slider = new QSlider(Qt::Horizontal, this);
     m_slider->setObjectName(QStringLiteral("timelapseSlider"));
     m_slider->setFixedWidth(450);
+    m_slider->setMinimumHeight(24); // a target of at least 24 pixels
     connect(m_slider, &QSlider::valueChanged, this, &NoltTimelapseSlider::moved);
     column->addWidget(m_slider);
     m_position = new QLabel(this);
@@ -68,11 +69,18 @@ void NoltTimelapseSlider::refresh() {
     m_button->setIcon(
         QIcon(EventSymbols::controlPixmap(running ? QStringLiteral("stop") : QStringLiteral("play"),
                                           18, Qt::white, devicePixelRatioF())));
-    const QColor color = m_state.timelapseButtonColor(running);
+    QColor color = m_state.timelapseButtonColor(running);
+    if (color.alpha() < 255) {
+        // The stopped button's 80 % is laid over black, not over the map: over light tiles its
+        // white label would no longer read.
+        const double a = color.alphaF();
+        color = QColor::fromRgbF(color.redF() * a, color.greenF() * a, color.blueF() * a);
+    }
     const QString style =
         QStringLiteral(
-            "QPushButton { color: white; font-size: 13px; border-radius: 10px; "
-            "padding: 0 14px; min-width: 0; min-height: 0; background: rgba(%1, %2, %3, %4); }")
+            "QPushButton { color: white; font-size: 13px; border-radius: 10px; padding: 0 14px;"
+            " min-width: 0; min-height: 36px; max-height: 36px; background: rgba(%1, %2, %3, %4); "
+            "}")
             .arg(color.red())
             .arg(color.green())
             .arg(color.blue())

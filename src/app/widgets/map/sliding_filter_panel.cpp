@@ -51,7 +51,8 @@ SlidingFilterPanel::SlidingFilterPanel(MapScreenState &state, QWidget *parent)
     setObjectName(QStringLiteral("slidingFilterPanel"));
     setFixedWidth(kPanelWidth);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(12, 12, 12, 12);
+    // Narrow side margins leave the category titles their room ("Resultado del acceso").
+    column->setContentsMargins(8, 12, 8, 12);
     auto *header = new QHBoxLayout;
     m_title = new QLabel(this);
     QFont titleFont = m_title->font();
