@@ -323,12 +323,17 @@ TEST_F(DesktopPolishTest, EscapeClosesEveryDialogAndPopUp) {
 
 TEST_F(DesktopPolishTest, TabFollowsReadingOrderOnTheSignInScreen) {
     show(QStringLiteral("/login"));
-    const QStringList expected{
-        QStringLiteral("themeToggle"),       QStringLiteral("languageButton"),
-        QStringLiteral("settingsButton"),    QStringLiteral("emailTextbox"),
-        QStringLiteral("passwordTextbox"),   QStringLiteral("rememberUserCheckbox"),
-        QStringLiteral("resetPasswordLink"), QStringLiteral("registerAccountLink"),
-        QStringLiteral("buttonLogin"),       QStringLiteral("termsAndConditionsFooter")};
+    const QStringList expected{QStringLiteral("themeToggle"),
+                               QStringLiteral("languageButton"),
+                               QStringLiteral("settingsButton"),
+                               QStringLiteral("emailTextbox"),
+                               QStringLiteral("passwordTextbox"),
+                               QStringLiteral("showPasswordToggle"),
+                               QStringLiteral("rememberUserCheckbox"),
+                               QStringLiteral("resetPasswordLink"),
+                               QStringLiteral("registerAccountLink"),
+                               QStringLiteral("buttonLogin"),
+                               QStringLiteral("termsAndConditionsFooter")};
     EXPECT_EQ(focusNames(&frame()).join(QLatin1Char(' ')).toStdString(),
               expected.join(QLatin1Char(' ')).toStdString());
 

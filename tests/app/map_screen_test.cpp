@@ -438,18 +438,32 @@ TEST_F(MapScreenTest, TheDetailsTitleReadsOnEveryBarColour) {
 
 // A cluster's count is drawn in black on the light default discs and in white on the dark
 // Tritanopia blue.
-TEST_F(MapScreenTest, ClusterCountsTakeTheInkThatReadsOnTheirDisc) {
-    waitForFirstFiltering();
-    const QPoint budapest = pointOf(QStringLiteral("b1"));
+TEST(MapScreenCounts, ClusterCountsTakeTheInkThatReadsOnTheirDisc) {
+    // Three granted accesses in Tokyo: one cluster in the granted colour.
+    const QList<EventModel> events = {event("t1", 3, "2024-01-01T10:00:00Z"),
+                                      event("t2", 3, "2024-01-02T10:00:00Z"),
+                                      event("t3", 3, "2024-01-03T10:00:00Z")};
+    MapScreen map(events, {}, nullptr);
+    map.resize(1000, 800);
+    map.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&map));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return map.state().shownEvents().size() == 3; }));
+    SlippyMapView *view = map.mapView();
+    ASSERT_EQ(view->currentClusters().clusters.size(), 1);
+    const QPoint tokyo = view->screenPointOf(view->currentClusters().clusters.first()).toPoint();
     for (const auto &[mode, ink] : {std::pair{ColorBlindMode::Default, QColor(Qt::black)},
                                     std::pair{ColorBlindMode::Tritanopia, QColor(Qt::white)}}) {
-        screen->chooseMode(mode);
-        QTest::qWait(SlippyMapView::kEntranceMilliseconds + 50);
-        const QImage image = screen->mapView()->grab().toImage();
+        map.chooseMode(mode);
+        // Once the entrance has played, the disc and its count are drawn at full size.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            view->grab();
+            return !view->isAnimating();
+        }));
+        const QImage image = view->grab().toImage();
         bool found = false;
         for (int dy = -5; dy <= 5 && !found; ++dy)
             for (int dx = -5; dx <= 5 && !found; ++dx)
-                found = image.pixelColor(budapest + QPoint(dx, dy)) == ink;
+                found = image.pixelColor(tokyo + QPoint(dx, dy)) == ink;
         EXPECT_TRUE(found) << qPrintable(colorBlindModeName(mode));
     }
 }

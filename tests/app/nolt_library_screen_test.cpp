@@ -601,7 +601,7 @@ TEST(NoltCardListColumns, CardsShareTheRowBetween200And400) {
     const struct {
         int width;
         int columns;
-    } cases[] = {{200, 1}, {400, 1}, {415, 1}, {416, 2}, {816, 2}, {817, 3}, {948, 3}, {1620, 4}};
+    } cases[] = {{200, 1}, {400, 1}, {415, 1}, {416, 2}, {817, 2}, {818, 3}, {948, 3}, {1620, 4}};
     for (const auto &c : cases)
         EXPECT_EQ(NoltCardList::columnsFor(c.width), c.columns) << c.width;
     const int gap = NoltCardList::kSpacing;

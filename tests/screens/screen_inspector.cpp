@@ -264,7 +264,9 @@ private:
                                         ? m_options.englishByWidget->value(widgetKey(widget))
                                         : QStringList();
         for (const QString &raw : shownTexts(widget)) {
-            const QString text = strip(raw);
+            // A step's number or tick before its title is no word of any language.
+            static const QRegularExpression mark(QStringLiteral("^([0-9]+|\u2713)\\s+"));
+            const QString text = strip(raw).remove(mark);
             if (!hasLetters(text) || m_options.sameInEnglish.contains(text))
                 continue;
             bool allowed = false;

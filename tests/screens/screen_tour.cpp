@@ -198,7 +198,13 @@ void Tour::closeDialogs() {
         }
         settle();
         if (!closed)
-            return;
+            break;
+    }
+    // As a window manager does when a dialog closes: the program's window is active again.
+    if (m_frame) {
+        m_frame->activateWindow();
+        QApplication::setActiveWindow(m_frame.get());
+        settle();
     }
 }
 

@@ -14,6 +14,9 @@ public:
         setObjectName(QStringLiteral("modalScrim"));
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::NoFocus);
+        // Only a picture: the dialogs block the window anyway, and a click beside a dialog that
+        // closes on such a click reaches the window as it would without the dimming.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         hide();
     }
 

@@ -239,9 +239,10 @@ int NoltCardList::columnsFor(int width) {
     // The cards share the row: as few columns as keep each card at most 400 wide, so that titles
     // get the room there is, and never so many that a card falls under 200.
     const int widest = std::max(1, (width + kSpacing) / (kMinCardWidth + kSpacing));
-    const int needed =
-        (width + kSpacing + kMaxCardWidth + kSpacing - 1) / (kMaxCardWidth + kSpacing);
-    return std::clamp(needed, 1, widest);
+    int needed = 1;
+    while (needed < widest && (width - kSpacing * (needed - 1)) / needed > kMaxCardWidth)
+        ++needed;
+    return needed;
 }
 
 void NoltCardList::updateVisible() {

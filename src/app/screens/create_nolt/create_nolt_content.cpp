@@ -106,6 +106,9 @@ CreateNoltContent::CreateNoltContent(QWidget *parent)
     m_previous = new QPushButton(m_body);
     m_previous->setObjectName(QStringLiteral("createNoltPreviousButton"));
     m_previous->setProperty("variant", QStringLiteral("tonal"));
+    // A little less padding than other tonal buttons: at 800 pixels "Previous", "Create" and
+    // "Create & Upload" then share one row.
+    m_previous->setStyleSheet(QStringLiteral("QPushButton { padding: 10px 18px; }"));
     m_next = new QPushButton(m_body);
     m_next->setObjectName(QStringLiteral("createNoltNextButton"));
     m_next->setDefault(false);

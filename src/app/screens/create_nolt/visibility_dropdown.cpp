@@ -93,10 +93,13 @@ QSize VisibilityDropdown::sizeHint() const {
     // As wide as the wider choice, so that changing the choice never changes the column's width
     // (nor the fields beside it).
     QSize hint = QToolButton::sizeHint();
+    // Measured as the tool button measures its text.
     const QFontMetrics metrics(font());
-    const int shown = metrics.horizontalAdvance(text());
-    const int widest = std::max(metrics.horizontalAdvance(m_texts.publicLabel()),
-                                metrics.horizontalAdvance(m_texts.customLabel()));
+    const auto measure = [&metrics](const QString &text) {
+        return metrics.size(Qt::TextShowMnemonic, text).width();
+    };
+    const int shown = measure(text());
+    const int widest = std::max(measure(m_texts.publicLabel()), measure(m_texts.customLabel()));
     hint.rwidth() += std::max(0, widest - shown);
     return hint;
 }
