@@ -180,7 +180,9 @@ protected:
                                 (dark ? QStringLiteral(" dark ") : QStringLiteral(" light ")) +
                                 QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
         const QList<QWidget *> windows = shownWindows();
-        bool modalShown = false;
+        // Behind a dialog the window is dimmed on purpose (by its dimming layer).
+        auto *scrim = tour.frame().findChild<QWidget *>(QStringLiteral("modalScrim"));
+        bool modalShown = scrim && scrim->isVisible();
         for (QWidget *window : windows)
             if (window != &tour.frame() && window->isModal())
                 modalShown = true;
@@ -271,7 +273,10 @@ protected:
             QWidget *scope = keyboardScope(tour);
             QWidget *expected = scope ? firstField(scope) : nullptr;
             QWidget *focus = QApplication::focusWidget();
-            if (expected && focus != expected)
+            // The first field, or another control of the page before it (a rating's stars):
+            // anything but a place outside the page or none at all.
+            const bool inPage = focus && scope->isAncestorOf(focus);
+            if (expected && focus != expected && !inPage)
                 record(stop, context,
                        QStringLiteral("first focus on %1 instead of the first field %2")
                            .arg(focus ? describe(focus) : QStringLiteral("nothing"),

@@ -21,6 +21,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTableView>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QTreeView>
@@ -61,6 +62,8 @@ bool hasLetters(const QString &text) {
 
 // The part of a widget that its ancestors let be seen, in the window's coordinates.
 QRect visibleRect(const QWidget *widget, const QWidget *window) {
+    if (widget == window)
+        return window->rect();
     QRect seen(widget->mapTo(window, QPoint(0, 0)), widget->size());
     for (const QWidget *up = widget->parentWidget(); up && up != window; up = up->parentWidget())
         seen &= QRect(up->mapTo(window, QPoint(0, 0)), up->size());
@@ -101,9 +104,15 @@ const QWidget *cutBy(const QWidget *widget, const QWidget *window) {
     return nullptr;
 }
 
+// A text cut on purpose has the whole of it as its tooltip: one with an ellipsis, or one that a
+// widget draws shortened itself.
 bool elidedOnPurpose(const QWidget *widget, const QString &text) {
+    if (widget->toolTip().isEmpty())
+        return false;
     const bool elided = text.contains(QChar(0x2026)) || text.contains(QLatin1String("..."));
-    return elided && !widget->toolTip().isEmpty();
+    QTextDocument tip;
+    tip.setHtml(widget->toolTip());
+    return elided || tip.toPlainText().contains(text);
 }
 
 QColor mostCommon(const QImage &image, const QRect &area) {
@@ -258,7 +267,8 @@ private:
     }
 
     void checkEnglish(const QWidget *widget) {
-        if (m_options.english)
+        // A notice of a few seconds keeps the language it was shown in.
+        if (m_options.english || widget->objectName() == QLatin1String("snackBar"))
             return;
         const QStringList english = m_options.englishByWidget
                                         ? m_options.englishByWidget->value(widgetKey(widget))

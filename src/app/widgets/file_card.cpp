@@ -10,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -349,6 +350,18 @@ QList<QWidget *> FileCard::focusChain() const {
         if (widget)
             chain << widget;
     return chain;
+}
+
+void FileCard::changeEvent(QEvent *event) {
+    CardFrame::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    const QColor ink = palette().color(QPalette::WindowText);
+    const std::pair<QToolButton *, const char *> buttons[] = {
+        {m_download, "download"}, {m_view, "visibility"}, {m_delete, "delete"}};
+    for (const auto &[button, icon] : buttons)
+        if (button)
+            button->setIcon(appIcon(QString::fromLatin1(icon), ink, 20));
 }
 
 void FileCard::keyPressEvent(QKeyEvent *event) {

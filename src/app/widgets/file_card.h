@@ -64,6 +64,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The action symbols are drawn again in the theme's colours.
+    void changeEvent(QEvent *event) override;
 
 private:
     void build();

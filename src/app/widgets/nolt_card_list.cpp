@@ -246,6 +246,22 @@ int NoltCardList::columnsFor(int width) {
 }
 
 void NoltCardList::updateVisible() {
+    // Showing a card can resize the scroll area's viewport (its scroll bar comes or goes), which
+    // asks for this again: that request runs after this one, never inside it, where it would
+    // take cards out of the lists being walked.
+    if (m_updatingVisible) {
+        m_updateVisibleAgain = true;
+        return;
+    }
+    m_updatingVisible = true;
+    do {
+        m_updateVisibleAgain = false;
+        placeVisibleCards();
+    } while (m_updateVisibleAgain);
+    m_updatingVisible = false;
+}
+
+void NoltCardList::placeVisibleCards() {
     // Nothing is in sight before the list is shown (a page built over a long list must not
     // make a card for every record); showing it lays it out.
     if (m_records.isEmpty() || m_cardHeight <= 0 || !isVisible())

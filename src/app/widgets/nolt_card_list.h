@@ -64,6 +64,7 @@ private:
     void attachToScrollArea();
     void relayout();
     void updateVisible();
+    void placeVisibleCards();
     void dropCards();
     void releaseCard(NoltCard *card);
     void moveCards(int from, int by);
@@ -85,4 +86,6 @@ private:
     int m_cardWidth = kMinCardWidth;
     int m_cardHeight = 0;
     int m_measuredWidth = -1;
+    bool m_updatingVisible = false;
+    bool m_updateVisibleAgain = false;
 };

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QCoro::Task<> fetchAuthor(QPointer<QLineEdit> field, CreateNoltDataProvider *state,
@@ -190,6 +192,10 @@ void NoltInfoStep::showOverall() {
         VisibilityDropdown::choiceIcon(isPublic, palette().color(QPalette::WindowText))
             .pixmap(20, 20));
     m_overallText->setText(isPublic ? S::labelEveryone() : S::labelCustom());
+    // As wide as the wider word, so that the column (and the fields beside it) keeps its width.
+    const QFontMetrics metrics(m_overallText->font());
+    m_overallText->setMinimumWidth(std::max(metrics.horizontalAdvance(S::labelEveryone()),
+                                            metrics.horizontalAdvance(S::labelCustom())));
 }
 
 void NoltInfoStep::changeEvent(QEvent *event) {

@@ -134,6 +134,9 @@ QVariant JobListModel::data(const QModelIndex &index, int role) const {
     if (role == ProgressRole) {
         return job.progress;
     }
+    if (role == Qt::ToolTipRole) {
+        return job.name; // the tile may draw a long name shortened
+    }
     return {};
 }
 

@@ -95,6 +95,7 @@ void NoltTimelapseSlider::refresh() {
         m_slider->setRange(0, int(timelapse.sliderMaximum()) * kStepsPerEvent);
         m_slider->setValue(int(std::lround(timelapse.sliderValue() * kStepsPerEvent)));
         m_position->setText(timelapse.positionText());
+        m_position->setFixedHeight(m_position->heightForWidth(m_position->width()));
     }
     adjustSize();
 }

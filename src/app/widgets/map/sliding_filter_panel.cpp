@@ -237,8 +237,14 @@ void SlidingFilterPanel::retranslate() {
     m_title->setText(S::labelFilters());
     m_close->setToolTip(S::labelClose());
     m_reset->setText(S::labelResetFilters());
+    // A heading too long for the panel ends in "…" and shows whole as its tooltip.
+    const int room = kPanelWidth - 16 - 16 - 4 - 16;
     for (Category &category : m_items) {
-        category.header->setText(categoryTitle(category.category));
+        const QString title = categoryTitle(category.category);
+        const QFontMetrics metrics(category.header->font());
+        const QString shown = metrics.elidedText(title, Qt::ElideRight, room);
+        category.header->setText(shown);
+        category.header->setToolTip(shown == title ? QString() : title);
         fill(category);
     }
 }
