@@ -8,6 +8,7 @@
 #include "widgets/nolt_card.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
@@ -103,6 +104,11 @@ void NoltCardList::moveCards(int from, int by) {
 }
 
 void NoltCardList::releaseCard(NoltCard *card) {
+    // A card scrolled out of sight that holds the focus lets go of it first: hiding it would hand
+    // the focus to the next card in the chain, and the scroll area would scroll back to that one.
+    QWidget *focus = QApplication::focusWidget();
+    if (focus && (focus == card || card->isAncestorOf(focus)))
+        focus->clearFocus();
     card->hide();
     m_spare.append(card);
 }

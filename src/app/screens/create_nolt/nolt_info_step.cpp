@@ -193,9 +193,13 @@ void NoltInfoStep::showOverall() {
             .pixmap(20, 20));
     m_overallText->setText(isPublic ? S::labelEveryone() : S::labelCustom());
     // As wide as the wider word, so that the column (and the fields beside it) keeps its width.
-    const QFontMetrics metrics(m_overallText->font());
-    m_overallText->setMinimumWidth(std::max(metrics.horizontalAdvance(S::labelEveryone()),
-                                            metrics.horizontalAdvance(S::labelCustom())));
+    int widest = 0;
+    for (const QString &word : {S::labelEveryone(), S::labelCustom()}) {
+        QLabel probe(word);
+        probe.setFont(m_overallText->font());
+        widest = std::max(widest, probe.sizeHint().width());
+    }
+    m_overallText->setFixedWidth(widest);
 }
 
 void NoltInfoStep::changeEvent(QEvent *event) {
