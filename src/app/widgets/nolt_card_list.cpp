@@ -199,6 +199,13 @@ void NoltCardList::changeEvent(QEvent *event) {
 }
 
 void NoltCardList::dropCards() {
+    // Asked for while the visible cards are being placed (a resize in the middle of it): the
+    // placing holds cards in hand, so they go once it is done, and the cards are placed anew.
+    if (m_updatingVisible) {
+        m_dropPending = true;
+        m_updateVisibleAgain = true;
+        return;
+    }
     for (NoltCard *card : std::as_const(m_built))
         m_spare.append(card);
     m_built.clear();
@@ -262,6 +269,12 @@ void NoltCardList::updateVisible() {
     m_updatingVisible = true;
     do {
         m_updateVisibleAgain = false;
+        if (m_dropPending) {
+            m_dropPending = false;
+            m_updatingVisible = false;
+            dropCards();
+            m_updatingVisible = true;
+        }
         placeVisibleCards();
     } while (m_updateVisibleAgain);
     m_updatingVisible = false;

@@ -88,4 +88,5 @@ private:
     int m_measuredWidth = -1;
     bool m_updatingVisible = false;
     bool m_updateVisibleAgain = false;
+    bool m_dropPending = false;
 };
