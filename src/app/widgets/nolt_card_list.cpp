@@ -267,6 +267,9 @@ void NoltCardList::updateVisible() {
         return;
     }
     m_updatingVisible = true;
+    // A few passes at most: a scroll bar that comes and goes with each placing must not keep
+    // this going for ever.
+    int passes = 0;
     do {
         m_updateVisibleAgain = false;
         if (m_dropPending) {
@@ -276,8 +279,13 @@ void NoltCardList::updateVisible() {
             m_updatingVisible = true;
         }
         placeVisibleCards();
-    } while (m_updateVisibleAgain);
+    } while (m_updateVisibleAgain && ++passes < 4);
     m_updatingVisible = false;
+    // Still asked for after those passes: the next turn of the event loop places them.
+    if (m_updateVisibleAgain || m_dropPending) {
+        m_updateVisibleAgain = false;
+        QMetaObject::invokeMethod(this, &NoltCardList::updateVisible, Qt::QueuedConnection);
+    }
 }
 
 void NoltCardList::placeVisibleCards() {
