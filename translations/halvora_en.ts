@@ -1293,5 +1293,25 @@
         <source>The server&apos;s answer is too large to be read.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="labelPermissionCreateNolt">
+        <source>Create NOLTs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelPermissionListOrgNolts">
+        <source>See the organisation&apos;s NOLTs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelPermissionManageUsers">
+        <source>Manage users</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelImageViewer">
+        <source>Image Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelTextViewer">
+        <source>Text Viewer</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1299,5 +1299,25 @@
         <source>The server&apos;s answer is too large to be read.</source>
         <translation>La respuesta del servidor es demasiado grande para leerla.</translation>
     </message>
+    <message id="labelPermissionCreateNolt">
+        <source>Create NOLTs</source>
+        <translation>Crear NOLT</translation>
+    </message>
+    <message id="labelPermissionListOrgNolts">
+        <source>See the organisation&apos;s NOLTs</source>
+        <translation>Ver los NOLT de la organización</translation>
+    </message>
+    <message id="labelPermissionManageUsers">
+        <source>Manage users</source>
+        <translation>Gestionar usuarios</translation>
+    </message>
+    <message id="labelImageViewer">
+        <source>Image Viewer</source>
+        <translation>Visor de imágenes</translation>
+    </message>
+    <message id="labelTextViewer">
+        <source>Text Viewer</source>
+        <translation>Visor de texto</translation>
+    </message>
 </context>
 </TS>

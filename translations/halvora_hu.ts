@@ -1293,5 +1293,25 @@
         <source>The server&apos;s answer is too large to be read.</source>
         <translation>A szerver válasza túl nagy ahhoz, hogy beolvassuk.</translation>
     </message>
+    <message id="labelPermissionCreateNolt">
+        <source>Create NOLTs</source>
+        <translation>NOLT-ok létrehozása</translation>
+    </message>
+    <message id="labelPermissionListOrgNolts">
+        <source>See the organisation&apos;s NOLTs</source>
+        <translation>A szervezet NOLT-jainak megtekintése</translation>
+    </message>
+    <message id="labelPermissionManageUsers">
+        <source>Manage users</source>
+        <translation>Felhasználók kezelése</translation>
+    </message>
+    <message id="labelImageViewer">
+        <source>Image Viewer</source>
+        <translation>Képmegjelenítő</translation>
+    </message>
+    <message id="labelTextViewer">
+        <source>Text Viewer</source>
+        <translation>Szövegmegjelenítő</translation>
+    </message>
 </context>
 </TS>

@@ -611,8 +611,9 @@ TEST(NoltCardListColumns, CardsShareTheRowBetween200And400) {
             std::min(NoltCardList::kMaxCardWidth, (width - gap * (columns - 1)) / columns);
         ASSERT_GE(card, NoltCardList::kMinCardWidth) << width;
         ASSERT_LE(card, NoltCardList::kMaxCardWidth) << width;
-        if (columns > 1)
+        if (columns > 1) {
             ASSERT_GT((width - gap * (columns - 2)) / (columns - 1), NoltCardList::kMaxCardWidth)
                 << width;
+        }
     }
 }

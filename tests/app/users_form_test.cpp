@@ -111,9 +111,9 @@ TEST_F(UsersFormTest, FormShowsThePermissionsWithSpacedNames) {
     const struct {
         const char *name, *title;
         bool checked;
-    } rows[] = {{"create_nolt", "create nolt", true},
-                {"manage_users", "manage users", false},
-                {"list_org_nolts", "list org nolts", false}};
+    } rows[] = {{"create_nolt", "Create NOLTs", true},
+                {"manage_users", "Manage users", false},
+                {"list_org_nolts", "See the organisation's NOLTs", false}};
     for (const auto &row : rows) {
         auto *box = inForm<QCheckBox>(QStringLiteral("permission_") + QLatin1String(row.name));
         ASSERT_NE(box, nullptr) << row.name;

@@ -49,7 +49,8 @@ TEST_F(UsersPageTest, ListsTheOrganisationWithItsNameAndStatusRules) {
     const struct {
         const char *id, *name, *status, *permissions;
     } rows[] = {
-        {kAdmin, "Avery Admin", "Registered", "create nolt, manage users, list org nolts"},
+        {kAdmin, "Avery Admin", "Registered",
+         "Create NOLTs, Manage users, See the organisation's NOLTs"},
         {kReader, "Blake Reader", "Registered", ""},
         {"ivy.invited@example.org", "ivy.invited@example.org", "Invited", ""},
         {"nora.none@example.org", "nora.none@example.org", "Status unknown", ""},

@@ -24,7 +24,8 @@ const QStringList kShellKeys{"labelPageOnItsWay",     "labelNoRecentActivity",
 
 TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
     const QStringList keys = S::keys();
-    EXPECT_EQ(keys.size(), 196 + kShellKeys.size() + 4 /* the users page */ + 11 /* creation */ +
+    EXPECT_EQ(keys.size(), 196 + kShellKeys.size() + 4 /* the users page */ +
+                               3 /* its permissions */ + 2 /* the viewers */ + 11 /* creation */ +
                                10 /* libraries */ + 8 /* reports; "Back" is shared */ +
                                1 /* feedback */ + 4 /* opening a Nolt */ + 11 /* the wizard */ +
                                1 /* "Error: " */ + 59 /* the errors the program raises */ +

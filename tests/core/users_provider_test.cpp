@@ -79,10 +79,15 @@ TEST(UsersProviderRules, NamesTitlesAndPermissionsToSend) {
 
     EXPECT_EQ(UsersProvider::offeredPermissions(),
               (QStringList{"create_nolt", "manage_users", "list_org_nolts"}));
+    // The offered ones have catalogue labels; one the program does not know reads as its name.
     EXPECT_EQ(UsersProvider::permissionTitle(QStringLiteral("create_nolt")),
-              QStringLiteral("create nolt"));
+              QStringLiteral("Create NOLTs"));
+    EXPECT_EQ(UsersProvider::permissionTitle(QStringLiteral("manage_users")),
+              QStringLiteral("Manage users"));
     EXPECT_EQ(UsersProvider::permissionTitle(QStringLiteral("list_org_nolts")),
-              QStringLiteral("list org nolts"));
+              QStringLiteral("See the organisation's NOLTs"));
+    EXPECT_EQ(UsersProvider::permissionTitle(QStringLiteral("mac_customization")),
+              QStringLiteral("mac customization"));
 
     const struct {
         QStringList ticked, held, sent;

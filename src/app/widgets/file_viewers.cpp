@@ -20,7 +20,7 @@ HalvoraDialog *viewerDialog(QWidget *parent, const QString &title, QWidget *cont
                             const QString &objectName) {
     auto *dialog = new HalvoraDialog(parent, title, content, false);
     dialog->setObjectName(objectName);
-    auto *close = new QPushButton(QStringLiteral("Close"));
+    auto *close = new QPushButton(S::labelClose());
     close->setObjectName(QStringLiteral("viewerCloseButton"));
     close->setProperty("variant", QStringLiteral("text"));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
@@ -106,7 +106,9 @@ QCoro::Task<> showFileViewer(QWidget *parent, QByteArray bytes, QString mimeType
         scroll->setWidget(picture);
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        HalvoraDialog *dialog = viewerDialog(parent, QStringLiteral("Image Viewer"), scroll,
+        HalvoraDialog *dialog = viewerDialog(parent,
+                                             //% "Image Viewer"
+                                             S::lookup(QT_TRID_NOOP("labelImageViewer")), scroll,
                                              QStringLiteral("imageViewer"));
         co_await showAndWait(dialog);
     } else if (mimeType.startsWith(QLatin1String("text/plain"))) {
@@ -115,8 +117,10 @@ QCoro::Task<> showFileViewer(QWidget *parent, QByteArray bytes, QString mimeType
         text->setReadOnly(true);
         text->setPlainText(decodeUtf8Strictly(bytes));
         bytes = QByteArray();
-        HalvoraDialog *dialog =
-            viewerDialog(parent, QStringLiteral("Text Viewer"), text, QStringLiteral("textViewer"));
+        HalvoraDialog *dialog = viewerDialog(parent,
+                                             //% "Text Viewer"
+                                             S::lookup(QT_TRID_NOOP("labelTextViewer")), text,
+                                             QStringLiteral("textViewer"));
         co_await showAndWait(dialog);
     } else if (mimeType.startsWith(QLatin1String("application/pdf"))) {
         auto *preview = new PdfPreviewModal(parent, std::move(bytes), name, false);

@@ -1,5 +1,6 @@
 #include "widgets/pdf_preview_modal.h"
 
+#include "l10n/s.h"
 #include "platform/dialogs.h"
 #include "shell/guarded_zone.h"
 #include "widgets/snack_bar.h"
@@ -34,7 +35,7 @@ PdfPreviewModal::PdfPreviewModal(QWidget *parent, QByteArray bytes, QString file
         connect(saveButton, &QPushButton::clicked, this, [this] { runGuarded(save()); });
         addButton(saveButton);
     }
-    auto *close = new QPushButton(QStringLiteral("Close"));
+    auto *close = new QPushButton(S::labelClose());
     close->setObjectName(QStringLiteral("pdfCloseButton"));
     close->setProperty("variant", QStringLiteral("text"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

@@ -2,6 +2,7 @@
 
 #include "api/api_service.h"
 #include "l10n/error_texts.h"
+#include "l10n/s.h"
 
 #include <QPointer>
 
@@ -59,6 +60,19 @@ void UsersProvider::notifyUpdates() {
 }
 
 QString UsersProvider::permissionTitle(const QString &permission) {
+    if (permission == QLatin1String("create_nolt")) {
+        //% "Create NOLTs"
+        return S::lookup(QT_TRID_NOOP("labelPermissionCreateNolt"));
+    }
+    if (permission == QLatin1String("manage_users")) {
+        //% "Manage users"
+        return S::lookup(QT_TRID_NOOP("labelPermissionManageUsers"));
+    }
+    if (permission == QLatin1String("list_org_nolts")) {
+        //% "See the organisation's NOLTs"
+        return S::lookup(QT_TRID_NOOP("labelPermissionListOrgNolts"));
+    }
+    // One the program does not know: its name, spaced.
     QString title = permission;
     return title.replace(QLatin1Char('_'), QLatin1Char(' '));
 }

@@ -43,7 +43,8 @@ public:
     QCoro::Task<> saveUser(QString email, QStringList permissions, bool sendInvite);
     void notifyUpdates();
 
-    // "create_nolt" reads "create nolt".
+    // The permission's name in the current language; one the program does not offer reads as its
+    // name with spaces ("mac_customization" reads "mac customization").
     static QString permissionTitle(const QString &permission);
     // First name, a space and last name when either is not empty; otherwise the user id.
     static QString displayName(const UserWithPermissionsDto &user);
