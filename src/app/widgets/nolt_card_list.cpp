@@ -206,14 +206,26 @@ void NoltCardList::dropCards() {
         m_updateVisibleAgain = true;
         return;
     }
-    for (NoltCard *card : std::as_const(m_built))
-        m_spare.append(card);
+    m_updatingVisible = true;
+    discardCards();
+    m_updatingVisible = false;
+    if (m_updateVisibleAgain) {
+        m_updateVisibleAgain = false;
+        updateVisible();
+    }
+}
+
+void NoltCardList::discardCards() {
+    // Out of the lists before any is hidden: hiding one can resize the scroll area's viewport,
+    // and the placing that asks for must not pick up a card on its way out.
+    QList<NoltCard *> gone = m_spare;
+    gone += m_built.values();
     m_built.clear();
-    for (NoltCard *card : std::as_const(m_spare)) {
+    m_spare.clear();
+    for (NoltCard *card : std::as_const(gone)) {
         card->hide();
         card->deleteLater();
     }
-    m_spare.clear();
 }
 
 int NoltCardList::measureCardHeight() {
@@ -274,9 +286,7 @@ void NoltCardList::updateVisible() {
         m_updateVisibleAgain = false;
         if (m_dropPending) {
             m_dropPending = false;
-            m_updatingVisible = false;
-            dropCards();
-            m_updatingVisible = true;
+            discardCards();
         }
         placeVisibleCards();
     } while (m_updateVisibleAgain && ++passes < 4);

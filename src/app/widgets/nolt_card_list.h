@@ -66,6 +66,7 @@ private:
     void updateVisible();
     void placeVisibleCards();
     void dropCards();
+    void discardCards();
     void releaseCard(NoltCard *card);
     void moveCards(int from, int by);
     int measureCardHeight();
