@@ -28,8 +28,8 @@ PdfPreviewModal::PdfPreviewModal(QWidget *parent, QByteArray bytes, QString file
     view->setZoomMode(QPdfView::ZoomMode::FitToWidth);
 
     if (allowSave) {
-        auto *saveButton = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
-                                           QStringLiteral("Save"));
+        auto *saveButton =
+            new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), S::labelSave());
         saveButton->setObjectName(QStringLiteral("pdfSaveButton"));
         saveButton->setProperty("variant", QStringLiteral("tonal"));
         connect(saveButton, &QPushButton::clicked, this, [this] { runGuarded(save()); });
