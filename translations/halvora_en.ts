@@ -1313,5 +1313,33 @@
         <source>Text Viewer</source>
         <translation type="unfinished"></translation>
     </message>
+    <message id="labelDetailNoltId">
+        <source>NOLT ID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelDetailTimestamp">
+        <source>Timestamp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelDetailUser">
+        <source>User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelDetailLocation">
+        <source>Location</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelDetailEventTypeAndResult">
+        <source>Event Type &amp; Result</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelDetailFileType">
+        <source>File Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelNoTitle">
+        <source>No Title</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

@@ -1319,5 +1319,33 @@
         <source>Text Viewer</source>
         <translation>Visor de texto</translation>
     </message>
+    <message id="labelDetailNoltId">
+        <source>NOLT ID</source>
+        <translation>ID del NOLT</translation>
+    </message>
+    <message id="labelDetailTimestamp">
+        <source>Timestamp</source>
+        <translation>Fecha y hora</translation>
+    </message>
+    <message id="labelDetailUser">
+        <source>User</source>
+        <translation>Usuario</translation>
+    </message>
+    <message id="labelDetailLocation">
+        <source>Location</source>
+        <translation>Ubicación</translation>
+    </message>
+    <message id="labelDetailEventTypeAndResult">
+        <source>Event Type &amp; Result</source>
+        <translation>Tipo de evento y resultado</translation>
+    </message>
+    <message id="labelDetailFileType">
+        <source>File Type</source>
+        <translation>Tipo de archivo</translation>
+    </message>
+    <message id="labelNoTitle">
+        <source>No Title</source>
+        <translation>Sin título</translation>
+    </message>
 </context>
 </TS>

@@ -1313,5 +1313,33 @@
         <source>Text Viewer</source>
         <translation>Szövegmegjelenítő</translation>
     </message>
+    <message id="labelDetailNoltId">
+        <source>NOLT ID</source>
+        <translation>NOLT-azonosító</translation>
+    </message>
+    <message id="labelDetailTimestamp">
+        <source>Timestamp</source>
+        <translation>Időpont</translation>
+    </message>
+    <message id="labelDetailUser">
+        <source>User</source>
+        <translation>Felhasználó</translation>
+    </message>
+    <message id="labelDetailLocation">
+        <source>Location</source>
+        <translation>Hely</translation>
+    </message>
+    <message id="labelDetailEventTypeAndResult">
+        <source>Event Type &amp; Result</source>
+        <translation>Esemény típusa és eredménye</translation>
+    </message>
+    <message id="labelDetailFileType">
+        <source>File Type</source>
+        <translation>Fájltípus</translation>
+    </message>
+    <message id="labelNoTitle">
+        <source>No Title</source>
+        <translation>Nincs cím</translation>
+    </message>
 </context>
 </TS>

@@ -25,10 +25,11 @@ const QStringList kShellKeys{"labelPageOnItsWay",     "labelNoRecentActivity",
 TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
     const QStringList keys = S::keys();
     EXPECT_EQ(keys.size(), 196 + kShellKeys.size() + 4 /* the users page */ +
-                               3 /* its permissions */ + 2 /* the viewers */ + 11 /* creation */ +
-                               10 /* libraries */ + 8 /* reports; "Back" is shared */ +
-                               1 /* feedback */ + 4 /* opening a Nolt */ + 11 /* the wizard */ +
-                               1 /* "Error: " */ + 59 /* the errors the program raises */ +
+                               3 /* its permissions */ + 2 /* the viewers */ +
+                               7 /* event details */ + 11 /* creation */ + 10 /* libraries */ +
+                               8 /* reports; "Back" is shared */ + 1 /* feedback */ +
+                               4 /* opening a Nolt */ + 11 /* the wizard */ + 1 /* "Error: " */ +
+                               59 /* the errors the program raises */ +
                                5 /* a server's answers past the limits, a full disk */);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     for (const QString &key : kShellKeys) {

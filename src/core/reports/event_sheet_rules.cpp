@@ -110,7 +110,10 @@ QString extractFileTypeFromMessage(const QString &message) {
 
 QString noltIdLine(const EventModel &event) {
     return orText(event.noltId, QStringLiteral("Unknown")) + QStringLiteral(" (") +
-           orText(event.objectId, QStringLiteral("No Title")) + QLatin1Char(')');
+           orText(event.objectId,
+                  //% "No Title"
+                  S::lookup(QT_TRID_NOOP("labelNoTitle"))) +
+           QLatin1Char(')');
 }
 
 QString timestampLine(const EventModel &event) {
@@ -127,14 +130,14 @@ QString eventTypeAndResult(const EventModel &event) {
     QString result;
     switch (event.severity) {
     case NoltEventSeverity::Information:
-        result = QStringLiteral("G - Access Successful");
+        result = QStringLiteral("G - ") + S::labelAccessSuccessful();
         break;
     case NoltEventSeverity::Warning:
-        result = QStringLiteral("Y - Denial Successful");
+        result = QStringLiteral("Y - ") + S::labelDenialSuccessful();
         break;
     case NoltEventSeverity::Error:
     case NoltEventSeverity::Critical:
-        result = QStringLiteral("Unclassified Event");
+        result = S::labelUnclassified();
         break;
     }
     return EventDisplayMapper::getLocalizedEventType(event.eventType) + QStringLiteral(" - ") +

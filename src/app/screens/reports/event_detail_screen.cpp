@@ -95,16 +95,21 @@ void EventDetailScreen::rebuild() {
     }
     using namespace EventSheetRules;
     QList<std::tuple<QString, QString, QString>> facts = {
-        {QStringLiteral("information"), QStringLiteral("NOLT ID"), noltIdLine(m_event)},
-        {QStringLiteral("clock"), QStringLiteral("Timestamp"), timestampLine(m_event)},
-        {QStringLiteral("person"), QStringLiteral("User"), extractUserName(m_event.userId)},
-        {QStringLiteral("pin"), QStringLiteral("Location"), locationLine(m_event)},
-        {QStringLiteral("event"), QStringLiteral("Event Type & Result"),
-         eventTypeAndResult(m_event)}};
+        {QStringLiteral("information"), //% "NOLT ID"
+         S::lookup(QT_TRID_NOOP("labelDetailNoltId")), noltIdLine(m_event)},
+        {QStringLiteral("clock"), //% "Timestamp"
+         S::lookup(QT_TRID_NOOP("labelDetailTimestamp")), timestampLine(m_event)},
+        {QStringLiteral("person"), //% "User"
+         S::lookup(QT_TRID_NOOP("labelDetailUser")), extractUserName(m_event.userId)},
+        {QStringLiteral("pin"), //% "Location"
+         S::lookup(QT_TRID_NOOP("labelDetailLocation")), locationLine(m_event)},
+        {QStringLiteral("event"), //% "Event Type & Result"
+         S::lookup(QT_TRID_NOOP("labelDetailEventTypeAndResult")), eventTypeAndResult(m_event)}};
     if (hasFileType(m_event))
-        facts.append({QStringLiteral("file"), QStringLiteral("File Type"),
+        facts.append({QStringLiteral("file"), //% "File Type"
+                      S::lookup(QT_TRID_NOOP("labelDetailFileType")),
                       extractFileTypeFromMessage(*m_event.message)});
-    facts.append({QStringLiteral("message"), QStringLiteral("Message"), messageLine(m_event)});
+    facts.append({QStringLiteral("message"), S::labelMessage(), messageLine(m_event)});
     const QColor ink = m_dark ? Qt::white : QColor(0x21, 0x21, 0x21);
     m_values.clear();
     bool first = true;

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -237,8 +238,10 @@ void SlidingFilterPanel::retranslate() {
     m_title->setText(S::labelFilters());
     m_close->setToolTip(S::labelClose());
     m_reset->setText(S::labelResetFilters());
-    // A heading too long for the panel ends in "…" and shows whole as its tooltip.
-    const int room = kPanelWidth - 16 - 16 - 4 - 16;
+    // A heading too long for the panel ends in "…" and shows whole as its tooltip. The panel's
+    // scroll bar takes its part of the width when every category is open.
+    const int room =
+        kPanelWidth - 16 - 16 - 4 - 16 - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (Category &category : m_items) {
         const QString title = categoryTitle(category.category);
         const QFontMetrics metrics(category.header->font());
