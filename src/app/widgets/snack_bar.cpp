@@ -1,13 +1,48 @@
 #include "widgets/snack_bar.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QTimer>
 
 namespace {
 
 constexpr int kMaxWidth = 560;
 constexpr int kGap = 8;
+
+void fitWidth(QLabel *label, int hostWidth) {
+    label->setFixedWidth(qMax(0, qMin(hostWidth - 48, kMaxWidth)));
+    label->ensurePolished(); // the padding of its style sheet counts in its height
+    label->setFixedHeight(label->heightForWidth(label->width()));
+}
+
+// A notice follows its host's size: when the window narrows while it shows, it takes the new
+// width, wraps again and stays centred at the same distance from the bottom.
+class FollowHost : public QObject {
+public:
+    explicit FollowHost(QLabel *label)
+        : QObject(label)
+        , m_label(label) {
+        label->parentWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Resize && watched == m_label->parentWidget()) {
+            const auto *resize = static_cast<QResizeEvent *>(event);
+            const int fromBottom = resize->oldSize().height() - (m_label->y() + m_label->height());
+            const QSize size = resize->size();
+            fitWidth(m_label, size.width());
+            m_label->move((size.width() - m_label->width()) / 2,
+                          qMax(0, size.height() - fromBottom - m_label->height()));
+        }
+        return false;
+    }
+
+private:
+    QLabel *m_label;
+};
 
 QLabel *makeLabel(QWidget *host, const QString &text, int milliseconds) {
     auto *label = new QLabel(text, host);
@@ -18,9 +53,8 @@ QLabel *makeLabel(QWidget *host, const QString &text, int milliseconds) {
     label->setWordWrap(true);
     label->setStyleSheet(QStringLiteral("QLabel#snackBar { background: #323232; color: white;"
                                         " border-radius: 8px; padding: 12px 16px; }"));
-    const int width = qMin(host->width() - 48, kMaxWidth);
-    label->setFixedWidth(width);
-    label->adjustSize();
+    fitWidth(label, host->width());
+    new FollowHost(label);
     QTimer::singleShot(milliseconds, label, &QObject::deleteLater);
     return label;
 }
