@@ -491,6 +491,33 @@ TEST_F(MapScreenTest, FilterPanelListsShowAllTheirRowsAndStartClosed) {
     EXPECT_FALSE(panel->optionList(FilterCategory::Users)->isVisible());
 }
 
+// The option rows take the panel's colour in either theme, whether a category was opened before
+// or after the theme changed.
+TEST_F(MapScreenTest, FilterOptionRowsFollowTheTheme) {
+    waitForFirstFiltering();
+    screen->openFilterPanel(true);
+    SlidingFilterPanel *panel = screen->filterPanel();
+    panel->setExpanded(FilterCategory::Users, true);
+    const auto rowColour = [&](FilterCategory category) {
+        QListWidget *list = panel->optionList(category);
+        QCoreApplication::processEvents();
+        const QRect row = list->visualItemRect(list->item(0));
+        // The far end of the first row: past its text, where only the row's background shows.
+        return list->viewport()->grab().toImage().pixelColor(row.right() - 3, row.center().y());
+    };
+    for (const bool dark : {true, false, true}) {
+        panel->setDarkMode(dark);
+        panel->setExpanded(FilterCategory::Severities, true);
+        for (const FilterCategory category : {FilterCategory::Users, FilterCategory::Severities}) {
+            const QColor colour = rowColour(category);
+            if (dark)
+                EXPECT_LT(colour.lightness(), 80) << colour.name().toStdString();
+            else
+                EXPECT_GT(colour.lightness(), 200) << colour.name().toStdString();
+        }
+    }
+}
+
 // Applying the filters or resetting the map plays the clusters' entrance again.
 TEST_F(MapScreenTest, ClusterEntrancesPlayAgainAfterFiltersAndReset) {
     waitForFirstFiltering();

@@ -222,12 +222,17 @@ void SlidingFilterPanel::applyListColours(QListWidget *list) const {
 
 void SlidingFilterPanel::setDarkMode(bool dark) {
     m_dark = dark;
+    // The option lists take the panel's colours here too: polishing them again for the new
+    // sheet puts back the palette they had before, so a palette alone left the rows of the
+    // other theme.
+    setStyleSheet(QStringLiteral("#slidingFilterPanel { background: %1; border-top-left-radius: "
+                                 "12px; border-bottom-left-radius: 12px; }"
+                                 "#slidingFilterPanel QListWidget { background: %1; color: %2; }")
+                      .arg(dark ? QStringLiteral("#212121") : QStringLiteral("#FFFFFF"),
+                           dark ? QStringLiteral("#FFFFFF") : QStringLiteral("#1A1A1A")));
     for (Category &category : m_items)
         if (category.list)
             applyListColours(category.list);
-    setStyleSheet(QStringLiteral("#slidingFilterPanel { background: %1; border-top-left-radius: "
-                                 "12px; border-bottom-left-radius: 12px; }")
-                      .arg(dark ? QStringLiteral("#212121") : QStringLiteral("#FFFFFF")));
     m_close->setIcon(QIcon(EventSymbols::controlPixmap(
         QStringLiteral("close"), 18, dark ? Qt::white : Qt::black, devicePixelRatioF())));
     for (Category &category : m_items)
