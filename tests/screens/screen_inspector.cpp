@@ -226,10 +226,15 @@ private:
 
     void checkText(const QWidget *widget, QRect area, const QFont &font) {
         // Only the part that shows: a row scrolled half out of sight is judged on its visible half.
+        const QRect whole = area;
         area &= visibleRect(widget, m_window);
         if (area.isEmpty() || !m_options.checkContrast || covered(widget, m_window, area))
             return;
         const Ink ink = inkOf(m_image, area);
+        // A text scrolled nearly out of sight may show only the blank strip above or below its
+        // glyphs: nothing there is read, so there is nothing to judge.
+        if (ink.empty && area != whole)
+            return;
         const double needed = isLargeText(font) ? kLargeTextRatio : kTextRatio;
         if (ink.ratio + 0.005 >= needed)
             return;
