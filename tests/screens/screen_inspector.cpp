@@ -481,8 +481,13 @@ private:
         const QRect inner = inWindow(button, button->rect().adjusted(3, 3, -3, -3));
         if (!text.isEmpty()) {
             checkText(button, inner, button->font());
-        } else if (m_options.checkContrast && !covered(button, m_window, inner)) {
-            const Ink ink = inkOf(m_image, inner);
+        } else if (const QRect shown = inner & visibleRect(button, m_window);
+                   m_options.checkContrast && !shown.isEmpty() &&
+                   !covered(button, m_window, shown)) {
+            // Judged on the part that shows; a sliver at a list's edge without the icon, not.
+            const Ink ink = inkOf(m_image, shown);
+            if (ink.empty && shown != inner)
+                return;
             if (ink.ratio + 0.005 < kBoundaryRatio)
                 fail(button, QStringLiteral("icon contrast ") + ratioText(ink.ratio));
         }
