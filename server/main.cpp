@@ -6,6 +6,7 @@
 
 #include <openssl/crypto.h>
 
+#include "demo_events.h"
 #include "halvora_server.h"
 
 int main(int argc, char **argv) {
@@ -23,6 +24,16 @@ int main(int argc, char **argv) {
         }
         std::cerr << "halvora-server: " << error << '\n' << serverUsage();
         return 2;
+    }
+    if (options->seedDemoEvents) {
+        try {
+            const int added = seedDemoEvents(options->dataDir, std::cout);
+            std::cout << "demo events added: " << added << '\n';
+            return 0;
+        } catch (const std::exception &e) {
+            std::cerr << "halvora-server: " << e.what() << '\n';
+            return 1;
+        }
     }
     // INT and TERM are taken by sigwait below; the server's threads inherit the mask.
     sigset_t stopSignals;

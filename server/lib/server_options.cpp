@@ -27,6 +27,7 @@ const char *serverUsage() {
            "                      [--listen HOST:PORT]\n"
            "                      [--tls-cert FILE --tls-key FILE |\n"
            "                      --self-signed | --plain-http] [--seed-demo] [--test-faults]\n"
+           "                      [--seed-demo-events]\n"
            "                      [--trust-forwarded-for] [--public-url URL]\n"
            "                      [--challenge-iterations N] [--challenge-lifetime SECONDS]\n"
            "                      [--token-lifetime SECONDS] [--password-iterations N]\n"
@@ -36,7 +37,8 @@ const char *serverUsage() {
            "                      [--place ADDRESS=CC,COUNTRY,CITY,LAT,LON]... [--threads N]\n"
            "                      [--quiet]\n"
            "HTTPS with a self-signed certificate kept in DIR is the default. PORT 0 picks a free "
-           "port.\n";
+           "port.\n"
+           "--seed-demo-events writes a year of events for the demo Nolts into DIR and exits.\n";
 }
 
 std::optional<Place> parsePlace(const std::string &text) {
@@ -135,6 +137,8 @@ std::optional<ServerOptions> parseServerOptions(const std::vector<std::string> &
             options.plainHttp = true;
         } else if (arg == "--seed-demo") {
             options.seedDemo = true;
+        } else if (arg == "--seed-demo-events") {
+            options.seedDemoEvents = true;
         } else if (arg == "--test-faults") {
 #ifdef HALVORA_SERVER_TEST_HOOKS
             options.testFaults = true;

@@ -33,6 +33,8 @@ struct ServerOptions {
     std::string tlsCert;
     std::string tlsKey;
     bool seedDemo = false;
+    // Writes the demo Nolts' year of events into the data folder and exits, serving nothing.
+    bool seedDemoEvents = false;
     bool testFaults = false;
     bool trustForwardedFor = false;
     bool logRequests = true;
