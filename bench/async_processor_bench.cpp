@@ -173,9 +173,13 @@ void BM_SealingJobEventLoopStall(benchmark::State &state) {
         gapsOver20ms = 0;
         sealing.start();
         sinceTick.start();
-        processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.bench"),
-                             QStringLiteral("Bench"), {}, {file}, false, false, {}, output, {},
-                             false, false);
+        SealRequest request;
+        request.label = QStringLiteral("NOLT - Create");
+        request.noltId = QStringLiteral("org.bench");
+        request.noltName = QStringLiteral("Bench");
+        request.files = {file};
+        request.outputFile = output;
+        processor.createNolt(request);
         if (!sealed)
             loop.exec();
         ticker.stop();

@@ -1291,6 +1291,121 @@
     </message>
     <message id="errorAnswerTooLarge">
         <source>The server&apos;s answer is too large to be read.</source>
+    </message>
+    <message id="errorLeadsOutsideFolder">
+        <source>%1 leads outside the folder %2; nothing is written there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobShowInFolder">
+        <source>Show in folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobPhaseChecking">
+        <source>Checking the file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobPhaseSealing">
+        <source>Sealing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobPhaseRegistering">
+        <source>Registering</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobPhaseUploading">
+        <source>Uploading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobPhaseDownloading">
+        <source>Downloading</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobPhaseExtracting">
+        <source>Extracting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobFiles">
+        <source>Files: %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobBytesOf">
+        <source>%1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobTimeLeft">
+        <source>%1 left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelJobSkipped">
+        <source>Skipped, extraction not permitted: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelFirstRunTitle">
+        <source>Start here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelFirstRunOpen">
+        <source>Open a NOLT that someone shared with you. The NOLTs shared with you are listed under %1, where you can download them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelFirstRunCreate">
+        <source>Seal your own files into a NOLT, share it under licences and follow on a map where it is opened.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelDropNoltHere">
+        <source>Drop a NOLT file here to open it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelRecentMissing">
+        <source>Not found on this computer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelRemoveFromList">
+        <source>Remove from list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelNoNoltOpen">
+        <source>No NOLT is open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelOpenErrorEmpty">
+        <source>The file is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelOpenErrorNotNolt">
+        <source>This file is not a NOLT: its header cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelOpenErrorIncomplete">
+        <source>The NOLT file is incomplete: %1 of %2 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelViewAsList">
+        <source>List</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelViewAsCards">
+        <source>Cards</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelFolder">
+        <source>Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelExtractSelected">
+        <source>Extract selected</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelExtractAll">
+        <source>Extract all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelChooseExtractFolder">
+        <source>Choose a folder to extract into</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message id="labelExtractionStarted">
+        <source>Extraction started. We will notify you when it is done</source>
         <translation type="unfinished"></translation>
     </message>
     <message id="labelPermissionCreateNolt">

@@ -1346,6 +1346,121 @@
     <message id="labelNoTitle">
         <source>No Title</source>
         <translation>Sin título</translation>
+    <message id="errorLeadsOutsideFolder">
+        <source>%1 leads outside the folder %2; nothing is written there</source>
+        <translation>%1 lleva fuera de la carpeta %2; no se escribe nada allí</translation>
+    </message>
+    <message id="labelJobShowInFolder">
+        <source>Show in folder</source>
+        <translation>Mostrar en la carpeta</translation>
+    </message>
+    <message id="labelJobPhaseChecking">
+        <source>Checking the file</source>
+        <translation>Comprobando el archivo</translation>
+    </message>
+    <message id="labelJobPhaseSealing">
+        <source>Sealing</source>
+        <translation>Sellando</translation>
+    </message>
+    <message id="labelJobPhaseRegistering">
+        <source>Registering</source>
+        <translation>Registrando</translation>
+    </message>
+    <message id="labelJobPhaseUploading">
+        <source>Uploading</source>
+        <translation>Subiendo</translation>
+    </message>
+    <message id="labelJobPhaseDownloading">
+        <source>Downloading</source>
+        <translation>Descargando</translation>
+    </message>
+    <message id="labelJobPhaseExtracting">
+        <source>Extracting</source>
+        <translation>Extrayendo</translation>
+    </message>
+    <message id="labelJobFiles">
+        <source>Files: %1 of %2</source>
+        <translation>Archivos: %1 de %2</translation>
+    </message>
+    <message id="labelJobBytesOf">
+        <source>%1 of %2</source>
+        <translation>%1 de %2</translation>
+    </message>
+    <message id="labelJobTimeLeft">
+        <source>%1 left</source>
+        <translation>quedan %1</translation>
+    </message>
+    <message id="labelJobSkipped">
+        <source>Skipped, extraction not permitted: %1</source>
+        <translation>Omitidos, extracción no permitida: %1</translation>
+    </message>
+    <message id="labelFirstRunTitle">
+        <source>Start here</source>
+        <translation>Empiece aquí</translation>
+    </message>
+    <message id="labelFirstRunOpen">
+        <source>Open a NOLT that someone shared with you. The NOLTs shared with you are listed under %1, where you can download them.</source>
+        <translation>Abra un NOLT que alguien compartió con usted. Los NOLT compartidos con usted aparecen en %1, donde puede descargarlos.</translation>
+    </message>
+    <message id="labelFirstRunCreate">
+        <source>Seal your own files into a NOLT, share it under licences and follow on a map where it is opened.</source>
+        <translation>Selle sus propios archivos en un NOLT, compártalo con licencias y siga en un mapa dónde se abre.</translation>
+    </message>
+    <message id="labelDropNoltHere">
+        <source>Drop a NOLT file here to open it</source>
+        <translation>Suelte aquí un archivo NOLT para abrirlo</translation>
+    </message>
+    <message id="labelRecentMissing">
+        <source>Not found on this computer</source>
+        <translation>No se encuentra en este equipo</translation>
+    </message>
+    <message id="labelRemoveFromList">
+        <source>Remove from list</source>
+        <translation>Quitar de la lista</translation>
+    </message>
+    <message id="labelNoNoltOpen">
+        <source>No NOLT is open.</source>
+        <translation>No hay ningún NOLT abierto.</translation>
+    </message>
+    <message id="labelOpenErrorEmpty">
+        <source>The file is empty.</source>
+        <translation>El archivo está vacío.</translation>
+    </message>
+    <message id="labelOpenErrorNotNolt">
+        <source>This file is not a NOLT: its header cannot be read.</source>
+        <translation>Este archivo no es un NOLT: no se puede leer su encabezado.</translation>
+    </message>
+    <message id="labelOpenErrorIncomplete">
+        <source>The NOLT file is incomplete: %1 of %2 bytes.</source>
+        <translation>El archivo NOLT está incompleto: %1 de %2 bytes.</translation>
+    </message>
+    <message id="labelViewAsList">
+        <source>List</source>
+        <translation>Lista</translation>
+    </message>
+    <message id="labelViewAsCards">
+        <source>Cards</source>
+        <translation>Tarjetas</translation>
+    </message>
+    <message id="labelFolder">
+        <source>Folder</source>
+        <translation>Carpeta</translation>
+    </message>
+    <message id="labelExtractSelected">
+        <source>Extract selected</source>
+        <translation>Extraer selección</translation>
+    </message>
+    <message id="labelExtractAll">
+        <source>Extract all</source>
+        <translation>Extraer todo</translation>
+    </message>
+    <message id="labelChooseExtractFolder">
+        <source>Choose a folder to extract into</source>
+        <translation>Elija una carpeta donde extraer</translation>
+    </message>
+    <message id="labelExtractionStarted">
+        <source>Extraction started. We will notify you when it is done</source>
+        <translation>Extracción iniciada. Le avisaremos cuando termine</translation>
     </message>
 </context>
 </TS>

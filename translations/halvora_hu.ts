@@ -1340,6 +1340,121 @@
     <message id="labelNoTitle">
         <source>No Title</source>
         <translation>Nincs cím</translation>
+    <message id="errorLeadsOutsideFolder">
+        <source>%1 leads outside the folder %2; nothing is written there</source>
+        <translation>%1 kivezet a(z) %2 mappából; oda semmi sem íródik</translation>
+    </message>
+    <message id="labelJobShowInFolder">
+        <source>Show in folder</source>
+        <translation>Megjelenítés a mappában</translation>
+    </message>
+    <message id="labelJobPhaseChecking">
+        <source>Checking the file</source>
+        <translation>A fájl ellenőrzése</translation>
+    </message>
+    <message id="labelJobPhaseSealing">
+        <source>Sealing</source>
+        <translation>Lezárás</translation>
+    </message>
+    <message id="labelJobPhaseRegistering">
+        <source>Registering</source>
+        <translation>Regisztrálás</translation>
+    </message>
+    <message id="labelJobPhaseUploading">
+        <source>Uploading</source>
+        <translation>Feltöltés</translation>
+    </message>
+    <message id="labelJobPhaseDownloading">
+        <source>Downloading</source>
+        <translation>Letöltés</translation>
+    </message>
+    <message id="labelJobPhaseExtracting">
+        <source>Extracting</source>
+        <translation>Kibontás</translation>
+    </message>
+    <message id="labelJobFiles">
+        <source>Files: %1 of %2</source>
+        <translation>Fájlok: %1 / %2</translation>
+    </message>
+    <message id="labelJobBytesOf">
+        <source>%1 of %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message id="labelJobTimeLeft">
+        <source>%1 left</source>
+        <translation>még %1</translation>
+    </message>
+    <message id="labelJobSkipped">
+        <source>Skipped, extraction not permitted: %1</source>
+        <translation>Kihagyva, a kibontás nem engedélyezett: %1</translation>
+    </message>
+    <message id="labelFirstRunTitle">
+        <source>Start here</source>
+        <translation>Kezdje itt</translation>
+    </message>
+    <message id="labelFirstRunOpen">
+        <source>Open a NOLT that someone shared with you. The NOLTs shared with you are listed under %1, where you can download them.</source>
+        <translation>Nyisson meg egy Önnel megosztott NOLT-ot. Az Önnel megosztott NOLT-ok a(z) %1 oldalon vannak, ahonnan letöltheti őket.</translation>
+    </message>
+    <message id="labelFirstRunCreate">
+        <source>Seal your own files into a NOLT, share it under licences and follow on a map where it is opened.</source>
+        <translation>Zárja saját fájljait egy NOLT-ba, ossza meg licencekkel, és kövesse térképen, hol nyitják meg.</translation>
+    </message>
+    <message id="labelDropNoltHere">
+        <source>Drop a NOLT file here to open it</source>
+        <translation>Húzzon ide egy NOLT-fájlt a megnyitásához</translation>
+    </message>
+    <message id="labelRecentMissing">
+        <source>Not found on this computer</source>
+        <translation>Nem található ezen a számítógépen</translation>
+    </message>
+    <message id="labelRemoveFromList">
+        <source>Remove from list</source>
+        <translation>Eltávolítás a listából</translation>
+    </message>
+    <message id="labelNoNoltOpen">
+        <source>No NOLT is open.</source>
+        <translation>Nincs megnyitott NOLT.</translation>
+    </message>
+    <message id="labelOpenErrorEmpty">
+        <source>The file is empty.</source>
+        <translation>A fájl üres.</translation>
+    </message>
+    <message id="labelOpenErrorNotNolt">
+        <source>This file is not a NOLT: its header cannot be read.</source>
+        <translation>Ez a fájl nem NOLT: a fejléce nem olvasható.</translation>
+    </message>
+    <message id="labelOpenErrorIncomplete">
+        <source>The NOLT file is incomplete: %1 of %2 bytes.</source>
+        <translation>A NOLT-fájl hiányos: %2 bájtból %1.</translation>
+    </message>
+    <message id="labelViewAsList">
+        <source>List</source>
+        <translation>Lista</translation>
+    </message>
+    <message id="labelViewAsCards">
+        <source>Cards</source>
+        <translation>Kártyák</translation>
+    </message>
+    <message id="labelFolder">
+        <source>Folder</source>
+        <translation>Mappa</translation>
+    </message>
+    <message id="labelExtractSelected">
+        <source>Extract selected</source>
+        <translation>Kijelöltek kibontása</translation>
+    </message>
+    <message id="labelExtractAll">
+        <source>Extract all</source>
+        <translation>Összes kibontása</translation>
+    </message>
+    <message id="labelChooseExtractFolder">
+        <source>Choose a folder to extract into</source>
+        <translation>Válassza ki a kibontás mappáját</translation>
+    </message>
+    <message id="labelExtractionStarted">
+        <source>Extraction started. We will notify you when it is done</source>
+        <translation>A kibontás elindult. Értesítjük, amint elkészült</translation>
     </message>
 </context>
 </TS>

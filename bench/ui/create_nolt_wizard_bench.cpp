@@ -250,13 +250,20 @@ void BM_WizardSaveEdit(benchmark::State &run) {
     awaitTask(state().addPaths(session().files(kEditFiles)));
     const QString noltId = awaitTask(api().getOrgId()).value_or(QString()) + QStringLiteral(".") +
                            ServiceRegistry::instance().get<CryptoService>().createId();
-    awaitTask(processor.createNolt(
-        QStringLiteral("NOLT - Create"), noltId, QStringLiteral("Edited"), QStringLiteral("Bench"),
-        state().files(), false, false, {}, session().dir.filePath(QStringLiteral("edit.nolt")), {},
-        false, false));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = noltId;
+    request.noltName = QStringLiteral("Edited");
+    request.description = QStringLiteral("Bench");
+    request.files = state().files();
+    request.outputFile = session().dir.filePath(QStringLiteral("edit.nolt"));
+    awaitTask(processor.createNolt(request));
     waitFor([&] { return processor.jobs().last().isFinished(); }, 600000);
     if (processor.jobs().last().state != JobState::completed) {
-        run.SkipWithError(processor.jobs().last().error.toString().toStdString().c_str());
+        const AsyncJob last = processor.jobs().last();
+        const std::string reason =
+            last.failure ? last.failure->error.toString().toStdString() : std::string("failed");
+        run.SkipWithError(reason.c_str());
         return;
     }
     state().resetForm();

@@ -10,6 +10,7 @@
 #include "format/nolt_file_extractor.h"
 #include "format/nolt_sealer.h"
 #include "jobs/background_task.h"
+#include "jobs/seal_request.h"
 #include "models/local_nolt_model.h"
 #include "models/ordered_json.h"
 #include "progress_bar.h"
@@ -187,23 +188,27 @@ QCoro::Task<> runSeal(CommandContext context) {
     // own error: seal on a worker thread, register, add the licences, record the Nolt among the
     // recently opened ones, upload if asked. Each coroutine call is made into a named task first
     // (g++ 12 mishandles the arguments of a coroutine call written inside co_await).
+    SealRequest request;
+    request.noltId = noltId;
+    request.noltName = title;
+    request.description = parser.value(QStringLiteral("description"));
+    request.isNamePublic = parser.isSet(QStringLiteral("public-title"));
+    request.isDescriptionPublic = parser.isSet(QStringLiteral("public-description"));
+    request.files = files;
+    request.people = people;
+    request.sendInvites = parser.isSet(QStringLiteral("invite"));
+    request.licensesToAdd = licenses;
+    request.outputFile = output;
+    request.upload = upload;
     NoltSealer::Input input;
     {
         auto serverName = api.getServerName();
-        input.serverName = co_await std::move(serverName);
+        const QString server = co_await std::move(serverName);
         auto userId = api.getUserId();
-        input.userId = (co_await std::move(userId)).value_or(QString());
+        const QString user = (co_await std::move(userId)).value_or(QString());
+        input = sealerInput(request, server, orgId, user);
     }
-    input.orgId = orgId;
-    input.noltId = noltId;
-    input.noltName = title;
-    input.description = parser.value(QStringLiteral("description"));
-    input.isNamePublic = parser.isSet(QStringLiteral("public-title"));
-    input.isDescriptionPublic = parser.isSet(QStringLiteral("public-description"));
-    input.files = files;
-    input.people = people;
-    input.outputFile = output;
-    const bool invite = parser.isSet(QStringLiteral("invite"));
+    const bool invite = request.sendInvites;
 
     // The worker reports 0.9 of the sealed share; the bar shows the sealing alone.
     auto latest = std::make_shared<std::atomic<double>>(0.0);

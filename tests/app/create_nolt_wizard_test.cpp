@@ -2,6 +2,8 @@
 // hand-over rules, the navigation rules, the people and content steps.
 #include "create_nolt_wizard_support.h"
 
+#include "common/licence_support.h"
+
 #include "api/session_storage.h"
 #include "l10n/app_localization_delegate.h"
 #include "l10n/s.h"
@@ -167,7 +169,9 @@ TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !wizard->isSubmitting(); }, kLoadedWait));
     settle();
     ASSERT_TRUE(waitForJobsToEnd());
-    ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toString().toStdString();
+    ASSERT_EQ(lastJob()->state, JobState::completed)
+        << (lastJob()->failure ? lastJob()->failure->error.toString().toStdString()
+                               : std::string());
     EXPECT_EQ(lastJob()->name, "NOLT - Create - Quarterly <b>report</b>");
     EXPECT_TRUE(QFile::exists(m_dir.filePath("out/quarterly.nolt")));
 
@@ -231,7 +235,9 @@ TEST_F(CreateNoltWizard, CreateAndUploadEndsWithTheNoltHosted) {
     click(wizard, "createNoltUploadButton");
     ASSERT_EQ(m_handedOver.size(), 1);
     ASSERT_TRUE(waitForJobsToEnd());
-    ASSERT_EQ(lastJob()->state, JobState::completed) << lastJob()->error.toString().toStdString();
+    ASSERT_EQ(lastJob()->state, JobState::completed)
+        << (lastJob()->failure ? lastJob()->failure->error.toString().toStdString()
+                               : std::string());
     EXPECT_EQ(lastJob()->name, "NOLT - Create & Upload - Hosted");
     EXPECT_TRUE(awaitTask(api().getNoltDetails(m_handedOver[0])).isHosted);
 }
@@ -296,9 +302,13 @@ TEST_F(CreateNoltWizard, RefusedHandOversSayWhyAndStartNothing) {
     injectFault(QJsonObject{{"path", "/api/v1/nolts"}, {"method", "POST"}, {"delay_ms", 4000}});
     const QString busy = m_dir.filePath("busy.nolt");
     FileModel file = state().files().first();
-    awaitTask(processor().createNolt("NOLT - Create", awaitTask(api().getOrgId()).value() + ".x1",
-                                     "Other", "", {file}, false, false, {}, busy, {}, false,
-                                     false));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = awaitTask(api().getOrgId()).value() + ".x1";
+    request.noltName = QStringLiteral("Other");
+    request.files = {file};
+    request.outputFile = busy;
+    awaitTask(processor().createNolt(request));
     EXPECT_TRUE(processor().isWritingTo(m_dir.filePath("./busy.nolt")));
     m_dialogs->savePath = busy;
     click(wizard, "createNoltNextButton");
@@ -714,9 +724,15 @@ protected:
         awaitTask(state().addPaths({writeFile("e1.txt", "one"), writeFile("e2.txt", "two")}));
         const QList<FileModel> files = state().files();
         state().resetForm();
-        awaitTask(processor().createNolt("NOLT - Create", noltId, "Before", "Old text", files,
-                                         false, false, {}, m_dir.filePath("edited.nolt"),
-                                         {QString::fromLatin1(kReader)}, false, false));
+        SealRequest request;
+        request.label = QStringLiteral("NOLT - Create");
+        request.noltId = noltId;
+        request.noltName = QStringLiteral("Before");
+        request.description = QStringLiteral("Old text");
+        request.files = files;
+        request.outputFile = m_dir.filePath("edited.nolt");
+        request.people = {QString::fromLatin1(kReader)};
+        awaitTask(processor().createNolt(request));
         EXPECT_TRUE(waitForJobsToEnd());
         EXPECT_EQ(processor().jobs().last().state, JobState::completed);
         return noltId;
@@ -788,6 +804,20 @@ TEST_F(EditNoltWizard, SavingAnEditWritesItBackAndClosesThePage) {
     // Leaving the page ended the run.
     EXPECT_FALSE(state().isEditing());
     EXPECT_FALSE(state().noltId().has_value());
+}
+
+// An organisation with more licences than one page of the server holds (100): the control step
+// offers every one of them.
+TEST_F(EditNoltWizard, EveryLicenceOfTheOrganisationIsOffered) {
+    signIn(kAdmin);
+    const QStringList added = licence_support::addLicences(api(), m_server->url(), 250);
+    ASSERT_EQ(added.size(), 250);
+    CreateNoltContent *page = openEdit(sealNolt());
+    click(page, "stepHeader2");
+    ASSERT_EQ(state().currentStep(), 2);
+    EXPECT_EQ(state().optionalLicenses().size() + state().requiredLicenses().size(), 254);
+    for (const QString &id : {added.first(), added.at(150), added.last()})
+        EXPECT_NE(in<QCheckBox>(page, "licenseCheck_" + id), nullptr) << id.toStdString();
 }
 
 // Licence titles and bodies are the organisation's texts: markup in them shows as written, in

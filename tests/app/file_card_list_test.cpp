@@ -16,6 +16,7 @@
 #include "presentation/language_service.h"
 #include "widgets/file_card_list.h"
 #include "widgets/file_viewers.h"
+#include "widgets/job_notice_board.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -389,8 +390,13 @@ protected:
             FileEntryBuilder::addFile(one, write(name, bytes));
             files << one;
         }
-        awaitTask(processor.createNolt("NOLT - Create", m_noltId, "Cards", "", files, false, false,
-                                       {}, m_noltPath, {}, false, false));
+        SealRequest request;
+        request.label = QStringLiteral("NOLT - Create");
+        request.noltId = m_noltId;
+        request.noltName = QStringLiteral("Cards");
+        request.files = files;
+        request.outputFile = m_noltPath;
+        awaitTask(processor.createNolt(request));
         QDeadlineTimer deadline(30000);
         while (!processor.jobs().last().isFinished() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -497,8 +503,13 @@ TEST_F(SealedNoltCards, ViewAndDownloadGiveTheExactContent) {
     QFile out(m_dir.filePath("out.txt"));
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     EXPECT_EQ(out.readAll(), text);
-    EXPECT_EQ(dialogs.okTexts.last(),
-              "Download process started. We will notify you when it's downloaded");
+    // Only the refusal above was a dialog: the start notice is not modal, and the completion
+    // took its place.
+    EXPECT_EQ(dialogs.okTexts.size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return JobNoticeBoard::of(&frame())->texts() ==
+               QStringList{"Task 'NOLT - Download - notes.txt' completed successfully! "};
+    })) << JobNoticeBoard::of(&frame())->texts().join('|').toStdString();
 }
 
 } // namespace

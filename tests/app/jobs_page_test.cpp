@@ -17,6 +17,7 @@
 #include "screens/jobs/async_jobs_page.h"
 #include "screens/jobs/job_tile.h"
 #include "widgets/dialogs.h"
+#include "widgets/job_notice_board.h"
 #include "widgets/snack_bar.h"
 
 #include <QDialog>
@@ -42,9 +43,23 @@ AsyncJob job(quint64 id, JobState state, double progress, QString error = {}) {
     made.state = state;
     made.progress = progress;
     made.seen = true;
-    made.error = std::move(error);
+    if (state == JobState::failed)
+        made.failure = JobFailure{false, std::move(error)};
     return made;
 }
+
+// The same job with more to it: a kind, a way to stop it, a result or a cancel.
+AsyncJob with(AsyncJob made, JobKind kind, bool cancellable = false,
+              std::optional<JobResult> result = std::nullopt, bool cancelled = false) {
+    made.kind = kind;
+    made.cancellable = cancellable;
+    made.result = std::move(result);
+    if (cancelled)
+        made.failure = JobFailure{true, QString()};
+    return made;
+}
+
+using Action = JobTile::Action;
 
 struct TileCase {
     const char *name;
@@ -54,6 +69,7 @@ struct TileCase {
     double bar;
     bool dismiss;
     const char *reason;
+    QList<Action> actions = {};
 };
 
 class JobTileTable : public ::testing::TestWithParam<TileCase> {};
@@ -73,6 +89,16 @@ TEST_P(JobTileTable, StatePercentageBarDismissAndReason) {
     const QRect rect(0, 0, 480, tile.height(QFont()));
     EXPECT_EQ(tile.dismissRect(rect, QFont()).isEmpty(), !c.dismiss);
     EXPECT_EQ(tile.reason(), QString::fromUtf8(c.reason));
+    EXPECT_EQ(tile.actions(),
+              c.actions.isEmpty() && c.dismiss ? QList<Action>{Action::dismiss} : c.actions);
+    // Every button has a place of its own on the tile.
+    QList<QRect> places;
+    for (const JobTile::Button &button : tile.buttons(rect, QFont())) {
+        EXPECT_TRUE(rect.contains(button.rect));
+        for (const QRect &other : places)
+            EXPECT_FALSE(other.intersects(button.rect));
+        places << button.rect;
+    }
     // The job itself keeps its value.
     EXPECT_TRUE(tile.job().progress == c.job.progress ||
                 (std::isnan(tile.job().progress) && std::isnan(c.job.progress)));
@@ -96,7 +122,29 @@ INSTANTIATE_TEST_SUITE_P(
         TileCase{"negative", job(7, JobState::inProgress, -0.5), "Processing...", "0.0%", 0.0,
                  false, ""},
         TileCase{"infinite", job(8, JobState::inProgress, kInfinity), "Processing...", "100.0%",
-                 1.0, false, ""}),
+                 1.0, false, ""},
+        TileCase{"runningDownload",
+                 with(job(9, JobState::inProgress, 0.5), JobKind::download, true),
+                 "Processing...",
+                 "50.0%",
+                 0.5,
+                 false,
+                 "",
+                 {Action::cancel}},
+        TileCase{"cancelled", with(job(10, JobState::failed, 0.2), JobKind::seal, false, {}, true),
+                 "Cancelled", "20.0%", 0.2, true, ""},
+        TileCase{"completedExtraction",
+                 with(job(11, JobState::completed, 1), JobKind::extract, false,
+                      JobResult{QStringLiteral("/tmp/out"), true, 3, {}}),
+                 "Done!",
+                 "100.0%",
+                 1.0,
+                 true,
+                 "",
+                 {Action::showInFolder, Action::dismiss}},
+        TileCase{"completedUpload",
+                 with(job(12, JobState::completed, 1), JobKind::upload, false, JobResult{}),
+                 "Done!", "100.0%", 1.0, true, ""}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(JobTileReason, AFailedRowSaysWhyInTheLanguageInForce) {
@@ -211,7 +259,7 @@ TEST_F(JobsPageTest, OpeningMarksTheUnseenJobOnceAndTheBadgeGoes) {
     EXPECT_EQ(tile.job().name, QStringLiteral("NOLT Download - <i>Quarterly</i>"));
     EXPECT_EQ(tile.state(), QStringLiteral("Something went wrong!"));
     EXPECT_FALSE(tile.reason().isEmpty());
-    EXPECT_EQ(tile.reason(), processor().jobs().first().error.toString().simplified());
+    EXPECT_EQ(tile.reason(), processor().jobs().first().failure->error.toString().simplified());
 
     // Dismissing the last job leaves the empty text.
     clickDismiss(page, 0);
@@ -306,9 +354,14 @@ TEST_F(JobsPageTest, DismissAllDuringAnUploadEmptiesTheListAndTheNoticeStillShow
     const QString noltId = awaitTask(api.getOrgId()).value_or(QString()) + QLatin1Char('.') +
                            CryptoService().createId();
     const QString output = m_dir.filePath(QStringLiteral("out.nolt"));
-    awaitTask(processor().createNolt(QStringLiteral("NOLT - Create"), noltId,
-                                     QStringLiteral("Title"), QString(), {entry}, false, true, {},
-                                     output, {}, false, false));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = noltId;
+    request.noltName = QStringLiteral("Title");
+    request.isNamePublic = true;
+    request.files = {entry};
+    request.outputFile = output;
+    awaitTask(processor().createNolt(request));
     ASSERT_TRUE(waitAllFinished());
     ASSERT_EQ(processor().jobs().last().state, JobState::completed);
     processor().dismissAll();
@@ -335,11 +388,8 @@ TEST_F(JobsPageTest, DismissAllDuringAnUploadEmptiesTheListAndTheNoticeStillShow
 
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            for (auto *notice : frame().findChildren<QLabel *>(QStringLiteral("snackBar")))
-                if (notice->text() == QStringLiteral("Task 'Upload NOLT - Title' completed "
-                                                     "successfully! "))
-                    return true;
-            return false;
+            return JobNoticeBoard::of(&frame())->texts().contains(
+                QStringLiteral("Task 'Upload NOLT - Title' completed successfully! "));
         },
         15000));
     m_frame.reset();
@@ -425,7 +475,8 @@ TEST_F(JobsPageTest, AProgressReportRedrawsItsBarAloneAndLooksAsAWholeDrawing) {
             show(page, jobs);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.painted.isEmpty(); }));
             QTest::qWait(50);
-            const QRect progress = list->progressRect(0);
+            // The bar and the lines under it, as far as they are on screen.
+            const QRect progress = list->progressRect(0).intersected(list->viewport()->rect());
             EXPECT_EQ(paints.painted, QRegion(progress));
 
             // The earlier picture with that part drawn again is the new one.
@@ -438,8 +489,9 @@ TEST_F(JobsPageTest, AProgressReportRedrawsItsBarAloneAndLooksAsAWholeDrawing) {
 
             // The percentage and the state read as plain text drawn on the card.
             const QFontMetrics metrics(list->font());
-            const QRect line(progress.left(), progress.bottom() + 1 - metrics.height(),
-                             progress.width(), metrics.height());
+            // The line under the bar (8 high, 8 below it).
+            const QRect line(progress.left(), progress.top() + 16, progress.width(),
+                             metrics.height());
             QImage expected(line.size(), QImage::Format_ARGB32_Premultiplied);
             expected.fill(list->palette().color(QPalette::Base));
             {

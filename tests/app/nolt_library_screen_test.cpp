@@ -18,6 +18,7 @@
 #include "providers/nolts_shared_with_me_provider.h"
 #include "screens/library/nolt_library_view.h"
 #include "screens/placeholder/placeholder_page.h"
+#include "widgets/job_notice_board.h"
 #include "widgets/nolt_card.h"
 #include "widgets/nolt_card_list.h"
 #include "widgets/pdf_preview_modal.h"
@@ -100,10 +101,12 @@ TEST_F(LibraryScreenTest, UploadChecksTheFileAndFollowsItsJob) {
     m_dialogs.pickedFile = path;
     addFault(api(), QJsonObject{{"path", "/api/v1/nolts/upload_link"}, {"status", 500}});
     press("noltUploadButton");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown.isEmpty(); }, 5000));
-    EXPECT_EQ(
-        m_dialogs.shown.first(),
-        QStringLiteral("Success: Upload process started. We will notify you when it's uploaded"));
+    // The start notice leaves the window usable: no dialog, a notice at the bottom.
+    const QString started =
+        QStringLiteral("Upload process started. We will notify you when it's uploaded");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return JobNoticeBoard::of(&frame())->texts().contains(started); }, 5000));
+    EXPECT_TRUE(m_dialogs.shown.isEmpty());
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return !processor.jobs().isEmpty() && processor.jobs().last().isFinished(); },
         15000));
@@ -123,10 +126,14 @@ TEST_F(LibraryScreenTest, UploadChecksTheFileAndFollowsItsJob) {
     EXPECT_EQ(processor.jobs().size(), 1);
 }
 
-TEST_F(LibraryScreenTest, DeleteAsksFirstAndReloads) {
+TEST_F(LibraryScreenTest, DeleteAsksFirstReloadsAndLeavesTheRecentList) {
     signIn(kAdmin);
     const QString first = registerNolt(api(), QStringLiteral("First"));
     const QString second = registerNolt(api(), QStringLiteral("Second"));
+    auto &index = ServiceRegistry::instance().get<LocalNoltIndex>();
+    for (const QString &id : {first, second})
+        awaitTask(index.addOrUpdateNolt(
+            LocalNoltModel{id, id, QDateTime::currentDateTime(), writeFile(id + ".nolt", "x")}));
     open(QStringLiteral("/my-nolts"), 2);
     m_dialogs.answers = {false};
     QTest::mouseClick(cardOf(first)->findChild<QToolButton *>(QStringLiteral("noltDeleteButton")),
@@ -143,6 +150,10 @@ TEST_F(LibraryScreenTest, DeleteAsksFirstAndReloads) {
     EXPECT_EQ(m_dialogs.questions, 2);
     EXPECT_EQ(cardList()->records().first().noltId, second);
     EXPECT_THROW(awaitTask(api().getNoltDetails(first)), std::exception);
+    // The deleted Nolt left the recently opened list; the other stays.
+    const QList<LocalNoltModel> recent = awaitTask(index.loadLocalNolts());
+    ASSERT_EQ(recent.size(), 1);
+    EXPECT_EQ(recent.first().noltId, second);
 }
 
 TEST_F(LibraryScreenTest, OpenGoesToTheRememberedFileAndEditReloadsAfterItsPage) {
@@ -193,12 +204,22 @@ TEST_F(LibraryScreenTest, DownloadStartsAJobAndThenOffersOpen) {
                                                     QStringLiteral("noltDownloadButton")}));
     QTest::mouseClick(cardOf(id)->findChild<QToolButton *>(QStringLiteral("noltDownloadButton")),
                       Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialogs.shown.isEmpty(); }, 5000));
-    EXPECT_EQ(m_dialogs.shown.first(),
-              QStringLiteral(
-                  "Success: Download process started. We will notify you when it's downloaded"));
+    const QString started =
+        QStringLiteral("Download process started. We will notify you when it's downloaded");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return JobNoticeBoard::of(&frame())->texts().contains(started); }, 5000));
+    EXPECT_TRUE(m_dialogs.shown.isEmpty());
     auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
     EXPECT_EQ(processor.jobs().last().name, QStringLiteral("NOLT Download - Fetched"));
+    // The completion takes the start notice's place.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            const QStringList texts = JobNoticeBoard::of(&frame())->texts();
+            return texts.size() == 1 && texts.first().startsWith(QStringLiteral(
+                                            "Task 'NOLT Download - Fetched' completed"));
+        },
+        15000))
+        << JobNoticeBoard::of(&frame())->texts().join(QLatin1Char('|')).toStdString();
     // Once downloaded, the card opens the file at once.
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return cardOf(id) && cardOf(id)->actions().first()->isEnabled(); }, 15000));

@@ -13,7 +13,8 @@ class AsyncProcessorJobs : public JobsServerTest {
 protected:
     void SetUp() override {
         JobsServerTest::SetUp();
-        m_processor->setNotificationCallback([this](const QString &text) { m_notices << text; });
+        m_processor->setNotificationCallback(
+            [this](const AsyncJob &, const QString &text) { m_notices << text; });
         QObject::connect(m_processor.get(), &AsyncProcessor::changed, [this] {
             const auto jobs = m_processor->jobs();
             if (!jobs.isEmpty())
@@ -30,17 +31,16 @@ protected:
     // Seals one file into a new Nolt through a create job and waits for its end.
     Created create(bool upload, bool compressed = false, QStringList licenses = {}) {
         Created created;
-        created.noltId = newNoltId();
         created.plain = QByteArray("The quick brown fox jumps over the lazy dog.\n")
                             .repeated(compressed ? 60000 : 100);
         const QString input =
             writeFile(QStringLiteral("input-%1.txt").arg(++m_files), created.plain);
         created.output = m_dir.filePath(QStringLiteral("out-%1.nolt").arg(m_files));
-        awaitTask(m_processor->createNolt(
-            upload ? QStringLiteral("NOLT - Create & Upload") : QStringLiteral("NOLT - Create"),
-            created.noltId, QStringLiteral("Title"), QStringLiteral("Description"),
-            {fileEntry(input, QStringLiteral("fox.txt"), compressed)}, false, true, licenses,
-            created.output, {}, false, upload));
+        SealRequest request = sealRequest({fileEntry(input, QStringLiteral("fox.txt"), compressed)},
+                                          created.output, upload);
+        created.noltId = request.noltId;
+        request.licensesToAdd = licenses;
+        awaitTask(m_processor->createNolt(request));
         return created;
     }
 
@@ -72,14 +72,26 @@ TEST_F(AsyncProcessorJobs, CreateAndUploadFinishesOnlyWhenRegisteredLicensedInde
     EXPECT_EQ(m_notices, QStringList{QStringLiteral(
                              "Task 'NOLT - Create & Upload - Title' completed successfully! ")});
 
-    // Sealing alone never showed the job as completed: it stayed in progress at 0.9 meanwhile.
-    bool heldAtSealed = false;
+    // Every phase showed in turn, the upload with its own bytes, and only the registered upload
+    // completed the job.
+    QList<JobPhase> phases;
+    bool uploadedBytesShown = false;
     for (const AsyncJob &seen : m_history) {
         if (seen.state == JobState::completed)
             break;
-        heldAtSealed |= seen.state == JobState::inProgress && seen.progress >= 0.89;
+        if (seen.detail.phase != JobPhase::waiting &&
+            (phases.isEmpty() || phases.last() != seen.detail.phase))
+            phases << seen.detail.phase;
+        uploadedBytesShown |= seen.detail.phase == JobPhase::uploading &&
+                              seen.detail.bytesTotal == QFileInfo(created.output).size() &&
+                              seen.detail.bytesDone == seen.detail.bytesTotal;
     }
-    EXPECT_TRUE(heldAtSealed);
+    EXPECT_EQ(phases,
+              (QList<JobPhase>{JobPhase::sealing, JobPhase::registering, JobPhase::uploading}));
+    EXPECT_TRUE(uploadedBytesShown);
+    EXPECT_EQ(job.kind, JobKind::seal);
+    ASSERT_TRUE(job.result.has_value());
+    EXPECT_EQ(job.result->path, created.output);
 
     const GetNoltDto details = awaitTask(m_api->getNoltDetails(created.noltId));
     EXPECT_TRUE(details.isHosted);
@@ -106,6 +118,9 @@ TEST_F(AsyncProcessorJobs, RefusedRegistrationFailsTheJobKeepsTheFileAndReachesT
         << reason.toStdString();
     EXPECT_TRUE(m_notices.isEmpty());
     EXPECT_TRUE(QFile::exists(created.output));
+    ASSERT_TRUE(job.failure.has_value());
+    EXPECT_FALSE(job.failure->cancelled);
+    EXPECT_FALSE(job.failure->error.isEmpty());
     ASSERT_EQ(m_dialogErrors.size(), 1);
     EXPECT_TRUE(m_dialogErrors.first().contains(QStringLiteral("Failed to register NOLT")))
         << m_dialogErrors.first().toStdString();
@@ -161,8 +176,14 @@ TEST_F(AsyncProcessorJobs, DownloadingTwiceReplacesTheFileInTheDownloadFolder) {
                       "an older, different file");
         awaitTask(m_processor->downloadNolt(QStringLiteral("NOLT Download"), created.noltId,
                                             QStringLiteral("Renamed")));
-        ASSERT_EQ(waitForLastJob().state, JobState::completed) << log().toStdString();
+        const AsyncJob job = waitForLastJob();
+        ASSERT_EQ(job.state, JobState::completed) << log().toStdString();
         EXPECT_EQ(readFile(target), sealed);
+        // Its result is the file, which "Show in folder" shows.
+        ASSERT_TRUE(job.result.has_value());
+        EXPECT_EQ(job.result->path, target);
+        EXPECT_FALSE(job.result->isFolder);
+        EXPECT_EQ(job.detail.bytesTotal, sealed.size());
     }
     EXPECT_EQ(m_notices.last(),
               QStringLiteral("Task 'NOLT Download - Renamed' completed successfully! ") + target);
@@ -173,7 +194,7 @@ TEST_F(AsyncProcessorJobs, DownloadingTwiceReplacesTheFileInTheDownloadFolder) {
     EXPECT_EQ(index.first().noltName, QStringLiteral("Renamed"));
 }
 
-TEST_F(AsyncProcessorJobs, ExtractionOfACompressedFilePassesOneAndWritesTheExactPlaintext) {
+TEST_F(AsyncProcessorJobs, ExtractionOfACompressedFileCountsItsStoredBytesAndWritesThePlaintext) {
     signIn(kAdmin);
     const Created created = create(false, true);
     ASSERT_EQ(waitForLastJob().state, JobState::completed);
@@ -188,12 +209,15 @@ TEST_F(AsyncProcessorJobs, ExtractionOfACompressedFilePassesOneAndWritesTheExact
     ASSERT_EQ(job.state, JobState::completed) << log().toStdString();
     EXPECT_EQ(job.name, QStringLiteral("NOLT - Download - fox.txt"));
     EXPECT_EQ(job.progress, 1.0);
-    double before = 0;
-    for (const AsyncJob &seen : m_history)
-        if (seen.state == JobState::inProgress)
-            before = std::max(before, seen.progress);
-    EXPECT_GT(before, 1.0);
+    // The share is of the stored (compressed) bytes read, so it never passes the whole.
+    for (const AsyncJob &seen : m_history) {
+        EXPECT_LE(seen.progress, 1.0);
+        EXPECT_LE(seen.detail.bytesDone, file.size);
+    }
+    EXPECT_EQ(job.detail.bytesTotal, file.size);
     EXPECT_EQ(readFile(target), created.plain);
+    ASSERT_TRUE(job.result.has_value());
+    EXPECT_EQ(job.result->path, target);
 }
 
 TEST_F(AsyncProcessorJobs, ExtractionFailureInTheWorkerFailsTheJobAndKeepsTheEarlierFile) {
@@ -219,7 +243,9 @@ TEST_F(AsyncProcessorJobs, ExtractionFailureInTheWorkerFailsTheJobAndKeepsTheEar
     unknown.objectId = QStringLiteral("0123456789abcdef0123456789abcdef");
     awaitTask(m_processor->extractFileFromNolt(QStringLiteral("NOLT - Download"), created.noltId,
                                                created.output, unknown, target));
-    EXPECT_EQ(m_processor->jobs().last().state, JobState::failed);
+    const AsyncJob refused = waitForLastJob();
+    EXPECT_EQ(refused.state, JobState::failed);
+    EXPECT_EQ(readFile(target), QByteArray("earlier content"));
 }
 
 TEST_F(AsyncProcessorJobs, DismissAllDuringARunningJobStillShowsItsNotice) {

@@ -1,22 +1,30 @@
 // The job processor's behaviour that needs no server: the job list, sealing failures inside the
-// worker, the download target and the progress throttle. The flows through the server are in
+// worker, the download target, and the pieces jobs report through (progress relay, transfer
+// meter, cancel token, extraction plan). The flows through the server are in
 // async_processor_server_test.cpp.
 #include "api/api_service.h"
 #include "api/in_memory_session_storage.h"
 #include "common/await_task.h"
 #include "common/case_name.h"
 #include "diagnostics/platform_non_web.h"
+#include "exceptions/operation_cancelled.h"
 #include "jobs/async_processor.h"
-#include "jobs/worker_channel.h"
+#include "jobs/cancel_token.h"
+#include "jobs/extraction_plan.h"
+#include "jobs/progress_relay.h"
+#include "jobs/transfer_meter.h"
 #include "local/local_nolt_index.h"
 #include "platform/app_paths.h"
 #include "platform/settings_preference_store.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -64,15 +72,27 @@ TEST_F(AsyncProcessorOffline, SealingFailureInTheWorkerFailsTheJobAfterAProgress
     missing.localPath = m_dir.filePath("does-not-exist.txt");
     missing.size = 10;
     QStringList notices;
-    m_processor.setNotificationCallback([&](const QString &text) { notices << text; });
+    m_processor.setNotificationCallback(
+        [&](const AsyncJob &, const QString &text) { notices << text; });
 
-    awaitTask(m_processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.1"),
-                                     QStringLiteral("Title"), {}, {missing}, false, false, {},
-                                     m_dir.filePath("out.nolt"), {}, false, false));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = QStringLiteral("org.1");
+    request.noltName = QStringLiteral("Title");
+    request.files = {missing};
+    request.outputFile = m_dir.filePath("out.nolt");
+    const quint64 id = awaitTask(m_processor.createNolt(request));
     ASSERT_EQ(m_processor.jobs().size(), 1);
+    EXPECT_EQ(m_processor.jobs()[0].id, id);
+    EXPECT_EQ(m_processor.jobs()[0].kind, JobKind::seal);
     EXPECT_EQ(m_processor.jobs()[0].name, QStringLiteral("NOLT - Create - Title"));
     ASSERT_TRUE(waitUntil([&] { return m_processor.jobs()[0].state == JobState::failed; }));
-    EXPECT_EQ(m_processor.jobs()[0].progress, 0.0);
+    const AsyncJob failed = m_processor.jobs()[0];
+    EXPECT_EQ(failed.progress, 0.0);
+    ASSERT_TRUE(failed.failure.has_value());
+    EXPECT_FALSE(failed.failure->cancelled);
+    EXPECT_FALSE(failed.failure->error.isEmpty());
+    EXPECT_FALSE(failed.cancellable);
     EXPECT_TRUE(notices.isEmpty());
     EXPECT_TRUE(log().startsWith(QStringLiteral("Error: Failed creating NOLT. Exception: ")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("out.nolt")));
@@ -84,10 +104,15 @@ TEST_F(AsyncProcessorOffline, SeenDismissAndDismissAllAnnounceEachChange) {
     FileModel missing;
     missing.name = QStringLiteral("x");
     missing.localPath = m_dir.filePath("none");
-    for (const char *title : {"A", "B", "C"})
-        awaitTask(m_processor.createNolt(QStringLiteral("L"), QStringLiteral("org.") + title,
-                                         QString::fromLatin1(title), {}, {missing}, false, false,
-                                         {}, m_dir.filePath(title), {}, false, false));
+    for (const char *title : {"A", "B", "C"}) {
+        SealRequest request;
+        request.label = QStringLiteral("L");
+        request.noltId = QStringLiteral("org.") + title;
+        request.noltName = QString::fromLatin1(title);
+        request.files = {missing};
+        request.outputFile = m_dir.filePath(title);
+        awaitTask(m_processor.createNolt(request));
+    }
     ASSERT_TRUE(waitUntil([&] {
         for (const AsyncJob &job : m_processor.jobs())
             if (job.state != JobState::failed)
@@ -155,19 +180,100 @@ TEST(DownloadTargetNames, DifferentHostileIdsNeverShareAFile) {
     EXPECT_NE(b, c);
 }
 
-TEST(ProgressThrottle, SendsAFewMessagesAndTheLastValueOnFlush) {
-    WorkerChannel channel;
+TEST(ProgressRelay, HandsOverTheLatestFigureWithFewDeliveries) {
+    QObject receiver;
     QList<double> received;
-    QObject::connect(&channel, &WorkerChannel::message,
-                     [&](const QVariant &value) { received << value.toDouble(); });
-    ProgressThrottle throttle(channel, 1000);
-    for (int i = 1; i <= 10000; ++i)
-        throttle.report(i / 10000.0);
-    throttle.flush();
-    ASSERT_EQ(received.size(), 2); // the first report at once, the last one on flush
-    EXPECT_EQ(received.last(), 1.0);
-    throttle.flush();
-    EXPECT_EQ(received.size(), 2);
+    std::shared_ptr<ProgressRelay> relay =
+        ProgressRelay::create(&receiver, [&](double value) { received << value; });
+    std::thread worker([relay] {
+        for (int i = 1; i <= 10000; ++i)
+            relay->post(i / 10000.0);
+    });
+    worker.join();
+    relay.reset(); // a delivery on its way still arrives
+    ASSERT_TRUE(waitUntil([&] { return !received.isEmpty() && received.last() == 1.0; }));
+    // One delivery waits at a time: a burst of posts costs one or two, not ten thousand.
+    EXPECT_LE(received.size(), 2);
+}
+
+TEST(TransferMeter, MeasuresOverItsWindowAndTellsTheTimeLeft) {
+    TransferMeter meter;
+    meter.update(0, 0);
+    meter.update(100, 100);
+    // Too little seen for a speed yet.
+    EXPECT_EQ(meter.bytesPerSecond(), 0.0);
+    EXPECT_FALSE(meter.secondsLeft(1000).has_value());
+    meter.update(1000, 1000); // 1,000 bytes a second
+    EXPECT_DOUBLE_EQ(meter.bytesPerSecond(), 1000.0);
+    EXPECT_EQ(meter.secondsLeft(10000), 9);
+    // The speed follows the last seconds: a stall shows at once, not averaged over the start.
+    for (qint64 t = 2000; t <= 10000; t += 1000)
+        meter.update(1000, t);
+    EXPECT_DOUBLE_EQ(meter.bytesPerSecond(), 0.0);
+    EXPECT_FALSE(meter.secondsLeft(10000).has_value());
+    meter.update(5000, 11000);
+    EXPECT_EQ(meter.secondsLeft(5000), 0);
+    EXPECT_FALSE(meter.secondsLeft(0).has_value()); // no total known
+}
+
+TEST(CancelToken, ReactsOnceAndStopsWorkThatChecks) {
+    CancelToken token;
+    int reactions = 0;
+    {
+        const CancelToken::Registration gone = token.onCancel([&] { ++reactions; });
+    } // unregistered when it went
+    const CancelToken::Registration kept = token.onCancel([&] { reactions += 10; });
+    const CancelToken copy = token;
+    EXPECT_NO_THROW(copy.throwIfCancelled());
+    token.cancel();
+    token.cancel();
+    EXPECT_EQ(reactions, 10);
+    EXPECT_TRUE(copy.isCancelled());
+    EXPECT_THROW(copy.throwIfCancelled(), OperationCancelled);
+    // A reaction registered after the cancel runs at once.
+    const CancelToken::Registration late = copy.onCancel([&] { reactions += 100; });
+    EXPECT_EQ(reactions, 110);
+}
+
+FileModel contained(const QString &folder, const QString &name, bool allowed = true) {
+    FileModel file;
+    file.folderPath = folder;
+    file.name = name;
+    file.allowExtraction = allowed;
+    file.size = 16;
+    return file;
+}
+
+TEST(ExtractionPlan, KeepsEveryTargetInsideTheFolderAndNeverOverwrites) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString root = QDir(dir.path()).absolutePath();
+    QFile existing(root + QStringLiteral("/docs/a.txt"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/docs")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    const QList<FileModel> files = {
+        contained(QStringLiteral("/docs"), QStringLiteral("a.txt")), // exists on disk
+        contained(QStringLiteral("/docs"), QStringLiteral("a.txt")), // and twice here
+        contained(QStringLiteral("/"), QStringLiteral("top.csv")),
+        contained(QStringLiteral("/../../etc"), QStringLiteral("passwd")), // names from a server
+        contained(QStringLiteral("/x"), QStringLiteral("../../escape")),
+        contained(QStringLiteral("/secret"), QStringLiteral("s.pdf"), false),
+    };
+    const ExtractionPlan plan = ExtractionPlan::make(files, root, false);
+    ASSERT_EQ(plan.entries.size(), 5);
+    QStringList targets;
+    for (const ExtractionPlan::Entry &entry : plan.entries) {
+        EXPECT_TRUE(entry.target.startsWith(root + QLatin1Char('/'))) << entry.target.toStdString();
+        targets << entry.target.mid(root.size());
+    }
+    EXPECT_EQ(targets, (QStringList{"/docs/a(1).txt", "/docs/a(2).txt", "/top.csv",
+                                    "/_/_/etc/passwd", "/x/escape"}));
+    EXPECT_EQ(plan.skipped, QStringList{QStringLiteral("/secret/s.pdf")});
+    EXPECT_EQ(plan.totalBytes, 5 * 16);
+    // The creator extracts everything.
+    EXPECT_EQ(ExtractionPlan::make(files, root, true).entries.size(), 6);
 }
 
 } // namespace

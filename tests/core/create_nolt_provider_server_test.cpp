@@ -25,13 +25,6 @@ protected:
         JobsServerTest::TearDown();
     }
 
-    void injectFault(const QJsonObject &rule) {
-        const ApiResponse response = awaitTask(m_api->_sendRequest(
-            QStringLiteral("POST"), QUrl(m_server.url() + QStringLiteral("/__faults")),
-            QJsonDocument(rule).toJson(QJsonDocument::Compact)));
-        ASSERT_EQ(response.statusCode, 200) << response.text().toStdString();
-    }
-
     QString optionalLicense(int which) {
         QStringList optional;
         for (const LicenseDto &license : awaitTask(m_api->getOrgLicenses()).data)
@@ -52,10 +45,13 @@ protected:
         FileModel c = fileEntry(writeFile("c.txt", "gamma"), "c.txt", false);
         c.folderPath = QStringLiteral("/photos");
         c.isPublic = true;
-        awaitTask(m_processor->createNolt(
-            QStringLiteral("NOLT - Create"), noltId, QStringLiteral("Quarterly"),
-            QStringLiteral("The numbers"), {a, b, c}, false, true, {license},
-            m_dir.filePath("sealed.nolt"), {QString::fromLatin1(kReader)}, false, false));
+        SealRequest request = sealRequest({a, b, c}, m_dir.filePath("sealed.nolt"), false);
+        request.noltId = noltId;
+        request.noltName = QStringLiteral("Quarterly");
+        request.description = QStringLiteral("The numbers");
+        request.licensesToAdd = {license};
+        request.people = {QString::fromLatin1(kReader)};
+        awaitTask(m_processor->createNolt(request));
         EXPECT_EQ(waitForLastJob().state, JobState::completed) << log().toStdString();
         return noltId;
     }

@@ -8,6 +8,7 @@
 #include "diagnostics/platform_non_web.h"
 #include "documents/file_entry_builder.h"
 #include "jobs/async_processor.h"
+#include "jobs/seal_request.h"
 #include "local/local_nolt_index.h"
 #include "models/login_request.h"
 #include "platform/app_paths.h"
@@ -16,8 +17,11 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -110,6 +114,55 @@ protected:
     }
 
     QString log() const { return QString::fromUtf8(readFile(logFilePath())); }
+
+    // Arms a fault of the reference server (see its /__faults).
+    void injectFault(const QJsonObject &rule) {
+        const ApiResponse response = awaitTask(m_api->_sendRequest(
+            QStringLiteral("POST"), QUrl(m_server.url() + QStringLiteral("/__faults")),
+            QJsonDocument(rule).toJson(QJsonDocument::Compact)));
+        ASSERT_EQ(response.statusCode, 200) << response.text().toStdString();
+    }
+
+    // A sealing request of `files` into `output` under a fresh id, named "Title".
+    SealRequest sealRequest(const QList<FileModel> &files, const QString &output, bool upload) {
+        SealRequest request;
+        request.label =
+            upload ? QStringLiteral("NOLT - Create & Upload") : QStringLiteral("NOLT - Create");
+        request.noltId = newNoltId();
+        request.noltName = QStringLiteral("Title");
+        request.description = QStringLiteral("Description");
+        request.isNamePublic = true;
+        request.files = files;
+        request.outputFile = output;
+        request.upload = upload;
+        return request;
+    }
+
+    // Text of `bytes` bytes that compresses, yet slowly (so that sealing it takes a while).
+    static QByteArray slowText(qint64 bytes) {
+        QByteArray text;
+        text.reserve(bytes + 64);
+        quint64 state = 88172645463325252ull;
+        while (text.size() < bytes) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            text += QByteArray::number(state % 1000003) + (state % 7 == 0 ? "\n" : " ");
+        }
+        text.truncate(bytes);
+        return text;
+    }
+
+    // Whether a folder holds no file but those named.
+    static QStringList filesIn(const QString &folder) {
+        QStringList found;
+        QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(folder).relativeFilePath(it.next());
+        found.sort();
+        return found;
+    }
 
     static bool waitUntil(const std::function<bool()> &condition, int timeoutMs = 30000) {
         QDeadlineTimer deadline(timeoutMs);

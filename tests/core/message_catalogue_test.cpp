@@ -29,8 +29,12 @@ TEST(MessageCatalogueFiles, CatalogueHasEveryKeyOnce) {
                                7 /* event details */ + 11 /* creation */ + 10 /* libraries */ +
                                8 /* reports; "Back" is shared */ + 1 /* feedback */ +
                                4 /* opening a Nolt */ + 11 /* the wizard */ + 1 /* "Error: " */ +
-                               59 /* the errors the program raises */ +
-                               5 /* a server's answers past the limits, a full disk */);
+                               60 /* the errors the program raises */ +
+                               5 /* a server's answers past the limits, a full disk */ +
+                               11 /* jobs: phases, figures, "Show in folder" */ +
+                               6 /* the dashboard's first run */ +
+                               4 /* a file that does not open, the empty screen */ +
+                               7 /* an opened Nolt's files as a list */);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), keys.size());
     for (const QString &key : kShellKeys) {
         EXPECT_TRUE(keys.contains(key)) << key.toStdString();

@@ -106,9 +106,11 @@ TEST_F(ObjectSizeRoundTrip, EverySizeSealedByAJobComesBackExactThroughEveryReade
     }
     const QString noltId = newNoltId();
     const QString output = m_dir.filePath(QStringLiteral("sizes.nolt"));
-    awaitTask(m_processor->createNolt(QStringLiteral("NOLT - Create"), noltId,
-                                      QStringLiteral("Sizes"), QString(), entries, false, true, {},
-                                      output, {}, false, false));
+    SealRequest request = sealRequest(entries, output, false);
+    request.noltId = noltId;
+    request.noltName = QStringLiteral("Sizes");
+    request.description.clear();
+    awaitTask(m_processor->createNolt(request));
     ASSERT_EQ(waitForLastJob().state, JobState::completed) << log().toStdString();
 
     const QList<FileModel> files = registeredFiles(noltId);

@@ -21,9 +21,14 @@ protected:
         const QString output = m_dir.filePath(name + QStringLiteral(".nolt"));
         const QString noltId = newNoltId();
         const QStringList people{QString::fromLatin1(kReader)};
-        awaitTask(m_processor->createNolt(QStringLiteral("NOLT - Create"), noltId, name, QString(),
-                                          {fileEntry(input, name + QStringLiteral(".txt"), false)},
-                                          true, true, {}, output, people, false, false));
+        SealRequest request =
+            sealRequest({fileEntry(input, name + QStringLiteral(".txt"), false)}, output, false);
+        request.noltId = noltId;
+        request.noltName = name;
+        request.description.clear();
+        request.isDescriptionPublic = true;
+        request.people = people;
+        awaitTask(m_processor->createNolt(request));
         EXPECT_EQ(waitForLastJob().state, JobState::completed) << log().toStdString();
         return output;
     }

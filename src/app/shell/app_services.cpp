@@ -111,6 +111,7 @@ void registerAppServices(ServiceRegistry &registry, const QString &startPath,
         });
     registry.registerLazySingleton<MyNoltsProvider>(QStringLiteral("MyNoltsProvider"), [&registry] {
         return new MyNoltsProvider(registry.get<ApiService>(), registry.get<CryptoService>(),
-                                   registry.get<AsyncProcessor>());
+                                   registry.get<AsyncProcessor>(), nullptr,
+                                   &registry.get<LocalNoltIndex>());
     });
 }

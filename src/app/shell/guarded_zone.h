@@ -30,6 +30,17 @@ void handleUncaughtError(std::exception_ptr error) noexcept;
 // Starts a coroutine that nobody awaits; any error it ends with reaches the guarded zone.
 void runGuarded(QCoro::Task<> task);
 
+namespace guarded_detail {
+template <typename T> QCoro::Task<> withoutResult(QCoro::Task<T> task) {
+    co_await std::move(task);
+}
+} // namespace guarded_detail
+
+// The same for a coroutine whose result nobody needs.
+template <typename T> void runGuarded(QCoro::Task<T> task) {
+    runGuarded(guarded_detail::withoutResult(std::move(task)));
+}
+
 // Runs a screen action; any error it throws reaches the guarded zone.
 void runGuarded(const std::function<void()> &action);
 

@@ -10,6 +10,7 @@
 #include "shell/service_registry.h"
 #include "widgets/dialogs.h"
 #include "widgets/file_viewers.h"
+#include "widgets/job_notice_board.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -506,10 +507,10 @@ QCoro::Task<> FileCardList::_downloadFile(FileModel file) {
     auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
     const QString label = QStringLiteral("NOLT - ") + S::labelDownload();
     const QString noltId = m_noltId.value_or(QString());
-    // Started, not waited for: the job reports its own outcome.
-    runGuarded(processor.extractFileFromNolt(label, noltId, noltPath, file, *target));
-    const QString started = S::labelDownloadProcessStarted();
-    const QString success = S::labelSuccess();
-    const QString ok = S::labelOk();
-    co_await dialogs->showOk(success, started, ok);
+    // The job reports its own outcome, in place of this start notice while it is shown.
+    const QString targetPath = *target;
+    const quint64 jobId =
+        co_await processor.extractFileFromNolt(label, noltId, noltPath, file, targetPath);
+    if (JobNoticeBoard *board = JobNoticeBoard::of(dialogParent()))
+        board->showStarted(jobId, S::labelDownloadProcessStarted());
 }

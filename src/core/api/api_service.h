@@ -2,6 +2,7 @@
 
 #include "api/session_storage.h"
 #include "l10n/user_text.h"
+#include "jobs/cancel_token.h"
 #include "models/b2_file_info_dto.h"
 #include "models/download_link_dto.h"
 #include "models/event_model.h"
@@ -45,6 +46,8 @@ class QNetworkRequest;
 
 // Progress of a transfer as a fraction from 0.0 to 1.0.
 using ProgressCallback = std::function<void(double)>;
+// Progress of a transfer in bytes: done so far and in all (0 while the length is not known).
+using ByteProgressCallback = std::function<void(qint64 done, qint64 total)>;
 
 // One answer of the server as the endpoint operations see it.
 struct ApiResponse {
@@ -106,6 +109,8 @@ public:
     QCoro::Task<> addUser(QString userId, QStringList permissions, bool sendInvite);
 
     // Registration and catalogue.
+    // Every licence of the organisation, asked for page by page while the answers say more exist
+    // (count: all of them).
     QCoro::Task<PaginatedDto<LicenseDto>> getOrgLicenses();
     QCoro::Task<> registerNolt(RegisterNoltDto nolt);
     QCoro::Task<GetNoltDto> getNoltDetails(QString noltId);
@@ -132,21 +137,36 @@ public:
 
     // Object transfer.
     QCoro::Task<UploadUrlResponseDto> getUploadLink();
-    // Streams the file at `filePath` to the object store, then registers it with the Nolt.
+    // Streams the file at `filePath` to the object store, then registers it with the Nolt. A
+    // cancel during the transfer aborts it (OperationCancelled); nothing is registered then.
+    QCoro::Task<> uploadNolt(QString filePath, QString noltId, QString sha1,
+                             UploadUrlResponseDto uploadLink, ProgressCallback onUploadProgress,
+                             CancelToken cancel);
+    // The same without a way to stop it. (No default argument for the token: g++ 12 destroys a
+    // default argument's temporary twice inside a co_await expression when the call throws.)
     QCoro::Task<> uploadNolt(QString filePath, QString noltId, QString sha1,
                              UploadUrlResponseDto uploadLink,
-                             ProgressCallback onUploadProgress = {});
+                             ProgressCallback onUploadProgress = {}) {
+        return uploadNolt(std::move(filePath), std::move(noltId), std::move(sha1),
+                          std::move(uploadLink), std::move(onUploadProgress), CancelToken());
+    }
+    // The two steps of uploadNolt: the transfer, then its registration with the Nolt.
     QCoro::Task<B2FileInfoDto> _uploadFile(QString filePath, QString sha1,
                                            UploadUrlResponseDto uploadLink,
-                                           ProgressCallback onUploadProgress);
+                                           ProgressCallback onUploadProgress, CancelToken cancel);
+    QCoro::Task<> registerUpload(QString noltId, QString fileId, QString sha1);
     QCoro::Task<DownloadLinkDto> getDownloadLink(QString noltId);
     // The whole Nolt file in memory; for small files. Jobs use downloadNoltToFile.
     QCoro::Task<QByteArray> downloadNolt(QString noltId, ProgressCallback onProgress = {});
     // Streams the Nolt file into a temporary file beside `targetPath` and renames it over
     // `targetPath` only once it is complete and of the announced length. On failure the target
     // is left as it was and the temporary file is removed. Answers the number of bytes written.
+    // A cancel aborts it with OperationCancelled, the target left as it was.
     QCoro::Task<qint64> downloadNoltToFile(QString noltId, QString targetPath,
                                            ProgressCallback onProgress = {});
+    // The same reporting the bytes received and the announced length (0 while unknown).
+    QCoro::Task<qint64> downloadNoltToFile(QString noltId, QString targetPath,
+                                           ByteProgressCallback onProgress, CancelToken cancel);
 
     // The object-store name of an upload: "/incoming/" and the file's name without spaces;
     // characters other than letters, digits and "/._-~" percent-encoded as UTF-8.
@@ -179,7 +199,8 @@ protected:
     void prepare(QNetworkRequest &request) const;
     // Receives the body of a GET of `url` (an object-store link) chunk by chunk.
     QCoro::Task<qint64> _download(QUrl url, std::function<void(const QByteArray &)> sink,
-                                  ProgressCallback onProgress, qint64 *announcedLength);
+                                  ByteProgressCallback onProgress, qint64 *announcedLength,
+                                  CancelToken cancel);
     QNetworkAccessManager *network() const { return m_network; }
     SessionStorage &session() const { return m_session; }
 

@@ -22,6 +22,8 @@ namespace {
 const QList<int> kOk{200};
 const QList<int> kOkOrNotFound{200, 404};
 const QList<int> kOkOrAccepted{200, 202};
+// The organisation licences asked for at once.
+constexpr qint64 kLicensePage = 5000;
 
 QCborValue parseBody(const ApiResponse &response) {
     return parseWireJson(response.text(true));
@@ -172,12 +174,27 @@ QCoro::Task<> ApiService::addUser(QString userId, QStringList permissions, bool 
 
 QCoro::Task<PaginatedDto<LicenseDto>> ApiService::getOrgLicenses() {
     const std::optional<QString> orgId = co_await getOrgId();
-    const ApiResponse response = co_await _call(
-        QStringLiteral("GET"),
-        QStringLiteral("/api/v1/orgs/%1/licenses?skip=0&limit=5000").arg(pathSegment(orgId)),
-        std::nullopt, kOk, QStringLiteral("Failed to fetch org licenses"),
-        ErrorTexts::actionLoadOrganizationLicenses());
-    co_return readRecord<PaginatedDto<LicenseDto>>(response);
+    const QString path = QStringLiteral("/api/v1/orgs/%1/licenses").arg(pathSegment(orgId));
+    // One page of 5,000 is asked for; a server that answers fewer than its total_count (it may
+    // cap its pages) is asked again from where its answer ended, until every licence is in or a
+    // page comes back empty.
+    PaginatedDto<LicenseDto> all;
+    const UserText action = ErrorTexts::actionLoadOrganizationLicenses();
+    for (;;) {
+        const qint64 skip = all.data.size();
+        const QString pathAndQuery =
+            path + QStringLiteral("?skip=%1&limit=%2").arg(skip).arg(kLicensePage);
+        const ApiResponse response =
+            co_await _call(QStringLiteral("GET"), pathAndQuery, std::nullopt, kOk,
+                           QStringLiteral("Failed to fetch org licenses"), action);
+        const PaginatedDto<LicenseDto> page = readRecord<PaginatedDto<LicenseDto>>(response);
+        all.data.append(page.data);
+        all.totalCount = page.totalCount;
+        if (page.data.isEmpty() || all.data.size() >= page.totalCount)
+            break;
+    }
+    all.count = all.data.size();
+    co_return all;
 }
 
 QCoro::Task<> ApiService::registerNolt(RegisterNoltDto nolt) {

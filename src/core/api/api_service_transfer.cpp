@@ -4,6 +4,7 @@
 #include "exceptions/api_service_exception.h"
 #include "exceptions/download_failed_exception.h"
 #include "exceptions/halvora_exception.h"
+#include "exceptions/operation_cancelled.h"
 #include "jobs/background_task.h"
 #include "l10n/error_texts.h"
 #include "models/register_upload_dto.h"
@@ -47,6 +48,16 @@ void report(const ProgressCallback &onProgress, double fraction) {
 }
 
 const QList<int> kOk{200};
+
+// A fraction callback fed from bytes: nothing while the total is not known.
+ByteProgressCallback asByteProgress(ProgressCallback onProgress) {
+    if (!onProgress)
+        return {};
+    return [onProgress](qint64 done, qint64 total) {
+        if (total >= 1)
+            report(onProgress, double(done) / double(total));
+    };
+}
 const QString kDownloadFailed = QStringLiteral("Failed to download nolt");
 
 // What the user reads of a failed download: a refusal of the object store as it is, any other
@@ -79,7 +90,9 @@ QCoro::Task<UploadUrlResponseDto> ApiService::getUploadLink() {
 
 QCoro::Task<B2FileInfoDto> ApiService::_uploadFile(QString filePath, QString sha1,
                                                    UploadUrlResponseDto uploadLink,
-                                                   ProgressCallback onUploadProgress) {
+                                                   ProgressCallback onUploadProgress,
+                                                   CancelToken cancel) {
+    cancel.throwIfCancelled();
     auto file = std::make_unique<QFile>(filePath);
     if (!file->open(QIODevice::ReadOnly))
         throw FileSystemError(
@@ -107,7 +120,13 @@ QCoro::Task<B2FileInfoDto> ApiService::_uploadFile(QString filePath, QString sha
                     *complete = true;
                 report(onUploadProgress, double(sent) / double(total));
             });
+    // Aborted from the event loop, never inside the cancel's caller.
+    QNetworkReply *sending = reply.get();
+    const CancelToken::Registration onCancel = cancel.onCancel([sending] {
+        QMetaObject::invokeMethod(sending, &QNetworkReply::abort, Qt::QueuedConnection);
+    });
     co_await reply.get();
+    cancel.throwIfCancelled();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() ||
@@ -126,11 +145,15 @@ QCoro::Task<B2FileInfoDto> ApiService::_uploadFile(QString filePath, QString sha
 
 QCoro::Task<> ApiService::uploadNolt(QString filePath, QString noltId, QString sha1,
                                      UploadUrlResponseDto uploadLink,
-                                     ProgressCallback onUploadProgress) {
+                                     ProgressCallback onUploadProgress, CancelToken cancel) {
     const B2FileInfoDto stored =
-        co_await _uploadFile(filePath, sha1, uploadLink, std::move(onUploadProgress));
+        co_await _uploadFile(filePath, sha1, uploadLink, std::move(onUploadProgress), cancel);
+    co_await registerUpload(noltId, stored.fileId, sha1);
+}
+
+QCoro::Task<> ApiService::registerUpload(QString noltId, QString fileId, QString sha1) {
     RegisterUploadDto body;
-    body.fileId = stored.fileId;
+    body.fileId = fileId;
     body.sha1 = sha1;
     co_await _call(QStringLiteral("POST"),
                    QStringLiteral("/api/v1/nolts/%1/register_upload").arg(pathSegment(noltId)),
@@ -148,7 +171,9 @@ QCoro::Task<DownloadLinkDto> ApiService::getDownloadLink(QString noltId) {
 }
 
 QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QByteArray &)> sink,
-                                          ProgressCallback onProgress, qint64 *announcedLength) {
+                                          ByteProgressCallback onProgress, qint64 *announcedLength,
+                                          CancelToken cancel) {
+    cancel.throwIfCancelled();
     QNetworkRequest request(url);
     prepare(request);
     ReplyOwner reply = own(network()->get(request));
@@ -186,11 +211,13 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
                 QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection);
                 return;
             }
-            if (state->total >= 1)
-                report(onProgress, double(state->received) / double(state->total));
+            if (onProgress)
+                onProgress(std::min(state->received, state->total), state->total);
         }
     };
     connect(r, &QNetworkReply::readyRead, r, drain);
+    const CancelToken::Registration onCancel = cancel.onCancel(
+        [r] { QMetaObject::invokeMethod(r, &QNetworkReply::abort, Qt::QueuedConnection); });
     // Awaited as a one-time signal: an aborted reply may announce its end twice.
     if (!r->isFinished())
         co_await qCoro(r, &QNetworkReply::finished);
@@ -198,6 +225,7 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
     if (!state->error && r->bytesAvailable() > 0)
         drain();
 
+    cancel.throwIfCancelled();
     if (state->error)
         std::rethrow_exception(state->error);
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -211,7 +239,8 @@ QCoro::Task<qint64> ApiService::_download(QUrl url, std::function<void(const QBy
                                .arg(state->received)
                                .arg(state->total),
                            ErrorTexts::downloadIncomplete(state->received, state->total));
-    report(onProgress, 1.0);
+    if (onProgress)
+        onProgress(state->received, std::max(state->total, state->received));
     co_return state->received;
 }
 
@@ -220,15 +249,18 @@ QCoro::Task<QByteArray> ApiService::downloadNolt(QString noltId, ProgressCallbac
     QByteArray content;
     qint64 announced = 0;
     std::exception_ptr error;
+    // Named arguments, not temporaries inside the co_await (g++ 12 can destroy those twice).
+    const QUrl url(link.downloadUrl);
+    const std::function<void(const QByteArray &)> sink = [&content,
+                                                          &announced](const QByteArray &chunk) {
+        if (content.isEmpty() && announced > 0)
+            content.reserve(qsizetype(announced));
+        content.append(chunk);
+    };
+    const CancelToken never;
+    const ByteProgressCallback onBytes = asByteProgress(std::move(onProgress));
     try {
-        co_await _download(
-            QUrl(link.downloadUrl),
-            [&content, &announced](const QByteArray &chunk) {
-                if (content.isEmpty() && announced > 0)
-                    content.reserve(qsizetype(announced));
-                content.append(chunk);
-            },
-            std::move(onProgress), &announced);
+        co_await _download(url, sink, onBytes, &announced, never);
     } catch (...) {
         error = std::current_exception();
     }
@@ -239,7 +271,16 @@ QCoro::Task<QByteArray> ApiService::downloadNolt(QString noltId, ProgressCallbac
 
 QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targetPath,
                                                    ProgressCallback onProgress) {
+    const ByteProgressCallback onBytes = asByteProgress(std::move(onProgress));
+    const CancelToken never;
+    co_return co_await downloadNoltToFile(noltId, targetPath, onBytes, never);
+}
+
+QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targetPath,
+                                                   ByteProgressCallback onProgress,
+                                                   CancelToken cancel) {
     const DownloadLinkDto link = co_await getDownloadLink(noltId);
+    cancel.throwIfCancelled();
     std::exception_ptr error;
     qint64 written = 0;
     {
@@ -261,7 +302,7 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
                                 .arg(targetPath, file->errorString()),
                             ErrorTexts::cannotWriteFile(targetPath, file->errorString()));
                 };
-            written = co_await _download(url, sink, onProgress, nullptr);
+            written = co_await _download(url, sink, onProgress, nullptr, cancel);
             // The last writes and the disk flush happen off this thread.
             std::function<bool()> commit = [file] {
                 return file->commit();
@@ -276,6 +317,8 @@ QCoro::Task<qint64> ApiService::downloadNoltToFile(QString noltId, QString targe
             file->cancel(); // the temporary file goes; the target stays as it was
         }
     }
+    // A cancelled download ends as cancelled, not as a failed one.
+    cancel.throwIfCancelled();
     if (error)
         throw DownloadFailedException(error, kDownloadFailed, downloadFailure(error));
     co_return written;

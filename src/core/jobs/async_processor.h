@@ -1,7 +1,9 @@
 #pragma once
 
 #include "format/crypto_service.h"
-#include "format/nolt_sealer.h"
+#include "jobs/cancel_token.h"
+#include "jobs/seal_request.h"
+#include "jobs/transfer_meter.h"
 #include "models/async_job.h"
 #include "models/file_model.h"
 #include "models/register_nolt_dto.h"
@@ -12,26 +14,30 @@
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 
 class ApiService;
 class LocalNoltIndex;
-class WorkerChannel;
 
 // The long operations of the program as jobs the user can follow: sealing a new Nolt (then
 // registering and optionally uploading it), uploading a Nolt file, downloading a Nolt and
-// extracting one contained file. Sealing and extraction run in background threads of their own
-// that share nothing with this side and only send messages back; the server calls, uploads and
-// downloads run here, on the user-interface thread. Every change of the job list is announced
-// with changed(). Any number of jobs may run at once.
+// extracting contained files. Sealing and extraction run on threads of their own that share
+// nothing with this side; the server calls, uploads and downloads run here, on the
+// user-interface thread. Every change of the job list is announced with changed(). Any number of
+// jobs may run at once.
+//
+// Each job reports its phase with its own figures (bytes, speed, time left) and ends completed
+// with a result or failed with a failure. A running job can be cancelled: it then fails as
+// cancelled and leaves nothing behind (no partial file, no Nolt registered without its upload).
 class AsyncProcessor : public QObject {
     Q_OBJECT
 public:
-    using NotificationCallback = std::function<void(const QString &)>;
+    // Shows a completion notice: the job as it completed and the notice's text.
+    using NotificationCallback = std::function<void(const AsyncJob &job, const QString &text)>;
     using ErrorHandler = std::function<void(std::exception_ptr)>;
 
     // The API client and the index must outlive the processor.
@@ -45,21 +51,29 @@ public:
 
     // A copy of the job list, oldest first.
     QList<AsyncJob> jobs() const { return m_jobs; }
+    // The listed job with this id.
+    std::optional<AsyncJob> job(quint64 id) const;
 
-    // Starts a sealing job; completes once its worker has been started.
-    QCoro::Task<> createNolt(QString label, QString noltId, QString noltName, QString description,
-                             QList<FileModel> files, bool isDescriptionPublic, bool isNamePublic,
-                             QStringList licensesToAdd, QString outputFile, QStringList people,
-                             bool sendInvites, bool upload);
-    // Starts an upload job; completes at once. `expectedHash` is the registered SHA-256.
-    QCoro::Task<> uploadNolt(QString label, QString noltId, QString noltName, QString path,
-                             QString expectedHash);
-    // Starts a download job into the documents folder; completes at once.
-    QCoro::Task<> downloadNolt(QString label, QString noltId, QString noltName);
-    // Starts an extraction job of `file` of the Nolt at `noltPath` into `targetPath`; completes
-    // once its worker has been started (or the job has failed).
-    QCoro::Task<> extractFileFromNolt(QString label, QString noltId, QString noltPath,
-                                      FileModel file, QString targetPath);
+    // Each of these starts a job and answers its id once it has been started.
+    QCoro::Task<quint64> createNolt(SealRequest request);
+    // Uploads a registered Nolt file; `expectedHash` is the registered SHA-256.
+    QCoro::Task<quint64> uploadNolt(QString label, QString noltId, QString noltName, QString path,
+                                    QString expectedHash);
+    // Downloads a Nolt into the documents folder.
+    QCoro::Task<quint64> downloadNolt(QString label, QString noltId, QString noltName);
+    // Extracts `file` of the Nolt at `noltPath` into `targetPath`, which it replaces.
+    QCoro::Task<quint64> extractFileFromNolt(QString label, QString noltId, QString noltPath,
+                                             FileModel file, QString targetPath);
+    // Extracts `files` into `folder`, each under its folder path inside the Nolt (see
+    // ExtractionPlan); files whose extraction is not permitted are skipped unless
+    // `mayExtractAll`. The job is named label + " - " + `subject`.
+    QCoro::Task<quint64> extractFilesFromNolt(QString label, QString subject, QString noltId,
+                                              QString noltPath, QList<FileModel> files,
+                                              QString folder, bool mayExtractAll);
+
+    // Stops a running job; it fails as cancelled once what it made is removed. Nothing for a
+    // finished or unknown job, or one past the point where it can be stopped.
+    void cancelJob(quint64 id);
 
     // The two fixed texts of the completion notice ("Task", "completed successfully!").
     void setLabels(QString task, QString completedSuccessfully);
@@ -81,50 +95,59 @@ public:
     static QString downloadTargetPath(const QString &documentsDir, const QString &noltId);
     static bool isSafeFileName(const QString &name);
 
-    // The worker bodies; they run on their own threads and talk only through `channel`.
-    static void _processCreateNoltInWorker(NoltSealer::Input input, WorkerChannel *channel);
-    struct ExtractionMessage {
-        QString noltPath;
-        FileModel file;
-        QString targetPath;
-        QString keyBase64;
-        QString ivBase64;
-    };
-    static void _processExtractFileInWorker(ExtractionMessage message, WorkerChannel *channel);
-
 signals:
     void changed();
+    // A job completed or failed (cancelled included), also after its dismissal.
+    void jobFinished(const AsyncJob &job);
     // An upload or download job of a Nolt has finished, well or not.
     void uploadFinished(const QString &noltId, bool succeeded);
     void downloadFinished(const QString &noltId, bool succeeded);
 
 private:
-    struct SealingJob; // what the user-interface side keeps of a running sealing job
+    // What this side keeps of a job that has not ended.
+    struct Running {
+        QString name;
+        JobKind kind = JobKind::seal;
+        CancelToken cancel;
+        TransferMeter meter;
+        // The share of the whole job before the current phase, and the current phase's share.
+        double phaseStart = 0.0;
+        double phaseWeight = 1.0;
+        // Past this point (the upload registered) "Cancel" changes nothing.
+        bool pastReturn = false;
+        QString outputFile; // a sealing job's Nolt file
+    };
 
-    quint64 appendJob(const QString &name);
+    quint64 appendJob(JobKind kind, const QString &name, bool cancellable);
     AsyncJob *findJob(quint64 id);
-    void setState(quint64 id, JobState state);
-    void setProgress(quint64 id, double progress, bool announceNow = false);
-    void complete(quint64 id, const QString &message = {});
-    // The job becomes failed; `reason` is what its row shows.
-    void fail(quint64 id, const UserText &reason);
-    void showNotice(const QString &name, const QString &message);
+    Running *running(quint64 id);
+    // Starts a phase that makes up `weight` of the job after `start`, with `total` bytes.
+    void beginPhase(quint64 id, JobPhase phase, double start, double weight, qint64 total = 0);
+    // The phase's bytes done (speed and time left follow).
+    void reportBytes(quint64 id, qint64 done, qint64 total);
+    void reportFiles(quint64 id, int done, int total);
+    void setNotCancellable(quint64 id);
+    void announceProgress(quint64 id, bool now);
+    void complete(quint64 id, JobResult result, const QString &message = {});
+    // The job becomes failed: cancelled when its cancel was asked for, else with the error.
+    void fail(quint64 id, std::exception_ptr error, const QString &logMessage);
+    void finish(quint64 id);
+    void showNotice(const AsyncJob &job, const QString &message);
     void reportError(std::exception_ptr error);
     void flushProgress();
 
-    // Starts `work` on a new thread; messages it sends reach `onMessage` here, in order.
-    // Returns the receiving context (delete it to close the channel).
-    void startWorker(quint64 id, std::function<void(WorkerChannel *)> work,
-                     std::function<void(const QVariant &)> onMessage);
-    void closeChannel(quint64 id);
-
-    void onSealingMessage(quint64 id, const QVariant &message);
-    void onExtractionMessage(quint64 id, const QVariant &message);
-    QCoro::Task<> _registerNolt(quint64 id, RegisterNoltDto record);
-    void finishSealingJob(quint64 id);
-
+    QCoro::Task<> runSeal(quint64 id, SealRequest request);
+    // Removes what a cancelled creation made: its registration and its Nolt file.
+    QCoro::Task<> undoSeal(SealRequest request, bool sealed, bool registered);
     QCoro::Task<> runUpload(quint64 id, QString noltId, QString path, QString expectedHash);
     QCoro::Task<> runDownload(quint64 id, QString noltId, QString noltName);
+    QCoro::Task<> runExtraction(quint64 id, QString noltId, QString noltPath,
+                                QList<FileModel> files, QString folder, bool mayExtractAll,
+                                std::optional<QString> singleTarget);
+    // Reads the file's SHA-256 and SHA-1 for an upload, reporting the bytes read.
+    QCoro::Task<std::pair<QString, QString>> digestsForUpload(quint64 id, QString path);
+    // The callback a transfer reports its share of `total` bytes through.
+    std::function<void(double)> bytesReporter(quint64 id, qint64 total);
 
     ApiService &m_apiService;
     CryptoService m_cryptoService;
@@ -135,10 +158,8 @@ private:
     QString m_labelCompletedSuccessfully = QStringLiteral("completed successfully!");
     QList<AsyncJob> m_jobs;
     quint64 m_nextId = 1;
-    QHash<quint64, QString> m_names; // of unfinished jobs, also once dismissed (for the notice)
+    std::map<quint64, Running> m_running; // also of dismissed jobs, until they end
     QElapsedTimer m_clock;
     QHash<quint64, qint64> m_lastProgressAnnouncement; // per job, ms on m_clock
     bool m_progressPending = false;
-    std::map<quint64, SealingJob> m_sealingJobs;
-    QHash<quint64, QObject *> m_channels; // the receiving ends of open worker channels
 };

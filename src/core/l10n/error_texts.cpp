@@ -33,6 +33,11 @@ UserText ErrorTexts::cannotCreateFolder(const QString &path) {
     return text(QT_TRID_NOOP("errorCannotCreateFolder"), {path});
 }
 
+UserText ErrorTexts::leadsOutsideFolder(const QString &path, const QString &chosen) {
+    //% "%1 leads outside the folder %2; nothing is written there"
+    return text(QT_TRID_NOOP("errorLeadsOutsideFolder"), {path, chosen});
+}
+
 UserText ErrorTexts::noSuchFile(const QString &path) {
     //% "The file %1 does not exist"
     return text(QT_TRID_NOOP("errorNoSuchFile"), {path});

@@ -14,6 +14,8 @@ public:
     static UserText cannotReadFile(const QString &path, const QString &reason);
     static UserText cannotWriteFile(const QString &path, const QString &reason);
     static UserText cannotCreateFolder(const QString &path);
+    // A folder that a link leads out of the one chosen to write into.
+    static UserText leadsOutsideFolder(const QString &path, const QString &chosen);
     static UserText noSuchFile(const QString &path);
     static UserText notReadableFile(const QString &path);
     static UserText notReadableFolder(const QString &path);

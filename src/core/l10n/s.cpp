@@ -1280,3 +1280,143 @@ QString S::labelErrorWithText(const QString &text) {
     //% "Error: %1"
     return lookup(QT_TRID_NOOP("labelErrorWithText")).arg(text);
 }
+
+QString S::labelJobShowInFolder() {
+    //% "Show in folder"
+    return lookup(QT_TRID_NOOP("labelJobShowInFolder"));
+}
+
+QString S::labelJobPhaseChecking() {
+    //% "Checking the file"
+    return lookup(QT_TRID_NOOP("labelJobPhaseChecking"));
+}
+
+QString S::labelJobPhaseSealing() {
+    //% "Sealing"
+    return lookup(QT_TRID_NOOP("labelJobPhaseSealing"));
+}
+
+QString S::labelJobPhaseRegistering() {
+    //% "Registering"
+    return lookup(QT_TRID_NOOP("labelJobPhaseRegistering"));
+}
+
+QString S::labelJobPhaseUploading() {
+    //% "Uploading"
+    return lookup(QT_TRID_NOOP("labelJobPhaseUploading"));
+}
+
+QString S::labelJobPhaseDownloading() {
+    //% "Downloading"
+    return lookup(QT_TRID_NOOP("labelJobPhaseDownloading"));
+}
+
+QString S::labelJobPhaseExtracting() {
+    //% "Extracting"
+    return lookup(QT_TRID_NOOP("labelJobPhaseExtracting"));
+}
+
+QString S::labelJobFiles(const QString &done, const QString &total) {
+    //% "Files: %1 of %2"
+    return lookup(QT_TRID_NOOP("labelJobFiles")).arg(done, total);
+}
+
+QString S::labelJobBytesOf(const QString &done, const QString &total) {
+    //% "%1 of %2"
+    return lookup(QT_TRID_NOOP("labelJobBytesOf")).arg(done, total);
+}
+
+QString S::labelJobTimeLeft(const QString &duration) {
+    //% "%1 left"
+    return lookup(QT_TRID_NOOP("labelJobTimeLeft")).arg(duration);
+}
+
+QString S::labelJobSkipped(const QString &names) {
+    //% "Skipped, extraction not permitted: %1"
+    return lookup(QT_TRID_NOOP("labelJobSkipped")).arg(names);
+}
+
+QString S::labelFirstRunTitle() {
+    //% "Start here"
+    return lookup(QT_TRID_NOOP("labelFirstRunTitle"));
+}
+
+QString S::labelFirstRunOpen(const QString &sharedPage) {
+    //% "Open a NOLT that someone shared with you. The NOLTs shared with you are listed under %1, where you can download them."
+    return lookup(QT_TRID_NOOP("labelFirstRunOpen")).arg(sharedPage);
+}
+
+QString S::labelFirstRunCreate() {
+    //% "Seal your own files into a NOLT, share it under licences and follow on a map where it is opened."
+    return lookup(QT_TRID_NOOP("labelFirstRunCreate"));
+}
+
+QString S::labelDropNoltHere() {
+    //% "Drop a NOLT file here to open it"
+    return lookup(QT_TRID_NOOP("labelDropNoltHere"));
+}
+
+QString S::labelRecentMissing() {
+    //% "Not found on this computer"
+    return lookup(QT_TRID_NOOP("labelRecentMissing"));
+}
+
+QString S::labelRemoveFromList() {
+    //% "Remove from list"
+    return lookup(QT_TRID_NOOP("labelRemoveFromList"));
+}
+
+QString S::labelNoNoltOpen() {
+    //% "No NOLT is open."
+    return lookup(QT_TRID_NOOP("labelNoNoltOpen"));
+}
+
+QString S::labelOpenErrorEmpty() {
+    //% "The file is empty."
+    return lookup(QT_TRID_NOOP("labelOpenErrorEmpty"));
+}
+
+QString S::labelOpenErrorNotNolt() {
+    //% "This file is not a NOLT: its header cannot be read."
+    return lookup(QT_TRID_NOOP("labelOpenErrorNotNolt"));
+}
+
+QString S::labelOpenErrorIncomplete(const QString &have, const QString &expected) {
+    //% "The NOLT file is incomplete: %1 of %2 bytes."
+    return lookup(QT_TRID_NOOP("labelOpenErrorIncomplete")).arg(have, expected);
+}
+
+QString S::labelViewAsList() {
+    //% "List"
+    return lookup(QT_TRID_NOOP("labelViewAsList"));
+}
+
+QString S::labelViewAsCards() {
+    //% "Cards"
+    return lookup(QT_TRID_NOOP("labelViewAsCards"));
+}
+
+QString S::labelFolder() {
+    //% "Folder"
+    return lookup(QT_TRID_NOOP("labelFolder"));
+}
+
+QString S::labelExtractSelected() {
+    //% "Extract selected"
+    return lookup(QT_TRID_NOOP("labelExtractSelected"));
+}
+
+QString S::labelExtractAll() {
+    //% "Extract all"
+    return lookup(QT_TRID_NOOP("labelExtractAll"));
+}
+
+QString S::labelChooseExtractFolder() {
+    //% "Choose a folder to extract into"
+    return lookup(QT_TRID_NOOP("labelChooseExtractFolder"));
+}
+
+QString S::labelExtractionStarted() {
+    //% "Extraction started. We will notify you when it is done"
+    return lookup(QT_TRID_NOOP("labelExtractionStarted"));
+}

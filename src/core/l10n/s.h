@@ -273,6 +273,38 @@ public:
     static QString labelDigestVerified();
     static QString labelCheckingNolt(const QString &argument);
     static QString labelNoltServerOf(const QString &argument);
+    // Jobs: phases, figures, actions.
+    static QString labelJobShowInFolder();
+    static QString labelJobPhaseChecking();
+    static QString labelJobPhaseSealing();
+    static QString labelJobPhaseRegistering();
+    static QString labelJobPhaseUploading();
+    static QString labelJobPhaseDownloading();
+    static QString labelJobPhaseExtracting();
+    static QString labelJobFiles(const QString &done, const QString &total);
+    static QString labelJobBytesOf(const QString &done, const QString &total);
+    static QString labelJobTimeLeft(const QString &duration);
+    static QString labelJobSkipped(const QString &names);
+    // The dashboard's first run and recent cards.
+    static QString labelFirstRunTitle();
+    static QString labelFirstRunOpen(const QString &sharedPage);
+    static QString labelFirstRunCreate();
+    static QString labelDropNoltHere();
+    static QString labelRecentMissing();
+    static QString labelRemoveFromList();
+    // What is wrong with a file that does not open, and the screen left empty.
+    static QString labelNoNoltOpen();
+    static QString labelOpenErrorEmpty();
+    static QString labelOpenErrorNotNolt();
+    static QString labelOpenErrorIncomplete(const QString &have, const QString &expected);
+    // An opened Nolt's files as a list, extracted together.
+    static QString labelViewAsList();
+    static QString labelViewAsCards();
+    static QString labelFolder();
+    static QString labelExtractSelected();
+    static QString labelExtractAll();
+    static QString labelChooseExtractFolder();
+    static QString labelExtractionStarted();
     // "Error: " before an error's text.
     static QString labelErrorWithText(const QString &text);
 

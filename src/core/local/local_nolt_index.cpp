@@ -80,6 +80,12 @@ QCoro::Task<> LocalNoltIndex::removeNolt(QString path) {
     co_await saveNolts(list);
 }
 
+QCoro::Task<> LocalNoltIndex::removeNoltId(QString noltId) {
+    QList<LocalNoltModel> list = co_await loadLocalNolts();
+    if (list.removeIf([&](const LocalNoltModel &known) { return known.noltId == noltId; }) > 0)
+        co_await saveNolts(list);
+}
+
 QCoro::Task<QList<LocalNoltModel>> LocalNoltIndex::getTop5Nolts() {
     QList<LocalNoltModel> list = co_await loadLocalNolts();
     std::stable_sort(list.begin(), list.end(),

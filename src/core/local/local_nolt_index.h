@@ -28,6 +28,8 @@ public:
     QCoro::Task<> addOrUpdateNolt(LocalNoltModel entry);
     // Forgets the first entry whose path is exactly `path`.
     QCoro::Task<> removeNolt(QString path);
+    // Forgets every entry of a Nolt (one deleted from the server).
+    QCoro::Task<> removeNoltId(QString noltId);
     // The five most recently accessed entries, newest first.
     QCoro::Task<QList<LocalNoltModel>> getTop5Nolts();
 

@@ -5,6 +5,7 @@
 #include "exceptions/file_corrupted_exception.h"
 #include "jobs/async_processor.h"
 #include "l10n/error_texts.h"
+#include "local/local_nolt_index.h"
 #include "platform/dialogs.h"
 
 #include <QDateTime>
@@ -13,9 +14,10 @@
 #include <exception>
 
 MyNoltsProvider::MyNoltsProvider(ApiService &apiService, CryptoService cryptoService,
-                                 AsyncProcessor &processor, QObject *parent)
+                                 AsyncProcessor &processor, QObject *parent, LocalNoltIndex *index)
     : NoltLibraryProvider(apiService, processor, kPageSize, true, parent)
-    , m_cryptoService(std::move(cryptoService)) {
+    , m_cryptoService(std::move(cryptoService))
+    , m_index(index) {
     connect(&processor, &AsyncProcessor::uploadFinished, this, &MyNoltsProvider::onUploadFinished);
     // A finished download makes the open action of its card appear.
     connect(&processor, &AsyncProcessor::downloadFinished, this, [this] { notifyTransfers(); });
@@ -25,8 +27,8 @@ QCoro::Task<PaginatedDto<GetNoltDto>> MyNoltsProvider::requestPage(qint64 skip) 
     co_return co_await m_apiService.getOwnedNolts(skip);
 }
 
-QCoro::Task<> MyNoltsProvider::uploadNolt(QString label, QString noltId, QString noltName,
-                                          QString filePath, QString expectedHash) {
+QCoro::Task<quint64> MyNoltsProvider::uploadNolt(QString label, QString noltId, QString noltName,
+                                                 QString filePath, QString expectedHash) {
     QPointer<MyNoltsProvider> self(this);
     AsyncProcessor &processor = m_processor;
     const QString digest = co_await m_cryptoService.hashFileSha256(filePath);
@@ -36,11 +38,13 @@ QCoro::Task<> MyNoltsProvider::uploadNolt(QString label, QString noltId, QString
             QStringLiteral("This NOLT file does not match the one previously registered"),
             ErrorTexts::noltDoesNotMatchRegistered());
     if (!self)
-        co_return;
+        co_return quint64(0);
     m_uploadingNoltIds.append(noltId);
-    co_await processor.uploadNolt(label, noltId, noltName, filePath, expectedHash);
+    const quint64 jobId =
+        co_await processor.uploadNolt(label, noltId, noltName, filePath, expectedHash);
     if (self)
         self->notifyTransfers();
+    co_return jobId;
 }
 
 void MyNoltsProvider::onUploadFinished(const QString &noltId, bool succeeded) {
@@ -72,6 +76,15 @@ QCoro::Task<> MyNoltsProvider::deleteNolt(QString noltId) {
     co_await m_apiService.deleteNolt(noltId);
     if (!self)
         co_return;
+    if (LocalNoltIndex *index = m_index) {
+        try {
+            co_await index->removeNoltId(noltId);
+        } catch (...) {
+            // An unreadable index stays as it is; the dashboard reports it.
+        }
+        if (!self)
+            co_return;
+    }
     const qsizetype before = m_nolts.size();
     resetList();
     // Page fetches wait while the list is read again, so their pages cannot interleave.

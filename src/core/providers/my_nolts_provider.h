@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+class LocalNoltIndex;
+
 // The Nolts the signed-in user owns, five a page, with what the owner may do to them: upload
 // the local file of a Nolt not hosted yet, download, delete, reload one record and make its
 // certificate. Requests nothing until asked.
@@ -13,9 +15,10 @@ class MyNoltsProvider : public NoltLibraryProvider {
 public:
     static constexpr int kPageSize = 5;
 
-    // Both services must outlive the holder.
+    // The services (and the index, when given) must outlive the holder. A Nolt deleted here
+    // leaves the recently opened index.
     MyNoltsProvider(ApiService &apiService, CryptoService cryptoService, AsyncProcessor &processor,
-                    QObject *parent = nullptr);
+                    QObject *parent = nullptr, LocalNoltIndex *index = nullptr);
 
     bool isActive() const { return m_isActive; }
     // Ids of the Nolts whose upload was handed over in this run and has not failed.
@@ -23,11 +26,12 @@ public:
     bool isUploading(const QString &noltId) const { return m_uploadingNoltIds.contains(noltId); }
 
     // Checks the file against the registered digest, then hands its upload to the job
-    // processor. Throws FileCorruptedException when the file is not the registered one.
-    QCoro::Task<> uploadNolt(QString label, QString noltId, QString noltName, QString filePath,
-                             QString expectedHash);
-    // Deletes the Nolt on the server, then reads as many pages as needed to list at least as many
-    // Nolts as before. Failures reach the caller.
+    // processor; answers the job's id. Throws FileCorruptedException when the file is not the
+    // registered one.
+    QCoro::Task<quint64> uploadNolt(QString label, QString noltId, QString noltName,
+                                    QString filePath, QString expectedHash);
+    // Deletes the Nolt on the server and from the recently opened index, then reads as many
+    // pages as needed to list at least as many Nolts as before. Failures reach the caller.
     QCoro::Task<> deleteNolt(QString noltId);
     // Fetches one record again and puts it in place of the listed one.
     QCoro::Task<> reloadNolt(QString noltId);
@@ -45,6 +49,7 @@ private:
     QCoro::Task<> reloadAfterUpload(QString noltId);
 
     CryptoService m_cryptoService;
+    LocalNoltIndex *m_index = nullptr;
     QStringList m_uploadingNoltIds;
     bool m_isActive = true;
 };

@@ -106,6 +106,7 @@ QCoro::Task<> NoltLibraryProvider::fetchNolts() {
         co_await fetchNolts();
 }
 
-QCoro::Task<> NoltLibraryProvider::downloadNolt(QString label, QString noltId, QString noltName) {
-    co_await m_processor.downloadNolt(label, noltId, noltName);
+QCoro::Task<quint64> NoltLibraryProvider::downloadNolt(QString label, QString noltId,
+                                                       QString noltName) {
+    co_return co_await m_processor.downloadNolt(label, noltId, noltName);
 }

@@ -41,7 +41,7 @@ public:
     // Starts the list again from the first page.
     QCoro::Task<> clearData();
     // Hands a download job of the Nolt to the job processor.
-    QCoro::Task<> downloadNolt(QString label, QString noltId, QString noltName);
+    QCoro::Task<quint64> downloadNolt(QString label, QString noltId, QString noltName);
 
 signals:
     void changed();

@@ -36,19 +36,23 @@ QString handOverCreation(CreateNoltDataProvider &state, const QString &orgId,
                          const QString &outputPath, bool upload) {
     auto &registry = ServiceRegistry::instance();
     const QString noltId = orgId + QStringLiteral(".") + registry.get<CryptoService>().createId();
-    const QString label =
-        QStringLiteral("NOLT - ") + (upload ? S::labelSealAndUpload() : S::labelSeal());
-    QStringList licenses;
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - ") + (upload ? S::labelSealAndUpload() : S::labelSeal());
+    request.noltId = noltId;
+    request.noltName = state.title();
+    request.description = state.description();
+    request.isNamePublic = state.namePublic();
+    request.isDescriptionPublic = state.descriptionPublic();
+    request.files = state.files();
+    for (const PeopleModel &person : state.people())
+        request.people << person.email.toLower();
+    request.sendInvites = state.sendInvite();
     for (const LicenseDto &license : state.optionalLicenses())
         if (license.isSelected)
-            licenses << license.licenseId;
-    QStringList people;
-    for (const PeopleModel &person : state.people())
-        people << person.email.toLower();
-    QCoro::Task<> job = registry.get<AsyncProcessor>().createNolt(
-        label, noltId, state.title(), state.description(), state.files(), state.descriptionPublic(),
-        state.namePublic(), licenses, outputPath, people, state.sendInvite(), upload);
-    runGuarded(std::move(job));
+            request.licensesToAdd << license.licenseId;
+    request.outputFile = outputPath;
+    request.upload = upload;
+    runGuarded(registry.get<AsyncProcessor>().createNolt(request));
     return noltId;
 }
 

@@ -2,6 +2,7 @@
 
 #include "exceptions/halvora_exception.h"
 #include "jobs/async_processor.h"
+#include "l10n/error_texts.h"
 #include "l10n/s.h"
 #include "presentation/drawer_menu_manager.h"
 #include "presentation/features_allowed_manager.h"
@@ -14,8 +15,8 @@
 #include "shell/service_registry.h"
 #include "theme/app_icons.h"
 #include "widgets/halvora_progress_indicator.h"
+#include "widgets/job_notice_board.h"
 #include "widgets/layout_helpers.h"
-#include "widgets/snack_bar.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -191,9 +192,21 @@ void HomeScreen::showEvent(QShowEvent *event) {
 void HomeScreen::connectJobNotices() {
     auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
     processor.setLabels(S::labelTask(), S::labelCompletedSucessfully());
-    processor.setNotificationCallback([screen = QPointer<HomeScreen>(this)](const QString &text) {
-        if (screen)
-            showSnackBar(screen, text, 3000);
+    // Completion notices, in place of the job's start notice while that is still shown.
+    processor.setNotificationCallback(
+        [screen = QPointer<HomeScreen>(this)](const AsyncJob &job, const QString &text) {
+            if (screen)
+                JobNoticeBoard::of(screen)->showOutcome(job.id, text);
+        });
+    // A job that fails or is cancelled replaces its start notice too; the jobs page tells why.
+    connect(&processor, &AsyncProcessor::jobFinished, this, [this](const AsyncJob &job) {
+        if (job.state != JobState::failed)
+            return;
+        const QString outcome = job.isCancelled() ? ErrorTexts::cancelled().toString() : S::labelJobFailed();
+        JobNoticeBoard::of(this)->showOutcome(job.id,
+                                              S::labelTask() + QStringLiteral(" '") + job.name +
+                                                  QStringLiteral("' ") + outcome,
+                                              false);
     });
     processor.setErrorHandler(&handleUncaughtError);
 }

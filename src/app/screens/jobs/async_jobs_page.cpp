@@ -2,12 +2,14 @@
 
 #include "jobs/async_processor.h"
 #include "l10n/s.h"
+#include "platform/url_launcher.h"
 #include "screens/jobs/job_tile.h"
 #include "shell/guarded_zone.h"
 #include "shell/service_registry.h"
 
 #include <QAccessible>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -22,6 +24,7 @@
 #include <QStyledItemDelegate>
 #include <QTextDocument>
 #include <QToolTip>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -32,11 +35,12 @@ constexpr int kPageWidth = 560;
 constexpr int kMaxHintHeight = 600;
 constexpr int kRowsMeasuredForHint = 8;
 
-// What a tile shows of a job; a change of anything else never repaints it.
+// What a tile shows of a job; a change of anything else (whether it was seen) never repaints it.
 bool sameShown(const AsyncJob &a, const AsyncJob &b) {
     return a.id == b.id && a.state == b.state &&
            (a.progress == b.progress || (std::isnan(a.progress) && std::isnan(b.progress))) &&
-           a.name == b.name && a.error == b.error;
+           a.name == b.name && a.detail == b.detail && a.cancellable == b.cancellable &&
+           a.result == b.result && a.failure == b.failure && a.kind == b.kind;
 }
 
 bool assistiveToolsActive() {
@@ -47,14 +51,18 @@ bool assistiveToolsActive() {
 #endif
 }
 
-AsyncJob withProgress(AsyncJob job, double progress) {
-    job.progress = progress;
+// The job with another's progress and figures: what a progress report alone changes.
+AsyncJob withProgress(AsyncJob job, const AsyncJob &from) {
+    job.progress = from.progress;
+    job.detail = from.detail;
     return job;
 }
 
 bool sameHeight(const AsyncJob &a, const AsyncJob &b) {
-    return a.isFinished() == b.isFinished() &&
-           JobTile(a).reason().isEmpty() == JobTile(b).reason().isEmpty();
+    const JobTile first(a);
+    const JobTile second(b);
+    return a.isFinished() == b.isFinished() && first.actions() == second.actions() &&
+           first.detail().isEmpty() == second.detail().isEmpty();
 }
 
 // Draws each row as a JobTile and shows the full name or reason of a shortened one as a tooltip.
@@ -68,7 +76,7 @@ public:
                const QModelIndex &index) const override {
         const JobTile tile(m_view->jobModel()->job(index.row()));
         tile.paint(painter, option.rect, option.palette, option.font,
-                   m_view->isDismissHovered(index.row()), m_view->exposedRegion());
+                   m_view->hoveredButton(index.row()), m_view->exposedRegion());
         if ((option.state & QStyle::State_HasFocus) && m_view->showsFocusRing()) {
             painter->save();
             painter->setRenderHint(QPainter::Antialiasing);
@@ -188,7 +196,7 @@ void JobListModel::applyJobs(const QList<AsyncJob> &jobs) {
         const AsyncJob &next = jobs.at(row);
         if (!sameShown(m_jobs.at(row), next)) {
             heightsChanged = heightsChanged || !sameHeight(m_jobs.at(row), next);
-            const bool progressOnly = sameShown(withProgress(m_jobs.at(row), next.progress), next);
+            const bool progressOnly = sameShown(withProgress(m_jobs.at(row), next), next);
             m_jobs[row] = next;
             const QModelIndex changed = index(row);
             emit dataChanged(changed, changed,
@@ -252,10 +260,14 @@ void JobListView::paintEvent(QPaintEvent *event) {
 }
 
 QRect JobListView::dismissRect(int row) const {
+    return buttonRect(row, JobTile::Action::dismiss);
+}
+
+QRect JobListView::buttonRect(int row, JobTile::Action action) const {
     if (row < 0 || row >= m_model->rowCount()) {
         return {};
     }
-    return JobTile(m_model->job(row)).dismissRect(tileRect(row), font());
+    return JobTile(m_model->job(row)).buttonRect(action, tileRect(row), font());
 }
 
 QRect JobListView::progressRect(int row) const {
@@ -265,39 +277,61 @@ QRect JobListView::progressRect(int row) const {
     return JobTile(m_model->job(row)).progressRect(tileRect(row), font());
 }
 
-int JobListView::dismissRowAt(const QPoint &position) const {
+std::pair<int, int> JobListView::buttonAt(const QPoint &position) const {
     const int row = indexAt(position).row();
-    return dismissRect(row).contains(position) ? row : -1;
+    if (row < 0 || row >= m_model->rowCount()) {
+        return {-1, -1};
+    }
+    const QList<JobTile::Button> buttons =
+        JobTile(m_model->job(row)).buttons(tileRect(row), font());
+    for (int i = 0; i < buttons.size(); ++i) {
+        if (buttons.at(i).rect.contains(position)) {
+            return {row, i};
+        }
+    }
+    return {-1, -1};
 }
 
-void JobListView::setHoveredDismiss(int row) {
-    if (row == m_hoveredDismiss) {
+void JobListView::setHovered(std::pair<int, int> button) {
+    if (button.first == m_hoveredRow && button.second == m_hoveredButton) {
         return;
     }
-    const int previous = m_hoveredDismiss;
-    m_hoveredDismiss = row;
-    for (int changed : {previous, row}) {
+    const int previous = m_hoveredRow;
+    m_hoveredRow = button.first;
+    m_hoveredButton = button.second;
+    for (int changed : {previous, m_hoveredRow}) {
         if (changed >= 0 && changed < m_model->rowCount()) {
             viewport()->update(tileRect(changed));
         }
     }
-    viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->setCursor(m_hoveredRow >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
 void JobListView::mouseMoveEvent(QMouseEvent *event) {
-    setHoveredDismiss(dismissRowAt(event->position().toPoint()));
+    setHovered(buttonAt(event->position().toPoint()));
     QListView::mouseMoveEvent(event);
 }
 
 void JobListView::leaveEvent(QEvent *event) {
-    setHoveredDismiss(-1);
+    setHovered({-1, -1});
     QListView::leaveEvent(event);
 }
 
 void JobListView::mouseReleaseEvent(QMouseEvent *event) {
-    const int row = dismissRowAt(event->position().toPoint());
+    const auto [row, index] = buttonAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && row >= 0) {
-        emit dismissRequested(m_model->job(row).id);
+        const AsyncJob &job = m_model->job(row);
+        switch (JobTile(job).actions().at(index)) {
+        case JobTile::Action::dismiss:
+            emit dismissRequested(job.id);
+            break;
+        case JobTile::Action::cancel:
+            emit cancelRequested(job.id);
+            break;
+        case JobTile::Action::showInFolder:
+            emit showInFolderRequested(job.id);
+            break;
+        }
         event->accept();
         return;
     }
@@ -381,6 +415,15 @@ AsyncJobsPage::AsyncJobsPage(QWidget *parent)
             });
         },
         Qt::QueuedConnection);
+    connect(m_list, &JobListView::cancelRequested, this, [this](quint64 id) {
+        runGuarded([this, id] {
+            if (m_processor) {
+                m_processor->cancelJob(id);
+            }
+        });
+    });
+    connect(m_list, &JobListView::showInFolderRequested, this,
+            [this](quint64 id) { runGuarded([this, id] { showInFolder(id); }); });
     connect(m_processor, &AsyncProcessor::changed, this, &AsyncJobsPage::onProcessorChanged);
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(kRedrawIntervalMs);
@@ -446,6 +489,17 @@ void AsyncJobsPage::markSeen() {
     if (std::any_of(jobs.begin(), jobs.end(), [](const AsyncJob &job) { return !job.seen; })) {
         m_processor->setSeenJobs();
     }
+}
+
+void AsyncJobsPage::showInFolder(quint64 jobId) {
+    const std::optional<AsyncJob> job = m_processor ? m_processor->job(jobId) : std::nullopt;
+    if (!job || !job->result || job->result->path.isEmpty()) {
+        return;
+    }
+    // The folder itself, or the folder that holds the file.
+    const QString folder =
+        job->result->isFolder ? job->result->path : QFileInfo(job->result->path).absolutePath();
+    UrlLauncher::launch(QUrl::fromLocalFile(folder));
 }
 
 void AsyncJobsPage::showEvent(QShowEvent *event) {

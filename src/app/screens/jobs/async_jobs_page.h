@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/async_job.h"
+#include "screens/jobs/job_tile.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -43,8 +44,8 @@ private:
     QList<AsyncJob> m_jobs;
 };
 
-// The list of job tiles; "Dismiss" on a tile (or the Delete key on a finished job) asks for
-// that job's dismissal.
+// The list of job tiles; a tile's buttons ask for its job's dismissal (also the Delete key on
+// a finished job), its cancel, or its result's folder.
 class JobListView : public QListView {
     Q_OBJECT
 public:
@@ -54,9 +55,11 @@ public:
     // Where the tile of a row and its "Dismiss" are, in viewport coordinates.
     QRect tileRect(int row) const;
     QRect dismissRect(int row) const;
+    QRect buttonRect(int row, JobTile::Action action) const;
     // What a change of a row's progress alone repaints.
     QRect progressRect(int row) const;
-    bool isDismissHovered(int row) const { return row == m_hoveredDismiss; }
+    // The hovered button of a row (its index among the tile's buttons), or -1.
+    int hoveredButton(int row) const { return row == m_hoveredRow ? m_hoveredButton : -1; }
     // Whether the current row is marked: only while the keyboard moves through the list.
     bool showsFocusRing() const { return m_keyboardFocus && hasFocus(); }
     // Lays the rows out again after their heights changed.
@@ -66,6 +69,8 @@ public:
 
 signals:
     void dismissRequested(quint64 jobId);
+    void cancelRequested(quint64 jobId);
+    void showInFolderRequested(quint64 jobId);
 
 protected:
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
@@ -79,11 +84,13 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    int dismissRowAt(const QPoint &position) const;
-    void setHoveredDismiss(int row);
+    // The row and the index of the button at a point, or -1 and -1.
+    std::pair<int, int> buttonAt(const QPoint &position) const;
+    void setHovered(std::pair<int, int> button);
 
     JobListModel *m_model;
-    int m_hoveredDismiss = -1;
+    int m_hoveredRow = -1;
+    int m_hoveredButton = -1;
     bool m_keyboardFocus = false;
     QRegion m_exposed;
 };
@@ -117,6 +124,7 @@ private:
     void applyLatest();
     void markSeen();
     void retranslate();
+    void showInFolder(quint64 jobId);
 
     QPointer<AsyncProcessor> m_processor;
     JobListModel *m_model = nullptr;

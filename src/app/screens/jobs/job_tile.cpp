@@ -1,7 +1,9 @@
 #include "screens/jobs/job_tile.h"
 
+#include "l10n/error_texts.h"
 #include "l10n/s.h"
 #include "presentation/format_bytes.h"
+#include "presentation/job_texts.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -20,6 +22,7 @@ constexpr int kSpacing = 8;
 constexpr int kLineGap = 4;
 constexpr int kButtonPaddingX = 16;
 constexpr int kButtonPaddingY = 8;
+constexpr int kButtonGap = 4;
 
 QFont boldOf(const QFont &font) {
     QFont bold = font;
@@ -29,7 +32,8 @@ QFont boldOf(const QFont &font) {
 
 // Where each piece of a tile goes.
 struct TileLayout {
-    QRect card, name, bar, line, reason, dismiss;
+    QRect card, name, bar, line, detail;
+    QList<JobTile::Button> buttons;
     int height = 0;
 };
 
@@ -38,32 +42,39 @@ struct TileLayout {
 struct TextMeasures {
     int line = 0;
     int boldLine = 0;
-    int dismissWidth = 0;
 };
 
-TextMeasures measuresFor(const QFont &font, bool withDismiss) {
+TextMeasures measuresFor(const QFont &font) {
     static QFont measuredFont;
     static TextMeasures measured;
-    static QString measuredDismiss;
     static bool valid = false;
     if (!valid || font != measuredFont) {
         measuredFont = font;
         measured.line = QFontMetrics(font).height();
         measured.boldLine = QFontMetrics(boldOf(font)).height();
-        measuredDismiss.clear();
         valid = true;
-    }
-    if (withDismiss) {
-        const QString dismiss = S::labelDismiss();
-        if (dismiss != measuredDismiss || measuredDismiss.isEmpty()) {
-            measuredDismiss = dismiss;
-            measured.dismissWidth = QFontMetrics(font).horizontalAdvance(dismiss);
-        }
     }
     return measured;
 }
 
-// The state label, one of four texts, laid out once per font and language: a progress report
+// The width of a button's text, kept per font and text (a handful of texts per language).
+int buttonTextWidth(const QFont &font, const QString &text) {
+    static QFont measuredFont;
+    static QHash<QString, int> widths;
+    if (font != measuredFont) {
+        widths.clear();
+        measuredFont = font;
+    }
+    auto found = widths.constFind(text);
+    if (found == widths.cend()) {
+        if (widths.size() >= 32)
+            widths.clear(); // the texts of an earlier language
+        found = widths.insert(text, QFontMetrics(font).horizontalAdvance(text));
+    }
+    return *found;
+}
+
+// The state label, one of a few texts, laid out once per font and language: a progress report
 // redraws it with the percentage.
 const QStaticText &preparedState(const QString &text, const QFont &font) {
     static QFont preparedFont;
@@ -86,7 +97,7 @@ const QStaticText &preparedState(const QString &text, const QFont &font) {
 }
 
 TileLayout layoutTile(const JobTile &tile, const QRect &rect, const QFont &font) {
-    const TextMeasures measures = measuresFor(font, tile.hasDismiss());
+    const TextMeasures measures = measuresFor(font);
     TileLayout layout;
     const int left = rect.left() + JobTile::kPadding;
     const int width = qMax(0, rect.width() - 2 * JobTile::kPadding);
@@ -97,17 +108,26 @@ TileLayout layoutTile(const JobTile &tile, const QRect &rect, const QFont &font)
     y += kBarHeight + kSpacing;
     layout.line = QRect(left, y, width, measures.line);
     y += measures.line;
-    if (!tile.reason().isEmpty()) {
+    // A running job keeps its line for the phase's figures, so its height does not change
+    // while it reports.
+    if (!tile.job().isFinished() || !tile.detail().isEmpty()) {
         y += kLineGap;
-        layout.reason = QRect(left, y, width, measures.line);
+        layout.detail = QRect(left, y, width, measures.line);
         y += measures.line;
     }
-    if (tile.hasDismiss()) {
+    const QList<JobTile::Action> actions = tile.actions();
+    if (!actions.isEmpty()) {
         y += kLineGap;
-        const int buttonWidth = measures.dismissWidth + 2 * kButtonPaddingX;
         const int buttonHeight = measures.line + 2 * kButtonPaddingY;
-        layout.dismiss =
-            QRect(left + width - buttonWidth + kButtonPaddingX / 2, y, buttonWidth, buttonHeight);
+        int right = left + width + kButtonPaddingX / 2;
+        // Drawn from the trailing edge: the last action outermost.
+        for (auto action = actions.crbegin(); action != actions.crend(); ++action) {
+            const int buttonWidth =
+                buttonTextWidth(font, JobTile::buttonText(*action)) + 2 * kButtonPaddingX;
+            layout.buttons.prepend(
+                {*action, QRect(right - buttonWidth, y, buttonWidth, buttonHeight)});
+            right -= buttonWidth + kButtonGap;
+        }
         y += buttonHeight - kButtonPaddingY / 2;
     }
     y += JobTile::kPadding;
@@ -146,16 +166,66 @@ QString JobTile::stateLabel(JobState state) {
     return {};
 }
 
+QString JobTile::buttonText(Action action) {
+    switch (action) {
+    case Action::dismiss:
+        return S::labelDismiss();
+    case Action::cancel:
+        return S::labelCancel();
+    case Action::showInFolder:
+        return S::labelJobShowInFolder();
+    }
+    return {};
+}
+
+QString JobTile::state() const {
+    return m_job.isCancelled() ? ErrorTexts::cancelled().toString() : stateLabel(m_job.state);
+}
+
+QList<JobTile::Action> JobTile::actions() const {
+    if (!m_job.isFinished())
+        return m_job.cancellable ? QList<Action>{Action::cancel} : QList<Action>{};
+    const bool showsFolder = m_job.state == JobState::completed && m_job.result &&
+                             !m_job.result->path.isEmpty() &&
+                             (m_job.kind == JobKind::download || m_job.kind == JobKind::extract);
+    return showsFolder ? QList<Action>{Action::showInFolder, Action::dismiss}
+                       : QList<Action>{Action::dismiss};
+}
+
 QString JobTile::reason() const {
-    return m_job.state == JobState::failed ? m_job.error.toString().simplified() : QString();
+    return m_job.state == JobState::failed && m_job.failure && !m_job.failure->cancelled
+               ? m_job.failure->error.toString().simplified()
+               : QString();
+}
+
+QString JobTile::detail() const {
+    if (!m_job.isFinished())
+        return JobTexts::progressLine(m_job);
+    const QString why = reason();
+    if (!why.isEmpty())
+        return why;
+    // A cancelled job says so in its state label already.
+    return m_job.isCancelled() ? QString() : JobTexts::outcomeLine(m_job);
 }
 
 int JobTile::height(const QFont &font) const {
     return layoutTile(*this, QRect(0, 0, 400, 0), font).height;
 }
 
+QList<JobTile::Button> JobTile::buttons(const QRect &rect, const QFont &font) const {
+    return layoutTile(*this, rect, font).buttons;
+}
+
+QRect JobTile::buttonRect(Action action, const QRect &rect, const QFont &font) const {
+    for (const Button &button : buttons(rect, font)) {
+        if (button.action == action)
+            return button.rect;
+    }
+    return {};
+}
+
 QRect JobTile::dismissRect(const QRect &rect, const QFont &font) const {
-    return layoutTile(*this, rect, font).dismiss;
+    return buttonRect(Action::dismiss, rect, font);
 }
 
 QRect JobTile::nameRect(const QRect &rect, const QFont &font) const {
@@ -163,7 +233,7 @@ QRect JobTile::nameRect(const QRect &rect, const QFont &font) const {
 }
 
 QRect JobTile::reasonRect(const QRect &rect, const QFont &font) const {
-    return layoutTile(*this, rect, font).reason;
+    return layoutTile(*this, rect, font).detail;
 }
 
 bool JobTile::isNameElided(const QRect &rect, const QFont &font) const {
@@ -171,16 +241,16 @@ bool JobTile::isNameElided(const QRect &rect, const QFont &font) const {
 }
 
 bool JobTile::isReasonElided(const QRect &rect, const QFont &font) const {
-    return QFontMetrics(font).horizontalAdvance(reason()) > reasonRect(rect, font).width();
+    return QFontMetrics(font).horizontalAdvance(detail()) > reasonRect(rect, font).width();
 }
 
 QRect JobTile::progressRect(const QRect &rect, const QFont &font) const {
     const TileLayout layout = layoutTile(*this, rect, font);
-    return layout.bar.united(layout.line);
+    return layout.bar.united(layout.line).united(layout.detail);
 }
 
 void JobTile::paint(QPainter *painter, const QRect &rect, const QPalette &palette,
-                    const QFont &font, bool dismissHovered, const QRegion &exposed) const {
+                    const QFont &font, int hoveredButton, const QRegion &exposed) const {
     const TileLayout layout = layoutTile(*this, rect, font);
     // Inside the card, away from its rounded corners and border, the card is its plain colour:
     // a part exposed there is filled with it and only the pieces it reaches are drawn again.
@@ -247,25 +317,31 @@ void JobTile::paint(QPainter *painter, const QRect &rect, const QPalette &palett
             QPointF(layout.line.right() + 1 - label.size().width(), layout.line.top()), label);
     }
 
-    // Why it failed.
-    if (!layout.reason.isEmpty() && draws(layout.reason)) {
+    // The phase and its figures, or why it failed.
+    if (!layout.detail.isEmpty() && draws(layout.detail)) {
+        const QString text = detail();
         painter->setFont(font);
-        painter->setPen(palette.color(QPalette::BrightText));
+        painter->setPen(
+            palette.color(reason().isEmpty() ? QPalette::PlaceholderText : QPalette::BrightText));
         painter->drawText(
-            layout.reason, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            QFontMetrics(font).elidedText(reason(), Qt::ElideRight, layout.reason.width()));
+            layout.detail, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            QFontMetrics(font).elidedText(text, Qt::ElideRight, layout.detail.width()));
     }
 
-    // "Dismiss", a text button.
-    if (!layout.dismiss.isEmpty() && draws(layout.dismiss)) {
-        if (dismissHovered) {
+    // The text buttons.
+    for (int i = 0; i < layout.buttons.size(); ++i) {
+        const Button &button = layout.buttons.at(i);
+        if (!draws(button.rect))
+            continue;
+        if (i == hoveredButton) {
             painter->setPen(Qt::NoPen);
             painter->setBrush(palette.color(QPalette::AlternateBase));
-            painter->drawRoundedRect(QRectF(layout.dismiss), kRadius, kRadius);
+            painter->drawRoundedRect(QRectF(button.rect), kRadius, kRadius);
         }
         painter->setFont(font);
         painter->setPen(palette.color(QPalette::Link));
-        painter->drawText(layout.dismiss, Qt::AlignCenter | Qt::TextSingleLine, S::labelDismiss());
+        painter->drawText(button.rect, Qt::AlignCenter | Qt::TextSingleLine,
+                          buttonText(button.action));
     }
     painter->restore();
 }

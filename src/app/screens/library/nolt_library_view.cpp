@@ -6,6 +6,7 @@
 #include "screens/reports/nolt_reports.h"
 #include "shell/service_registry.h"
 #include "widgets/search_field.h"
+#include "widgets/job_notice_board.h"
 
 #include "diagnostics/platform_non_web.h"
 #include "exceptions/file_corrupted_exception.h"
@@ -410,15 +411,13 @@ QCoro::Task<> NoltLibraryView::reportFailure(std::exception_ptr error) {
     }
 }
 
-QCoro::Task<> NoltLibraryView::reportHandOver(QCoro::Task<> handOver, QString startedText) {
+QCoro::Task<> NoltLibraryView::reportHandOver(QCoro::Task<quint64> handOver, QString startedText) {
     std::exception_ptr failure;
     try {
-        co_await std::move(handOver);
-        if (Dialogs *dialogs = Dialogs::instance()) {
-            const QString title = S::labelSuccess();
-            const QString ok = S::labelOk();
-            co_await dialogs->showOk(title, startedText, ok);
-        }
+        // The start notice leaves the window usable, and the job's outcome takes its place.
+        const quint64 jobId = co_await std::move(handOver);
+        if (JobNoticeBoard *board = JobNoticeBoard::of(NavigatorKey::root()))
+            board->showStarted(jobId, startedText);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -428,7 +427,7 @@ QCoro::Task<> NoltLibraryView::reportHandOver(QCoro::Task<> handOver, QString st
 
 QCoro::Task<> NoltLibraryView::runDownload(NoltLibraryProvider *provider, QString noltId,
                                            QString name) {
-    QCoro::Task<> handOver = provider->downloadNolt(S::labelNoltDownload(), noltId, name);
+    QCoro::Task<quint64> handOver = provider->downloadNolt(S::labelNoltDownload(), noltId, name);
     QCoro::Task<> reported = reportHandOver(std::move(handOver), S::labelDownloadProcessStarted());
     co_await std::move(reported);
 }

@@ -58,7 +58,7 @@ public:
 
     // Waits for a job to be handed over, then tells the user it started (startedText), or what
     // went wrong.
-    static QCoro::Task<> reportHandOver(QCoro::Task<> handOver, QString startedText);
+    static QCoro::Task<> reportHandOver(QCoro::Task<quint64> handOver, QString startedText);
     // Runs a download through the holder and tells the user it started, or what went wrong.
     static QCoro::Task<> runDownload(NoltLibraryProvider *provider, QString noltId, QString name);
     // The message of a failed action (a file that does not match, or the general one), written

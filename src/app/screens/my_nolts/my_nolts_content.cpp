@@ -49,7 +49,8 @@ MyNoltsContent::MyNoltsContent(AppRouter &router, QWidget *parent)
 
 QCoro::Task<> MyNoltsContent::runUpload(MyNoltsProvider *provider, QString noltId, QString path,
                                         QString hash, QString name) {
-    QCoro::Task<> handOver = provider->uploadNolt(S::labelUpload(), noltId, name, path, hash);
+    QCoro::Task<quint64> handOver =
+        provider->uploadNolt(S::labelUpload(), noltId, name, path, hash);
     QCoro::Task<> reported =
         NoltLibraryView::reportHandOver(std::move(handOver), S::labelUploadProcessStarted());
     co_await std::move(reported);
