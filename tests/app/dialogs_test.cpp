@@ -59,15 +59,16 @@ QByteArray onePagePdf() {
 class RecordingDialogs : public Dialogs {
 public:
     QString savedName, savedMime;
-    bool answer = true;
+    // Where the user saves in the dialog; absent cancels it.
+    std::optional<QString> chosen = QStringLiteral("/tmp/certificate.pdf");
     QCoro::Task<> showOk(QString, QString, QString) override { co_return; }
     QCoro::Task<bool> confirm(QString, QString, QString, QString) override { co_return true; }
     QCoro::Task<QStringList> pickFiles(QString) override { co_return QStringList(); }
     QCoro::Task<std::optional<QString>> pickFolder(QString) override { co_return std::nullopt; }
-    QCoro::Task<bool> saveBytes(QByteArray, QString name, QString mime) override {
+    QCoro::Task<std::optional<QString>> saveBytes(QByteArray, QString name, QString mime) override {
         savedName = name;
         savedMime = mime;
-        co_return answer;
+        co_return chosen;
     }
 };
 
@@ -202,8 +203,18 @@ TEST_F(ShellFixture, PdfPreviewSaveOnlyWhenAllowedAndConfirmsTheSave) {
     EXPECT_EQ(snack->text(), QStringLiteral("PDF saved as certificate.pdf"));
     delete snack;
 
+    // The notice names the file the user chose, not the one proposed.
+    dialogs.chosen = QStringLiteral("/tmp/Title deed of the harbour.pdf");
+    QTest::mouseClick(save, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogs.savedName, QStringLiteral("certificate.pdf"));
+    snack = frame().findChild<QLabel *>(QStringLiteral("snackBar"));
+    ASSERT_NE(snack, nullptr);
+    EXPECT_EQ(snack->text(), QStringLiteral("PDF saved as Title deed of the harbour.pdf"));
+    delete snack;
+
     // A cancelled save claims nothing.
-    dialogs.answer = false;
+    dialogs.chosen.reset();
     QTest::mouseClick(save, Qt::LeftButton);
     settle();
     EXPECT_EQ(frame().findChild<QLabel *>(QStringLiteral("snackBar")), nullptr);

@@ -41,7 +41,9 @@ public:
     }
     QCoro::Task<QStringList> pickFiles(QString) override { co_return QStringList(); }
     QCoro::Task<std::optional<QString>> pickFolder(QString) override { co_return std::nullopt; }
-    QCoro::Task<bool> saveBytes(QByteArray, QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<QString>> saveBytes(QByteArray, QString, QString) override {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<QString>> pickFile(QString, QString extension) override {
         lastExtension = extension;
         co_return pickedFile;

@@ -24,6 +24,7 @@ public:
         QString title, proposedName, filter, initialFolder;
     };
     QList<SaveQuestion> saveQuestions;
+    QStringList pickTitles, folderTitles; // of the file and folder dialogs shown
 
     QCoro::Task<> showOk(QString, QString text, QString) override {
         okTexts << text;
@@ -34,11 +35,13 @@ public:
         co_return confirmAnswer;
     }
     // Copies: a coroutine's `co_return member;` would move the member out.
-    QCoro::Task<QStringList> pickFiles(QString) override {
+    QCoro::Task<QStringList> pickFiles(QString title) override {
+        pickTitles << title;
         const QStringList answer = files;
         co_return answer;
     }
-    QCoro::Task<std::optional<QString>> pickFolder(QString) override {
+    QCoro::Task<std::optional<QString>> pickFolder(QString title) override {
+        folderTitles << title;
         const std::optional<QString> answer = folder;
         co_return answer;
     }
@@ -49,5 +52,7 @@ public:
         const std::optional<QString> answer = savePath;
         co_return answer;
     }
-    QCoro::Task<bool> saveBytes(QByteArray, QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<QString>> saveBytes(QByteArray, QString, QString) override {
+        co_return std::nullopt;
+    }
 };

@@ -36,7 +36,9 @@ public:
     }
     QCoro::Task<QStringList> pickFiles(QString) override { co_return QStringList(); }
     QCoro::Task<std::optional<QString>> pickFolder(QString) override { co_return std::nullopt; }
-    QCoro::Task<bool> saveBytes(QByteArray, QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<QString>> saveBytes(QByteArray, QString, QString) override {
+        co_return std::nullopt;
+    }
 
     std::deque<bool> answers;
     QStringList questions;

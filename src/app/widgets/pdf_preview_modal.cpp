@@ -5,6 +5,7 @@
 #include "shell/guarded_zone.h"
 #include "widgets/snack_bar.h"
 
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfView>
 #include <QPointer>
@@ -60,9 +61,10 @@ QCoro::Task<> PdfPreviewModal::save() {
     const QString fileName = m_saveName.isEmpty() ? m_fileName : m_saveName;
     QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
     QPointer<QWidget> target(window);
-    const bool saved =
+    const std::optional<QString> saved =
         co_await dialogs->saveBytes(m_bytes, fileName, QStringLiteral("application/pdf"));
+    // The name the user chose in the dialog, which may differ from the one proposed.
     if (saved && self && self->isVisible() && target) {
-        showSnackBar(target, QStringLiteral("PDF saved as ") + fileName);
+        showSnackBar(target, QStringLiteral("PDF saved as ") + QFileInfo(*saved).fileName());
     }
 }

@@ -79,8 +79,8 @@ QCoro::Task<std::optional<QString>> WidgetDialogs::askSavePath(QString title, QS
     co_return picked.first();
 }
 
-QCoro::Task<bool> WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedName,
-                                           QString mimeType) {
+QCoro::Task<std::optional<QString>>
+WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) {
     auto *dialog = new QFileDialog(NavigatorKey::root());
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setMimeTypeFilters({mimeType});
@@ -88,10 +88,10 @@ QCoro::Task<bool> WidgetDialogs::saveBytes(QByteArray bytes, QString suggestedNa
     dialog->selectFile(suggestedName);
     const QStringList picked = co_await runFileDialog(dialog);
     if (picked.isEmpty()) {
-        co_return false;
+        co_return std::nullopt;
     }
     writeFileAtomically(picked.first(), bytes);
-    co_return true;
+    co_return picked.first();
 }
 
 QCoro::Task<std::optional<QString>> WidgetDialogs::pickFile(QString title, QString extension) {

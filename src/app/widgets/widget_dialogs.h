@@ -15,7 +15,8 @@ public:
     QCoro::Task<std::optional<QString>> pickFolder(QString title) override;
     QCoro::Task<std::optional<QString>> askSavePath(QString title, QString proposedName,
                                                     QString filter, QString initialFolder) override;
-    QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName, QString mimeType) override;
+    QCoro::Task<std::optional<QString>> saveBytes(QByteArray bytes, QString suggestedName,
+                                                  QString mimeType) override;
     QCoro::Task<std::optional<QString>> pickFile(QString title, QString extension) override;
     QCoro::Task<> showPdfPreview(QByteArray bytes, QString title, QString saveName) override;
 };

@@ -28,9 +28,10 @@ public:
     // implementations that cannot ask.
     virtual QCoro::Task<std::optional<QString>> askSavePath(QString title, QString proposedName,
                                                             QString filter, QString initialFolder);
-    // Asks where to save and writes the bytes there; false when cancelled.
-    virtual QCoro::Task<bool> saveBytes(QByteArray bytes, QString suggestedName,
-                                        QString mimeType) = 0;
+    // Asks where to save and writes the bytes there; answers the path the user chose, absent
+    // when cancelled.
+    virtual QCoro::Task<std::optional<QString>> saveBytes(QByteArray bytes, QString suggestedName,
+                                                          QString mimeType) = 0;
 
     // One existing file whose name ends in "." + extension, absent when cancelled. By default
     // the first of pickFiles.

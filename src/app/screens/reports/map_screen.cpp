@@ -304,7 +304,7 @@ QCoro::Task<> MapScreen::exportEvents(bool geoJson) {
     const QString name = geoJson ? QStringLiteral("events.geojson") : QStringLiteral("events.csv");
     const QString mime =
         geoJson ? QStringLiteral("application/geo+json") : QStringLiteral("text/csv");
-    const bool saved = co_await dialogs->saveBytes(bytes, name, mime);
+    const std::optional<QString> saved = co_await dialogs->saveBytes(bytes, name, mime);
     if (saved && self)
         showSnackBar(self, S::labelEventsExported(), 2000);
 }
