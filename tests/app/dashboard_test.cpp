@@ -3,13 +3,17 @@
 #include "api/in_memory_session_storage.h"
 #include "build_info.h"
 #include "common/await_task.h"
+#include "common/scripted_dialogs.h"
 #include "local/local_nolt_index.h"
 #include "platform/preference_store.h"
 #include "platform/url_launcher.h"
 #include "presentation/language_service.h"
 #include "screens/dashboard/dashboard_content.h"
+#include "screens/dashboard/recent_nolt_card.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -149,4 +153,92 @@ TEST(DashboardFormat, LastAccessIsLocalMinutePrecision) {
         QStringLiteral("2024-12-31 23:59"));
     EXPECT_EQ(DashboardContent::lastAccessedText(QDateTime(QDate(2025, 1, 2), QTime(3, 4))),
               QStringLiteral("2025-01-02 03:04"));
+}
+
+TEST_F(DashboardTest, AFirstTimeUserIsToldWhatToDoAndItsActionsLead) {
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    auto *panel = find<QWidget>(QStringLiteral("firstRunPanel"));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->isVisible(); }));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("firstRunTitle"))->text(), QStringLiteral("Start here"));
+    EXPECT_TRUE(find<QLabel>(QStringLiteral("firstRunOpenText"))
+                    ->text()
+                    .contains(QStringLiteral("NOLTs Shared with Me")));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("firstRunDropZone"))->text(),
+              QStringLiteral("Drop a NOLT file here to open it"));
+    // The user may create Nolts ("create_nolt"): both actions are offered.
+    auto *create = find<QPushButton>(QStringLiteral("firstRunCreate"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return create->isVisible(); }));
+    EXPECT_EQ(create->text(), QStringLiteral("Create NOLT"));
+    QTest::mouseClick(create, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/create-nolt"));
+
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    auto *open = find<QPushButton>(QStringLiteral("firstRunOpen"));
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->text(), QStringLiteral("Open NOLT"));
+    ScriptedDialogs dialogs; // the file dialog, cancelled
+    QTest::mouseClick(open, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(dialogs.pickTitles.size(), 1);
+}
+
+TEST_F(DashboardTest, WithoutThePermissionThereIsNoCreateAction) {
+    m_script.permissions = QStringList{};
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    settle();
+    auto *panel = find<QWidget>(QStringLiteral("firstRunPanel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel && panel->isVisible(); }));
+    EXPECT_FALSE(find<QPushButton>(QStringLiteral("firstRunCreate"))->isVisible());
+    EXPECT_TRUE(find<QPushButton>(QStringLiteral("firstRunOpen"))->isVisible());
+}
+
+TEST_F(DashboardTest, ARecentCardOpensItsNoltAndAMissingOneCanLeaveTheList) {
+    const QString present = m_dir.filePath(QStringLiteral("present.nolt"));
+    QFile file(present);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.close();
+    const QString gone = m_dir.filePath(QStringLiteral("gone.nolt"));
+    auto &index = ServiceRegistry::instance().get<LocalNoltIndex>();
+    awaitTask(index.saveNolts({LocalNoltModel{QStringLiteral("demo.1"), QStringLiteral("Present"),
+                                              QDateTime::currentDateTime(), present},
+                               LocalNoltModel{QStringLiteral("demo.2"), QStringLiteral("Gone"),
+                                              QDateTime::currentDateTime().addSecs(-60), gone}}));
+    go(QStringLiteral("/dashboard"));
+    waitForCards();
+    EXPECT_FALSE(find<QWidget>(QStringLiteral("firstRunPanel"))->isVisible());
+    const auto cards = frame().findChildren<RecentNoltCard *>(QStringLiteral("recentNoltCard"));
+    ASSERT_EQ(cards.size(), 2);
+    RecentNoltCard *missing = cards.at(0)->isMissing() ? cards.at(0) : cards.at(1);
+    RecentNoltCard *there = cards.at(0)->isMissing() ? cards.at(1) : cards.at(0);
+    EXPECT_EQ(missing->nolt().noltName, QStringLiteral("Gone"));
+    EXPECT_FALSE(there->isMissing());
+    auto *note = missing->findChild<QLabel *>(QStringLiteral("recentNoltMissing"));
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->text(), QStringLiteral("Not found on this computer"));
+    EXPECT_EQ(there->findChild<QLabel *>(QStringLiteral("recentNoltMissing")), nullptr);
+
+    // A click on the missing card opens nothing; its button takes it off the list.
+    QTest::mouseClick(missing, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/dashboard"));
+    QTest::mouseClick(missing->findChild<QPushButton *>(QStringLiteral("recentNoltRemove")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return awaitTask(index.loadLocalNolts()).size() == 1; }));
+    waitForCards();
+    EXPECT_EQ(cardTexts("recentNoltName"), QStringList{QStringLiteral("Present")});
+
+    // A click on a card opens its Nolt on the Open-NOLT screen.
+    auto *card = find<RecentNoltCard>(QStringLiteral("recentNoltCard"));
+    ASSERT_NE(card, nullptr);
+    ScriptedDialogs dialogs;
+    QTest::mouseClick(card, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+    EXPECT_EQ(frame().router()->currentExtra().toString(), present);
 }

@@ -33,8 +33,8 @@ QList<AppRouter::Route> AppRouter::routeTable() {
                            }
                        });
                    }});
-    routes.append({QStringLiteral("/dashboard"), true, [](AppRouter &) -> QWidget * {
-                       return new DashboardContent;
+    routes.append({QStringLiteral("/dashboard"), true, [](AppRouter &router) -> QWidget * {
+                       return new DashboardContent(router);
                    }});
     routes.append({QStringLiteral("/my-nolts"), true, [](AppRouter &router) -> QWidget * {
                        return new MyNoltsContent(router);

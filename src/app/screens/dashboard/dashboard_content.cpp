@@ -5,16 +5,21 @@
 #include "l10n/composed_texts.h"
 #include "l10n/s.h"
 #include "local/local_nolt_index.h"
+#include "presentation/features_allowed_manager.h"
 #include "providers/home_screen_provider.h"
+#include "providers/open_nolt_provider.h"
+#include "router/app_router.h"
+#include "screens/dashboard/first_run_panel.h"
+#include "screens/dashboard/recent_nolt_card.h"
 #include "shell/guarded_zone.h"
 #include "shell/service_registry.h"
-#include "widgets/card_frame.h"
 #include "widgets/flow_layout.h"
 #include "widgets/halvora_progress_indicator.h"
 #include "widgets/layout_helpers.h"
 #include "widgets/link_label.h"
 
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -41,6 +46,11 @@ QLabel *boldLabel(const QString &text, int pointSize, QWidget *parent) {
 }
 
 } // namespace
+
+DashboardContent::DashboardContent(AppRouter &router, QWidget *parent)
+    : DashboardContent(parent) {
+    m_router = &router;
+}
 
 DashboardContent::DashboardContent(QWidget *parent)
     : QWidget(parent) {
@@ -82,6 +92,7 @@ void DashboardContent::redraw() {
     ++m_generation;
     clearLayout(m_column);
     m_recent = nullptr;
+    m_firstRun = nullptr;
     m_recommended = nullptr;
     QWidget *body = m_column->parentWidget();
 
@@ -108,6 +119,13 @@ void DashboardContent::redraw() {
     auto *greeting = boldLabel(ComposedTexts::greeting(userData.value->displayName), 20, body);
     greeting->setObjectName(QStringLiteral("dashboardGreeting"));
     m_column->addWidget(greeting);
+
+    // Shown once the recent list turns out empty.
+    m_firstRun = new FirstRunPanel(body);
+    m_firstRun->hide();
+    connect(m_firstRun, &FirstRunPanel::openRequested, this, &DashboardContent::openPicker);
+    connect(m_firstRun, &FirstRunPanel::createRequested, this, &DashboardContent::createNolt);
+    m_column->addWidget(m_firstRun);
 
     auto *recentHeading = boldLabel(S::labelRecentlyOpened(), 16, body);
     recentHeading->setObjectName(QStringLiteral("recentlyOpenedHeading"));
@@ -138,6 +156,40 @@ void DashboardContent::redraw() {
 
     showRecentMessage(new HalvoraProgressIndicator(50, m_recent));
     runGuarded(loadRecent(m_generation));
+    runGuarded(offerCreation(m_generation));
+}
+
+QCoro::Task<> DashboardContent::offerCreation(int generation) {
+    QPointer<DashboardContent> self(this);
+    const bool allowed =
+        co_await ServiceRegistry::instance().get<FeaturesAllowedManager>().isFeatureAllowed(
+            QStringLiteral("create_nolt"));
+    if (self && generation == self->m_generation && self->m_firstRun)
+        self->m_firstRun->setMayCreate(allowed);
+}
+
+void DashboardContent::openNolt(const QString &path) {
+    if (m_router)
+        m_router->go(QStringLiteral("/open-nolt"), path);
+}
+
+void DashboardContent::openPicker() {
+    // No path waits: the Open-NOLT screen shows the file dialog.
+    ServiceRegistry::instance().get<OpenNoltProvider>().setNoltFilePath(std::nullopt);
+    if (m_router)
+        m_router->go(QStringLiteral("/open-nolt"));
+}
+
+void DashboardContent::createNolt() {
+    if (m_router)
+        m_router->go(QStringLiteral("/create-nolt"));
+}
+
+QCoro::Task<> DashboardContent::removeRecent(QString path) {
+    QPointer<DashboardContent> self(this);
+    co_await ServiceRegistry::instance().get<LocalNoltIndex>().removeNolt(path);
+    if (self)
+        self->redraw();
 }
 
 void DashboardContent::renderRecommended() {
@@ -174,6 +226,8 @@ QCoro::Task<> DashboardContent::loadRecent(int generation) {
         auto *none = new QLabel(S::labelNoRecentActivity(), self->m_recent);
         none->setObjectName(QStringLiteral("noRecentActivity"));
         self->showRecentMessage(none);
+        if (self->m_firstRun)
+            self->m_firstRun->show();
     } else {
         self->showRecent(nolts);
     }
@@ -197,25 +251,11 @@ void DashboardContent::showRecent(const QList<LocalNoltModel> &nolts) {
 }
 
 QWidget *DashboardContent::recentCard(const LocalNoltModel &nolt) {
-    auto *card = new CardFrame(1, 12);
-    card->setObjectName(QStringLiteral("recentNoltCard"));
+    auto *card = new RecentNoltCard(nolt, !QFileInfo(nolt.path).isFile());
     card->setMinimumWidth(kCardMinWidth);
     card->setMaximumWidth(kCardMaxWidth);
-    auto *layout = new QVBoxLayout(card);
-    const int inset = 16 + card->shadowMargin();
-    layout->setContentsMargins(inset, inset, inset, inset);
-    layout->setSpacing(8);
-    auto *name = boldLabel(nolt.noltName, 0, card);
-    name->setObjectName(QStringLiteral("recentNoltName"));
-    name->setTextFormat(Qt::PlainText); // the Nolt's name as the server gave it
-    layout->addWidget(name);
-    auto *accessed = new QLabel(card);
-    accessed->setObjectName(QStringLiteral("recentNoltLastAccessed"));
-    accessed->setTextFormat(Qt::RichText);
-    accessed->setWordWrap(true); // a narrow card shows the time on a line of its own
-    accessed->setText(
-        QStringLiteral("<b>%1: </b>%2")
-            .arg(S::labelLastAccessed().toHtmlEscaped(), lastAccessedText(nolt.lastTimeAccessed)));
-    layout->addWidget(accessed);
+    connect(card, &RecentNoltCard::openRequested, this, &DashboardContent::openNolt);
+    connect(card, &RecentNoltCard::removeRequested, this,
+            [this](const QString &path) { runGuarded(removeRecent(path)); });
     return card;
 }
