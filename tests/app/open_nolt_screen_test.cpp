@@ -3,6 +3,7 @@
 // check, the ways in (Ctrl+O, a dropped file, a hand-over while the screen is shown).
 #include "server_shell_fixture.h"
 
+#include "common/licence_support.h"
 #include "common/nolt_library_support.h"
 #include "common/scripted_dialogs.h"
 #include "documents/file_entry_builder.h"
@@ -12,8 +13,11 @@
 #include "local/instance_communication_helper.h"
 #include "local/local_nolt_index.h"
 #include "models/wire_date_time.h"
+#include "platform/preference_store.h"
 #include "presentation/language_service.h"
 #include "providers/open_nolt_provider.h"
+#include "screens/open_nolt/file_list_view.h"
+#include "screens/open_nolt/nolt_files_panel.h"
 #include "screens/open_nolt/open_nolt_content.h"
 #include "screens/open_nolt/open_nolt_entry.h"
 #include "screens/open_nolt/signing_license_table.h"
@@ -22,11 +26,14 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QItemSelectionModel>
 #include <QLabel>
+#include <QLocale>
 #include <QMimeData>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QToolButton>
 
 using namespace library_support;
 
@@ -63,9 +70,17 @@ protected:
         QString fileName = name;
         fileName.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")), QStringLiteral("_"));
         const QString output = m_dir.filePath(fileName + QStringLiteral(".nolt"));
-        awaitTask(processor.createNolt(QStringLiteral("NOLT - Create"), noltId, name,
-                                       QStringLiteral("About ") + name, entries, true, true, {},
-                                       output, {QString::fromLatin1(kReader)}, false, false));
+        SealRequest request;
+        request.label = QStringLiteral("NOLT - Create");
+        request.noltId = noltId;
+        request.noltName = name;
+        request.description = QStringLiteral("About ") + name;
+        request.isDescriptionPublic = true;
+        request.isNamePublic = true;
+        request.files = entries;
+        request.outputFile = output;
+        request.people = {QString::fromLatin1(kReader)};
+        awaitTask(processor.createNolt(request));
         QDeadlineTimer deadline(30000);
         while (!processor.jobs().last().isFinished() && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
@@ -493,6 +508,245 @@ TEST_F(OpenNoltScreenTest, ABigNoltShowsItsCheckAndCancelStopsIt) {
     EXPECT_TRUE(dialogs.okTexts.isEmpty());
     EXPECT_FALSE(indexed(big));
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+}
+
+// Dialogs that note, as each error shows, what the screen shows behind it.
+class WatchingDialogs : public ScriptedDialogs {
+public:
+    std::function<QString()> look;
+    QStringList behind;
+    QCoro::Task<> showOk(QString title, QString text, QString button) override {
+        if (look)
+            behind << look();
+        co_await ScriptedDialogs::showOk(title, text, button);
+    }
+};
+
+TEST_F(OpenNoltScreenTest, AFileThatIsNoWholeNoltSaysWhatIsWrongAndOffersTheDialogAgain) {
+    signIn(kAdmin);
+    const QString good = seal(QStringLiteral("Whole"), {"w.txt"});
+    QFile original(good);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    const QString size = QLocale().toString(qint64(bytes.size()));
+    WatchingDialogs dialogs;
+    dialogs.look = [this] {
+        return currentViewName() + QLatin1Char('|') +
+               (openState().noltDetails() ? openState().noltDetails()->name : QString());
+    };
+    frame();
+    openFromCard(good);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(currentViewName(), QStringLiteral("openNoltContents"));
+
+    QByteArray random(8000, '\0');
+    quint32 state = 12345;
+    for (char &c : random)
+        c = char((state = state * 1103515245u + 12345u) >> 24);
+    const struct {
+        const char *what;
+        QByteArray content;
+        QString message;
+    } cases[] = {
+        {"empty", {}, S::labelErrorGeneric() + QStringLiteral("\nThe file is empty.")},
+        {"random bytes", random,
+         S::labelErrorGeneric() +
+             QStringLiteral("\nThis file is not a NOLT: its header cannot be read.")},
+        {"a header that is no JSON", QByteArray("{\"nolt_id\": ").leftJustified(4096, 'x') + "tail",
+         S::labelErrorGeneric() +
+             QStringLiteral("\nThis file is not a NOLT: its header cannot be read.")},
+        {"cut inside its header", bytes.left(2000),
+         S::labelErrorGeneric() +
+             QStringLiteral("\nThe NOLT file is incomplete: 2,000 of %1 bytes.").arg(size)},
+        {"cut after its header", bytes.left(4116),
+         S::labelFileCorrupted() +
+             QStringLiteral("\nThe NOLT file is incomplete: 4,116 of %1 bytes.").arg(size)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Handed over while the good Nolt is shown: nothing of it stays behind the message.
+        const QString path = write(QStringLiteral("bad.nolt"), c.content);
+        dialogs.okTexts.clear();
+        dialogs.behind.clear();
+        openState().setNoltFilePath(path);
+        awaitTask(OpenNoltContent::loadHandedOver(&openState()));
+        ASSERT_TRUE(waitSettled());
+        EXPECT_EQ(dialogs.okTexts, QStringList{c.message});
+        ASSERT_EQ(dialogs.behind.size(), 1);
+        EXPECT_FALSE(dialogs.behind.first().startsWith(QStringLiteral("openNoltContents")))
+            << dialogs.behind.first().toStdString();
+        EXPECT_TRUE(dialogs.behind.first().endsWith(QLatin1Char('|')));
+        EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
+        EXPECT_FALSE(indexed(path));
+
+        // The screen offers the file dialog again, and what is chosen there opens.
+        auto *again = find<QPushButton>(QStringLiteral("openNoltPickAgain"));
+        ASSERT_NE(again, nullptr);
+        ASSERT_TRUE(again->isVisible());
+        dialogs.files = {good};
+        again->click();
+        ASSERT_TRUE(waitSettled());
+        EXPECT_EQ(currentViewName(), QStringLiteral("openNoltContents"));
+        EXPECT_EQ(openState().noltFilePath(), std::optional<QString>(good));
+    }
+
+    // Cancelling that dialog stays on the screen.
+    openState().setNoltFilePath(write(QStringLiteral("empty.nolt"), {}));
+    awaitTask(OpenNoltContent::loadHandedOver(&openState()));
+    ASSERT_TRUE(waitSettled());
+    dialogs.files.clear();
+    find<QPushButton>(QStringLiteral("openNoltPickAgain"))->click();
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/open-nolt"));
+    EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
+
+    // The causes read in the user's language.
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("es"));
+    settle();
+    dialogs.okTexts.clear();
+    openFromCard(write(QStringLiteral("vacio.nolt"), {}));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(dialogs.okTexts,
+              QStringList{S::labelErrorGeneric() + QStringLiteral("\nEl archivo está vacío.")});
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("hu"));
+    settle();
+    dialogs.okTexts.clear();
+    openFromCard(write(QStringLiteral("cut.nolt"), bytes.left(2000)));
+    ASSERT_TRUE(waitSettled());
+    EXPECT_EQ(dialogs.okTexts,
+              QStringList{S::labelErrorGeneric() + QStringLiteral("\nA NOLT-fájl hiányos: ") +
+                          QLocale().toString(qint64(bytes.size())) + QStringLiteral(" bájtból ") +
+                          QLocale().toString(2000) + QLatin1Char('.')});
+    ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
+    settle();
+}
+
+// A Nolt under more licences than one page of the server's organisation list holds: its
+// recipient sees and can sign every one.
+TEST_F(OpenNoltScreenTest, TwoHundredFiftyLicencesAreAllShownToTheRecipient) {
+    signIn(kAdmin);
+    const QStringList added = licence_support::addLicences(api(), m_server->url(), 250);
+    ASSERT_EQ(added.size(), 250);
+    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+    QList<FileModel> entries;
+    FileEntryBuilder::addFile(entries, write(QStringLiteral("l.txt"), "licensed"));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = awaitTask(api().getOrgId()).value_or(QString()) + QLatin1Char('.') +
+                     CryptoService().createId();
+    request.noltName = QStringLiteral("Licensed");
+    request.files = entries;
+    request.people = {QString::fromLatin1(kReader)};
+    request.licensesToAdd = added;
+    request.outputFile = m_dir.filePath(QStringLiteral("licensed.nolt"));
+    awaitTask(processor.createNolt(request));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return processor.jobs().last().isFinished(); }, 60000));
+    ASSERT_EQ(processor.jobs().last().state, JobState::completed);
+
+    signIn(kReader);
+    ScriptedDialogs dialogs;
+    frame();
+    openFromCard(request.outputFile);
+    ASSERT_TRUE(waitSettled());
+    ASSERT_EQ(currentViewName(), QStringLiteral("licenseView"));
+    EXPECT_EQ(openState().licenses().size(), 252); // the two required ones and the 250
+    EXPECT_EQ(licenceRows().size(), 252);
+}
+
+TEST_F(OpenNoltScreenTest, ManyFilesShowAsASortableListAndExtractTogether) {
+    signIn(kAdmin);
+    auto &processor = ServiceRegistry::instance().get<AsyncProcessor>();
+    QList<FileModel> entries;
+    for (int i = 0; i < 200; ++i) {
+        const QString name = QStringLiteral("file%1.txt").arg(i, 3, 10, QLatin1Char('0'));
+        FileEntryBuilder::addFile(entries,
+                                  write(name, QByteArray(1 + (i * 37) % 500, 'a' + i % 26)));
+        entries.last().folderPath = QStringLiteral("/part-%1").arg(i % 4);
+    }
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = awaitTask(api().getOrgId()).value_or(QString()) + QLatin1Char('.') +
+                     CryptoService().createId();
+    request.noltName = QStringLiteral("Two hundred");
+    request.files = entries;
+    request.outputFile = m_dir.filePath(QStringLiteral("many.nolt"));
+    awaitTask(processor.createNolt(request));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return processor.jobs().last().isFinished(); }, 60000));
+    ASSERT_EQ(processor.jobs().last().state, JobState::completed);
+
+    ScriptedDialogs dialogs;
+    frame();
+    openFromCard(request.outputFile);
+    ASSERT_TRUE(waitSettled());
+    auto *asList = find<QToolButton>(QStringLiteral("filesAsList"));
+    ASSERT_NE(asList, nullptr);
+    asList->click();
+    settle();
+    auto *list = find<FileListView>(QStringLiteral("openNoltFileList"));
+    ASSERT_TRUE(list && list->isVisible());
+    ASSERT_EQ(list->model()->rowCount(), 200);
+    EXPECT_EQ(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Name"));
+    EXPECT_EQ(list->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Folder"));
+    // Sorted by size, biggest first: a click on the column's title.
+    list->sortByColumn(FileListModel::sizeColumn, Qt::DescendingOrder);
+    const auto sizeAt = [&](int row) {
+        return list->model()
+            ->index(row, FileListModel::sizeColumn)
+            .data(FileListModel::SortRole)
+            .toLongLong();
+    };
+    for (int row = 1; row < 200; ++row)
+        ASSERT_GE(sizeAt(row - 1), sizeAt(row));
+
+    // Three rows selected and extracted into a folder, each under its folder path.
+    auto *selected = find<QPushButton>(QStringLiteral("extractSelected"));
+    EXPECT_FALSE(selected->isEnabled());
+    for (int row : {0, 1, 2})
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(selected->isEnabled());
+    const QList<FileModel> chosen = list->selectedFiles();
+    ASSERT_EQ(chosen.size(), 3);
+    const QString target = m_dir.filePath(QStringLiteral("chosen"));
+    dialogs.folder = target;
+    selected->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return processor.jobs().last().kind == JobKind::extract &&
+                   processor.jobs().last().isFinished();
+        },
+        30000));
+    EXPECT_EQ(dialogs.folderTitles, QStringList{QStringLiteral("Choose a folder to extract into")});
+    EXPECT_EQ(processor.jobs().last().state, JobState::completed);
+    for (const FileModel &file : chosen)
+        EXPECT_TRUE(QFileInfo::exists(target + file.folderPath + QLatin1Char('/') + file.name))
+            << file.name.toStdString();
+
+    // "Extract all" writes the 200, as one job.
+    const qsizetype jobsBefore = processor.jobs().size();
+    dialogs.folder = m_dir.filePath(QStringLiteral("all"));
+    find<QPushButton>(QStringLiteral("extractAll"))->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return processor.jobs().size() == jobsBefore + 1 &&
+                   processor.jobs().last().isFinished();
+        },
+        60000));
+    EXPECT_EQ(processor.jobs().last().result->filesWritten, 200);
+    EXPECT_EQ(QDir(m_dir.filePath(QStringLiteral("all/part-3"))).entryList(QDir::Files).size(), 50);
+
+    // The list is remembered: the next opening shows it again.
+    go(QStringLiteral("/dashboard"));
+    openFromCard(request.outputFile);
+    ASSERT_TRUE(waitSettled());
+    list = find<FileListView>(QStringLiteral("openNoltFileList"));
+    ASSERT_TRUE(list && list->isVisible());
+    find<QToolButton>(QStringLiteral("filesAsCards"))->click();
+    settle();
+    EXPECT_TRUE(find<FileCardList>(QStringLiteral("openNoltFiles"))->isVisible());
+    EXPECT_EQ(ServiceRegistry::instance().get<PreferenceStore>().getString(
+                  QString::fromLatin1(NoltFilesPanel::kViewPreference)),
+              std::optional<QString>(QStringLiteral("cards")));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/halvora_exception.h"
 #include "exceptions/server_mismatch_exception.h"
+#include "exceptions/unreadable_nolt_exception.h"
 #include "format/crypto_service.h"
 #include "format/file_digest.h"
 #include "format/nolt_inspector.h"
@@ -14,6 +15,8 @@
 #include "platform/dialogs.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,9 +38,46 @@ bool fileIsAtFault(std::exception_ptr error) {
         return true;
     } catch (const UnreadableHeader &) {
         return true;
+    } catch (const UnreadableNoltException &) {
+        return true;
     } catch (...) {
         return false;
     }
+}
+
+// The length a Nolt's registered contents take: its header and every object.
+qint64 registeredLength(const QList<ObjectInfoDto> &objects) {
+    qint64 end = 0;
+    for (const ObjectInfoDto &object : objects)
+        end = std::max(end, object.offset + object.length);
+    return NoltFileHeader::kSize + end;
+}
+
+// What the start of a file whose header did not read holds: nothing, a Nolt header cut short
+// (its id), or anything else.
+struct HeaderStart {
+    qint64 size = -1; // -1: the file cannot be read at all
+    std::optional<QString> noltId;
+};
+
+HeaderStart readHeaderStart(const QString &path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    HeaderStart start;
+    start.size = file.size();
+    QByteArray block = file.read(NoltFileHeader::kSize);
+    if (start.size > 0 && block.size() < NoltFileHeader::kSize) {
+        // The header's text pads with zero bytes: a header cut short reads as one when padded.
+        block.append(QByteArray(NoltFileHeader::kSize - block.size(), '\0'));
+        try {
+            const NoltFileHeader header = NoltFileHeader::parse(block);
+            if (!header.noltId.isEmpty())
+                start.noltId = header.noltId;
+        } catch (...) {
+        }
+    }
+    return start;
 }
 
 } // namespace
@@ -147,18 +187,28 @@ QCoro::Task<> OpenNoltProvider::_openNoltFile(QString path) {
     cancelCheck(); // an older opening's digest is of no use any more
     const Opening opening{++m_generation, path};
     m_noltFilePath = path;
+    // What an earlier opening showed goes now: a failure must not leave it behind its message.
+    m_noltDetails.reset();
+    m_files.clear();
+    m_currentStep = 0;
     m_isLoading = true;
     emit changed();
     try {
         NoltFileHeader header;
+        std::optional<QString> headerError;
+        UserText headerReason;
         try {
             header = co_await NoltInspector::fromFile(path);
         } catch (const std::exception &e) {
-            throw UnreadableHeader(QString::fromUtf8(e.what()),
-                                   userErrorText(std::current_exception()));
+            headerError = QString::fromUtf8(e.what());
+            headerReason = userErrorText(std::current_exception());
         }
         if (superseded(opening))
             co_return;
+        if (headerError) {
+            QCoro::Task<> diagnosed = diagnoseHeader(path, *headerError, headerReason);
+            co_await std::move(diagnosed);
+        }
         const GetNoltDto details = co_await _getNoltInfo(opening, header);
         if (superseded(opening))
             co_return;
@@ -200,8 +250,18 @@ QCoro::Task<GetNoltDto> OpenNoltProvider::_getNoltInfo(Opening opening, NoltFile
     }
     if (m_hashProgress == progress)
         m_hashProgress.reset();
-    if (digest != details.hash)
+    if (digest != details.hash) {
+        // A file that ends before its registered contents do is incomplete, which says more.
+        const qint64 size = QFileInfo(opening.path).size();
+        qint64 expected = 0;
+        try {
+            expected = registeredLength(co_await m_api.getNoltObjects(header.noltId));
+        } catch (...) {
+        }
+        if (size < expected)
+            throw IncompleteNoltException(size, expected);
         throw FileCorruptedException(QStringLiteral("File corrupted"));
+    }
     if (superseded(opening))
         co_return details;
     const std::optional<QString> userId = co_await m_api.getUserId();
@@ -221,6 +281,24 @@ QCoro::Task<GetNoltDto> OpenNoltProvider::_getNoltInfo(Opening opening, NoltFile
         emit changed();
     }
     co_return details;
+}
+
+QCoro::Task<> OpenNoltProvider::diagnoseHeader(QString path, QString error, UserText reason) {
+    const HeaderStart start = readHeaderStart(path);
+    using Cause = UnreadableNoltException::Cause;
+    if (start.size < 0)
+        throw UnreadableHeader(error, reason);
+    if (start.size == 0)
+        throw UnreadableNoltException(Cause::empty, error, reason);
+    if (!start.noltId)
+        throw UnreadableNoltException(Cause::notANolt, error, reason, start.size);
+    // A Nolt cut short within its header: how long it should be, when its server can tell.
+    qint64 expected = NoltFileHeader::kSize;
+    try {
+        expected = registeredLength(co_await m_api.getNoltObjects(*start.noltId));
+    } catch (...) {
+    }
+    throw UnreadableNoltException(Cause::incomplete, error, reason, start.size, expected);
 }
 
 QCoro::Task<> OpenNoltProvider::_loadLicenses(Opening opening, QString noltId) {

@@ -2,6 +2,7 @@
 
 #include "documents/file_thumbnails.h"
 #include "format/nolt_header.h"
+#include "l10n/user_text.h"
 #include "models/file_model.h"
 #include "models/get_nolt_dto.h"
 #include "models/get_nolt_license_dto.h"
@@ -90,6 +91,9 @@ private:
     QCoro::Task<GetNoltDto> _getNoltInfo(Opening opening, NoltFileHeader header);
     QCoro::Task<> _loadLicenses(Opening opening, QString noltId);
     QCoro::Task<> fetchObjects(Opening opening, QString noltId);
+    // Throws what is wrong with a file whose header could not be read: UnreadableNoltException
+    // for an empty file, one that is no Nolt, or a Nolt cut short; otherwise `error` as it is.
+    QCoro::Task<> diagnoseHeader(QString path, QString error, UserText reason);
     void markSigned(const QString &licenseId);
 
     ApiService &m_api;

@@ -4,11 +4,13 @@
 #include "exceptions/file_corrupted_exception.h"
 #include "exceptions/operation_cancelled.h"
 #include "exceptions/server_mismatch_exception.h"
+#include "exceptions/unreadable_nolt_exception.h"
 #include "l10n/s.h"
 #include "models/wire_date_time.h"
 #include "platform/dialogs.h"
 #include "providers/open_nolt_provider.h"
 #include "router/app_router.h"
+#include "screens/open_nolt/nolt_files_panel.h"
 #include "screens/open_nolt/nolt_info_panel.h"
 #include "screens/open_nolt/signing_license_table.h"
 #include "shell/guarded_zone.h"
@@ -21,6 +23,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -63,10 +66,34 @@ QLabel *boldHeading(const QString &objectName, const QString &text, QWidget *par
     return label;
 }
 
-// The message an opening error is shown with.
+QString byteCount(qint64 bytes) {
+    return QLocale().toString(bytes);
+}
+
+// The message an opening error is shown with: the kind's message and, for a file that is no
+// (whole) Nolt, a line that says what is wrong with it.
 QString openingErrorMessage(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
+    } catch (const IncompleteNoltException &incomplete) {
+        return S::labelFileCorrupted() + QLatin1Char('\n') +
+               S::labelOpenErrorIncomplete(byteCount(incomplete.size()),
+                                           byteCount(incomplete.expectedSize()));
+    } catch (const UnreadableNoltException &unreadable) {
+        QString cause;
+        switch (unreadable.cause()) {
+        case UnreadableNoltException::Cause::empty:
+            cause = S::labelOpenErrorEmpty();
+            break;
+        case UnreadableNoltException::Cause::notANolt:
+            cause = S::labelOpenErrorNotNolt();
+            break;
+        case UnreadableNoltException::Cause::incomplete:
+            cause = S::labelOpenErrorIncomplete(byteCount(unreadable.size()),
+                                                byteCount(unreadable.expectedSize()));
+            break;
+        }
+        return S::labelErrorGeneric() + QLatin1Char('\n') + cause;
     } catch (const FileCorruptedException &) {
         return S::labelFileCorrupted();
     } catch (const ServerMismatchException &mismatch) {
@@ -148,8 +175,26 @@ OpenNoltContent::OpenNoltContent(AppRouter &router, QWidget *parent)
     connect(m_progressTimer, &QTimer::timeout, this, &OpenNoltContent::updateProgress);
     m_stack->addWidget(m_loadingPage);
 
+    // Nothing open (a failed opening, "Cancel"): the way to pick a Nolt again.
     m_emptyPage = new QWidget(m_stack);
     m_emptyPage->setObjectName(QStringLiteral("openNoltEmpty"));
+    auto *empty = new QVBoxLayout(m_emptyPage);
+    empty->addStretch();
+    m_emptyText = new QLabel(S::labelNoNoltOpen(), m_emptyPage);
+    m_emptyText->setObjectName(QStringLiteral("openNoltEmptyText"));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    empty->addWidget(m_emptyText, 0, Qt::AlignCenter);
+    m_pickAgain = new QPushButton(S::listItemOpenNolt(), m_emptyPage);
+    m_pickAgain->setObjectName(QStringLiteral("openNoltPickAgain"));
+    m_pickAgain->setProperty("variant", QStringLiteral("tonal"));
+    empty->addWidget(m_pickAgain, 0, Qt::AlignCenter);
+    empty->addStretch();
+    connect(m_pickAgain, &QPushButton::clicked, this, [this] {
+        // Cancelling this dialog stays here, by the button.
+        m_stayWhenNothingChosen = true;
+        m_provider.setNoltFilePath(std::nullopt);
+        runGuarded(loadNoltFile());
+    });
     m_stack->addWidget(m_emptyPage);
 
     m_licencePage = new QScrollArea(m_stack);
@@ -170,8 +215,8 @@ OpenNoltContent::OpenNoltContent(AppRouter &router, QWidget *parent)
     m_filesHeading = boldHeading(QStringLiteral("filesIncludedHeading"), S::labelFilesIncluded(),
                                  m_contentsPage);
     contents->addWidget(m_filesHeading);
-    m_cards = new FileCardList(m_contentsPage);
-    m_cards->setObjectName(QStringLiteral("openNoltFiles"));
+    m_files = new NoltFilesPanel(m_contentsPage);
+    m_cards = m_files->cards();
     OpenNoltProvider *provider = &m_provider;
     m_cards->onChanged = [] {
     };
@@ -181,7 +226,7 @@ OpenNoltContent::OpenNoltContent(AppRouter &router, QWidget *parent)
     m_cards->onBusy = [this](const FileModel &, bool busy) {
         setBusy(busy);
     };
-    contents->addWidget(m_cards, 1);
+    contents->addWidget(m_files, 1);
     m_stack->addWidget(m_contentsPage);
 
     m_overlay = new BusyOverlay(this);
@@ -237,6 +282,7 @@ QCoro::Task<> OpenNoltContent::loadNoltFile() {
     }
     if (!self || self->m_left)
         co_return; // its leaving reset the open state; the opening changed nothing
+    const bool stay = std::exchange(self->m_stayWhenNothingChosen, false);
     if (failure) {
         QCoro::Task<> shownError = self->handleOpenFileError(failure, trace);
         co_await std::move(shownError);
@@ -244,6 +290,10 @@ QCoro::Task<> OpenNoltContent::loadNoltFile() {
     }
     if (!chosen && !self->m_checkCancelled) {
         provider->setNoltFilePath(std::nullopt);
+        if (stay) {
+            provider->resetForm(true);
+            co_return;
+        }
         if (self->m_router)
             self->m_router->go(QStringLiteral("/dashboard"));
     }
@@ -300,6 +350,8 @@ void OpenNoltContent::changeEvent(QEvent *event) {
     if (event->type() == QEvent::LanguageChange) {
         m_title->setText(S::listItemOpenNolt());
         m_cancelCheck->setText(S::labelCancel());
+        m_emptyText->setText(S::labelNoNoltOpen());
+        m_pickAgain->setText(S::listItemOpenNolt());
         m_filesHeading->setText(S::labelFilesIncluded());
         m_contentsKey.clear();
         redraw();
@@ -431,7 +483,7 @@ void OpenNoltContent::showContents() {
                 : QString();
     // Only a new Nolt builds the view again: a thumbnail's announcement keeps the scrolling.
     if (m_stack->currentWidget() == m_contentsPage && key == m_contentsKey) {
-        m_cards->refresh();
+        m_files->refresh();
         return;
     }
     m_contentsKey = key;
@@ -441,13 +493,14 @@ void OpenNoltContent::showContents() {
             new NoltInfoPanel({details->name, details->description, details->createdBy,
                                m_provider.noltFilePath().value_or(QString()), true},
                               m_contentsPage));
-        m_cards->setNolt(details->noltId, m_provider.noltFilePath());
+        m_files->setNolt(details->noltId, m_provider.noltFilePath(), details->name,
+                         m_provider.isAuthorOrOwner());
     }
     m_cards->setOptions({.readOnly = true,
                          .isOpenedNolt = true,
                          .showOwnerOptions = m_provider.isAuthorOrOwner(),
                          .allowDelete = false});
-    m_cards->setFiles(&m_provider.files());
+    m_files->setFiles(&m_provider.files());
     m_stack->setCurrentWidget(m_contentsPage);
 }
 

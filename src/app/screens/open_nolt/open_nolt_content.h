@@ -11,6 +11,7 @@
 
 class AppRouter;
 class FileCardList;
+class NoltFilesPanel;
 class OpenNoltProvider;
 class QLabel;
 class QPushButton;
@@ -74,14 +75,18 @@ private:
     QPushButton *m_cancelCheck = nullptr;
     QTimer *m_progressTimer = nullptr;
     QWidget *m_emptyPage = nullptr;
+    QLabel *m_emptyText = nullptr;
+    QPushButton *m_pickAgain = nullptr;
     QScrollArea *m_licencePage = nullptr;
     QWidget *m_contentsPage = nullptr;
     QVBoxLayout *m_contentsInfo = nullptr;
     QLabel *m_filesHeading = nullptr;
-    FileCardList *m_cards = nullptr;
-    QString m_contentsKey; // the Nolt the contents view shows
+    NoltFilesPanel *m_files = nullptr;
+    FileCardList *m_cards = nullptr; // the panel's cards
+    QString m_contentsKey;           // the Nolt the contents view shows
     QWidget *m_overlay = nullptr;
     bool m_isBusy = false;
     bool m_left = false;
     bool m_checkCancelled = false;
+    bool m_stayWhenNothingChosen = false;
 };
