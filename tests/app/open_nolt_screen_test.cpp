@@ -678,7 +678,7 @@ TEST_F(OpenNoltScreenTest, ManyFilesShowAsASortableListAndExtractTogether) {
     frame();
     openFromCard(request.outputFile);
     ASSERT_TRUE(waitSettled());
-    auto *asList = find<QToolButton>(QStringLiteral("filesAsList"));
+    auto *asList = find<QPushButton>(QStringLiteral("filesAsList"));
     ASSERT_NE(asList, nullptr);
     asList->click();
     settle();
@@ -741,7 +741,7 @@ TEST_F(OpenNoltScreenTest, ManyFilesShowAsASortableListAndExtractTogether) {
     ASSERT_TRUE(waitSettled());
     list = find<FileListView>(QStringLiteral("openNoltFileList"));
     ASSERT_TRUE(list && list->isVisible());
-    find<QToolButton>(QStringLiteral("filesAsCards"))->click();
+    find<QPushButton>(QStringLiteral("filesAsCards"))->click();
     settle();
     EXPECT_TRUE(find<FileCardList>(QStringLiteral("openNoltFiles"))->isVisible());
     EXPECT_EQ(ServiceRegistry::instance().get<PreferenceStore>().getString(

@@ -211,3 +211,19 @@ TEST_F(OpenNoltProviderTest, ACancelledCheckRecordsNothing) {
 }
 
 } // namespace
+
+TEST_F(OpenNoltProviderTest, SigningOutForgetsTheNoltOfThePreviousUser) {
+    signIn(kAdmin);
+    const QString good = seal(QStringLiteral("mine"));
+    OpenNoltProvider state(*m_api, m_crypto, m_inspector, *m_index, m_thumbnails);
+    ASSERT_FALSE(open(state, good));
+    ASSERT_EQ(state.currentStep(), 2);
+    int announcements = 0;
+    QObject::connect(&state, &OpenNoltProvider::changed, [&] { ++announcements; });
+    awaitTask(m_api->logout());
+    EXPECT_FALSE(state.noltFilePath());
+    EXPECT_FALSE(state.noltDetails());
+    EXPECT_TRUE(state.files().isEmpty());
+    EXPECT_EQ(state.currentStep(), 0);
+    EXPECT_GE(announcements, 1);
+}

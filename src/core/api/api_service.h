@@ -187,6 +187,8 @@ public:
 signals:
     // The signed-in session changed: after a sign-in and after a sign-out.
     void changed();
+    // The session ended (a sign-out, or a 401 that signed the user out); sent before changed().
+    void signedOut();
 
 protected:
     // Sends `method` to base URL + `pathAndQuery` and answers the response when its status is

@@ -105,7 +105,9 @@ QCoro::Task<> ApiService::logout() {
     for (const char *key :
          {"token", "sessionId", "userId", "email", "orgId", "orgName", "firstName", "lastName"})
         co_await m_session.deleteKey(QString::fromLatin1(key));
-    // What was fetched for the previous user (the organisation's members) is dropped on this.
+    // What was fetched for the previous user (the organisation's members, a Nolt being opened)
+    // is dropped on this.
+    emit signedOut();
     emit changed();
 }
 

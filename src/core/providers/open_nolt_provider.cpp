@@ -94,6 +94,8 @@ OpenNoltProvider::OpenNoltProvider(ApiService &api, CryptoService &crypto, NoltI
     , m_noltFilePath(std::move(initialPath)) {
     if (m_noltFilePath && m_noltFilePath->isEmpty())
         m_noltFilePath.reset();
+    // A Nolt being opened, or open, was the previous user's: the next one starts afresh.
+    connect(&api, &ApiService::signedOut, this, [this] { resetForm(true); });
 }
 
 OpenNoltProvider::~OpenNoltProvider() {

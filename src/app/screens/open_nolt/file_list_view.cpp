@@ -96,8 +96,8 @@ FileListView::FileListView(QWidget *parent)
     header()->setSectionResizeMode(FileListModel::folderColumn, QHeaderView::Interactive);
     header()->setSectionResizeMode(FileListModel::sizeColumn, QHeaderView::ResizeToContents);
     header()->setSectionResizeMode(FileListModel::typeColumn, QHeaderView::Interactive);
-    header()->resizeSection(FileListModel::folderColumn, 160);
-    header()->resizeSection(FileListModel::typeColumn, 150);
+    header()->resizeSection(FileListModel::folderColumn, 110);
+    header()->resizeSection(FileListModel::typeColumn, 120);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &FileListView::selectionChanged_);
     connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {

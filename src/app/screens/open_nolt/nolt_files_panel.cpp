@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 NoltFilesPanel::NoltFilesPanel(QWidget *parent)
@@ -28,14 +28,14 @@ NoltFilesPanel::NoltFilesPanel(QWidget *parent)
 
     auto *bar = new QHBoxLayout;
     bar->setContentsMargins(0, 0, 0, 0);
+    bar->setSpacing(4);
     auto *views = new QButtonGroup(this);
-    m_cardsButton = new QToolButton(this);
+    m_cardsButton = new QPushButton(this);
     m_cardsButton->setObjectName(QStringLiteral("filesAsCards"));
-    m_listButton = new QToolButton(this);
+    m_listButton = new QPushButton(this);
     m_listButton->setObjectName(QStringLiteral("filesAsList"));
-    for (QToolButton *button : {m_cardsButton, m_listButton}) {
+    for (QPushButton *button : {m_cardsButton, m_listButton}) {
         button->setCheckable(true);
-        button->setAutoRaise(true);
         views->addButton(button);
         bar->addWidget(button);
     }
@@ -63,8 +63,8 @@ NoltFilesPanel::NoltFilesPanel(QWidget *parent)
             QString::fromLatin1(kViewPreference));
     showList(stored == QStringLiteral("list"));
 
-    connect(m_cardsButton, &QToolButton::clicked, this, [this] { showList(false); });
-    connect(m_listButton, &QToolButton::clicked, this, [this] { showList(true); });
+    connect(m_cardsButton, &QPushButton::clicked, this, [this] { showList(false); });
+    connect(m_listButton, &QPushButton::clicked, this, [this] { showList(true); });
     connect(m_list, &FileListView::selectionChanged_, this, &NoltFilesPanel::updateActions);
     connect(m_list, &FileListView::viewRequested, this,
             [this](const FileModel &file) { runGuarded(m_cards->_viewInApp(file)); });
@@ -83,6 +83,13 @@ void NoltFilesPanel::showList(bool list) {
     m_stack->setCurrentWidget(list ? static_cast<QWidget *>(m_list) : m_cards);
     m_listButton->setChecked(list);
     m_cardsButton->setChecked(!list);
+    // The view shown stands out as a tonal button, the other reads as text.
+    for (QPushButton *button : {m_cardsButton, m_listButton}) {
+        button->setProperty("variant",
+                            button->isChecked() ? QStringLiteral("tonal") : QStringLiteral("text"));
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
     ServiceRegistry::instance().get<PreferenceStore>().setString(
         QString::fromLatin1(kViewPreference),
         list ? QStringLiteral("list") : QStringLiteral("cards"));

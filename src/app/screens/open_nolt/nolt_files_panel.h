@@ -12,7 +12,6 @@ class FileCardList;
 class FileListView;
 class QPushButton;
 class QStackedWidget;
-class QToolButton;
 
 // The contained files of an opened Nolt: as cards or as a compact list (the user's choice,
 // remembered), with "Extract selected" (the list's selection) and "Extract all", which extract
@@ -50,8 +49,8 @@ private:
     void updateActions();
     void syncList();
 
-    QToolButton *m_cardsButton = nullptr;
-    QToolButton *m_listButton = nullptr;
+    QPushButton *m_cardsButton = nullptr;
+    QPushButton *m_listButton = nullptr;
     QPushButton *m_extractSelected = nullptr;
     QPushButton *m_extractAll = nullptr;
     QStackedWidget *m_stack = nullptr;
