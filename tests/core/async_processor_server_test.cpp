@@ -111,16 +111,15 @@ TEST_F(AsyncProcessorJobs, RefusedRegistrationFailsTheJobKeepsTheFileAndReachesT
     EXPECT_EQ(job.state, JobState::failed);
     // The row says what failed in the user's language.
     AppLocalizationDelegate::load(QStringLiteral("es"));
-    const QString reason = job.error.toString();
+    ASSERT_TRUE(job.failure.has_value());
+    const QString reason = job.failure->error.toString();
     AppLocalizationDelegate::load(QStringLiteral("en"));
     EXPECT_TRUE(reason.startsWith(QStringLiteral(
         "No se pudo registrar el NOLT. El servidor respondió con el código de estado 4")))
         << reason.toStdString();
     EXPECT_TRUE(m_notices.isEmpty());
     EXPECT_TRUE(QFile::exists(created.output));
-    ASSERT_TRUE(job.failure.has_value());
     EXPECT_FALSE(job.failure->cancelled);
-    EXPECT_FALSE(job.failure->error.isEmpty());
     ASSERT_EQ(m_dialogErrors.size(), 1);
     EXPECT_TRUE(m_dialogErrors.first().contains(QStringLiteral("Failed to register NOLT")))
         << m_dialogErrors.first().toStdString();
