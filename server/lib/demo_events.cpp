@@ -321,7 +321,6 @@ int seedDemoEvents(const std::string &dataDir, std::ostream &log) {
     if (!std::filesystem::exists(path))
         throw std::runtime_error("no database in " + dataDir + ": start the server with it first");
     Database db(path);
-    auto lock = db.lock();
     const QDateTime now = QDateTime::currentDateTimeUtc();
     return db.transaction([&] {
         int added = 0;
