@@ -1291,7 +1291,7 @@
     </message>
     <message id="errorAnswerTooLarge">
         <source>The server&apos;s answer is too large to be read.</source>
-        <translation></translation>
+        <translation type="unfinished"></translation>
     </message>
     <message id="errorLeadsOutsideFolder">
         <source>%1 leads outside the folder %2; nothing is written there</source>
