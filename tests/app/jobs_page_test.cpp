@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JobTileReason, AFailedRowSaysWhyInTheLanguageInForce) {
     AsyncJob failed = job(1, JobState::failed, 0.2);
-    failed.error = ErrorTexts::noltDoesNotMatchRegistered();
+    failed.failure = JobFailure{false, ErrorTexts::noltDoesNotMatchRegistered()};
     const JobTile tile(failed);
     AppLocalizationDelegate::load(QStringLiteral("en"));
     EXPECT_EQ(tile.reason(),
