@@ -252,9 +252,13 @@ void BM_ExtractionJobEventLoopStall(benchmark::State &state) {
         if (!jobs.isEmpty() && jobs.last().isFinished())
             loop.quit();
     });
-    processor.createNolt(QStringLiteral("NOLT - Create"), QStringLiteral("org.bench"),
-                         QStringLiteral("Bench"), {}, {file}, false, false, {}, nolt, {}, false,
-                         false);
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = QStringLiteral("org.bench");
+    request.noltName = QStringLiteral("Bench");
+    request.files = {file};
+    request.outputFile = nolt;
+    processor.createNolt(request);
     loop.exec();
     processor.dismissAll();
     QFile::remove(input);
