@@ -8,8 +8,8 @@
 #include "common/licence_support.h"
 #include "format/crypto_service.h"
 #include "models/login_request.h"
+#include "common/reference_server.h"
 #include "platform/settings_preference_store.h"
-#include "reference_server_process.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -24,10 +24,9 @@ namespace {
 const QString kOwner = QStringLiteral("avery.admin@demo.halvora.test");
 
 TEST(CliLicences, TwoHundredFiftyLicencesAreAllListedAndUsable) {
-    ReferenceServerProcess server;
+    ReferenceServer server;
     const QString failure = server.start();
-    if (!failure.isEmpty())
-        GTEST_SKIP() << failure.toStdString();
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     QTemporaryDir work;
     ASSERT_TRUE(work.isValid());
 

@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         JobsServerTest::SetUp();
         m_api->setNavigator(&m_navigator);
-        m_processor->setNotificationCallback([this](const QString &text) { m_notices << text; });
+        m_processor->setNotificationCallback(
+            [this](const AsyncJob &, const QString &text) { m_notices << text; });
     }
 
     void TearDown() override {
@@ -50,13 +51,12 @@ protected:
     };
     Sealed seal(bool upload) {
         Sealed sealed;
-        sealed.noltId = newNoltId();
         const QString input = writeFile(QStringLiteral("input.txt"), QByteArray(200000, 'q'));
         sealed.path = m_dir.filePath(QStringLiteral("sealed.nolt"));
-        awaitTask(m_processor->createNolt(QStringLiteral("NOLT - Create"), sealed.noltId,
-                                          QStringLiteral("Title"), QStringLiteral("Description"),
-                                          {fileEntry(input, QStringLiteral("q.txt"), false)}, false,
-                                          true, {}, sealed.path, {}, false, upload));
+        const SealRequest request = sealRequest(
+            {fileEntry(input, QStringLiteral("q.txt"), false)}, sealed.path, upload);
+        sealed.noltId = request.noltId;
+        awaitTask(m_processor->createNolt(request));
         EXPECT_EQ(waitForLastJob().state, JobState::completed) << log().toStdString();
         sealed.hash = awaitTask(m_api->getNoltDetails(sealed.noltId)).hash;
         m_notices.clear();
@@ -69,7 +69,8 @@ protected:
     // sent to the sign-in screen once.
     void expectFailedAndSignedOut(const AsyncJob &job) {
         EXPECT_EQ(job.state, JobState::failed);
-        EXPECT_FALSE(job.error.toString().isEmpty());
+        ASSERT_TRUE(job.failure.has_value());
+        EXPECT_FALSE(job.failure->error.isEmpty());
         EXPECT_TRUE(m_notices.isEmpty()) << m_notices.join('\n').toStdString();
         EXPECT_FALSE(signedIn());
         EXPECT_EQ(m_navigator.locations, QStringList{QStringLiteral("/login")});
