@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -320,7 +321,8 @@ int seedDemoEvents(const std::string &dataDir, std::ostream &log) {
     const std::string path = (std::filesystem::path(dataDir) / "halvora.db").string();
     if (!std::filesystem::exists(path))
         throw std::runtime_error("no database in " + dataDir + ": start the server with it first");
-    Database db(path);
+    const std::unique_ptr<Database> database = openDatabase(path);
+    Database &db = *database;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     return db.transaction([&] {
         int added = 0;
