@@ -1346,6 +1346,7 @@
     <message id="labelNoTitle">
         <source>No Title</source>
         <translation>Sin título</translation>
+    </message>
     <message id="errorLeadsOutsideFolder">
         <source>%1 leads outside the folder %2; nothing is written there</source>
         <translation>%1 lleva fuera de la carpeta %2; no se escribe nada allí</translation>

@@ -1340,6 +1340,7 @@
     <message id="labelNoTitle">
         <source>No Title</source>
         <translation>Nincs cím</translation>
+    </message>
     <message id="errorLeadsOutsideFolder">
         <source>%1 leads outside the folder %2; nothing is written there</source>
         <translation>%1 kivezet a(z) %2 mappából; oda semmi sem íródik</translation>
