@@ -18,9 +18,13 @@
 #include "widgets/file_card.h"
 #include "widgets/file_card_list.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMimeData>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStackedWidget>
 
 using namespace wizard_support;
@@ -58,7 +62,7 @@ protected:
     // The feedback dialog once it is shown.
     FeedbackDialog *feedbackDialog() {
         FeedbackDialog *found = nullptr;
-        (void)QTest::qWaitFor(
+        const bool shown = QTest::qWaitFor(
             [&] {
                 for (QWidget *top : QApplication::topLevelWidgets())
                     if (auto *dialog = qobject_cast<FeedbackDialog *>(top);
@@ -67,10 +71,26 @@ protected:
                 return found != nullptr;
             },
             kLoadedWait);
+        EXPECT_TRUE(shown) << "no feedback dialog was shown";
         return found;
     }
 
+    // Writes down the path of every answer the client has read, from now on.
+    void recordAnswers() {
+        auto *network = api().findChild<QNetworkAccessManager *>();
+        ASSERT_TRUE(network);
+        QObject::connect(network, &QNetworkAccessManager::finished, &m_answerContext,
+                         [this](QNetworkReply *reply) { m_answered << reply->url().path(); });
+    }
+    // Whether the client has read the answer to a request whose path ends with `tail`.
+    bool answered(const QString &tail) const {
+        return std::any_of(m_answered.begin(), m_answered.end(),
+                           [&](const QString &path) { return path.endsWith(tail); });
+    }
+
     QStringList m_handedOver;
+    QStringList m_answered;
+    QObject m_answerContext;
 };
 
 TEST_F(CreateNoltWizard, AWholeCreationRegistersExactlyWhatTheWizardHeld) {
@@ -268,7 +288,13 @@ TEST_F(CreateNoltWizard, PressesDuringAHandOverStartNoSecondJob) {
     QMetaObject::invokeMethod(create, &QPushButton::click, Qt::QueuedConnection);
     QMetaObject::invokeMethod(create, &QPushButton::click, Qt::QueuedConnection);
     QMetaObject::invokeMethod(upload, &QPushButton::click, Qt::QueuedConnection);
-    QTest::qWait(300);
+    // Queued after the three presses, so it runs once each of them has been handled.
+    bool pressesHandled = false;
+    QMetaObject::invokeMethod(
+        wizard, [&] { pressesHandled = true; }, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pressesHandled; }, kLoadedWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handedOver.isEmpty(); }, kLoadedWait));
+    settle();
     EXPECT_TRUE(wizard->isSubmitting());
     EXPECT_EQ(handedOver.size(), 1);
     EXPECT_EQ(m_dialogs->saveQuestions.size(), 1);
@@ -511,22 +537,28 @@ TEST_F(CreateNoltWizard, PeopleStepAddsValidAddressesOnly) {
 TEST_F(CreateNoltWizard, ALookupAnsweredAfterTheRunEndedAddsNobody) {
     signIn(kAdmin);
     CreateNoltContent *wizard = openWizard();
+    recordAnswers();
     state().setCurrentStep(3);
     settle();
-    injectFault(QJsonObject{{"path", "/api/v1/users"}, {"delay_ms", 800}});
+    // The server holds the answer back, so the run surely ends before it arrives.
+    injectFault(QJsonObject{{"path", "/api/v1/auth/users/late"}, {"delay_ms", 800}});
     type(wizard, "createNoltEmailTextbox", "late@example.test");
     click(wizard, "createNoltAddPeopleButton");
     state().resetForm(); // the run ends before the answer
-    QTest::qWait(1500);
+    ASSERT_FALSE(answered("/late@example.test"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered("/late@example.test"); }, kLoadedWait));
+    settle();
     EXPECT_TRUE(state().people().isEmpty());
     // And when the wizard is left meanwhile, the answer changes nothing either.
     state().setCurrentStep(3);
     settle();
-    injectFault(QJsonObject{{"path", "/api/v1/users"}, {"delay_ms", 800}});
+    injectFault(QJsonObject{{"path", "/api/v1/auth/users/later"}, {"delay_ms", 800}});
     type(wizard, "createNoltEmailTextbox", "later@example.test");
     click(wizard, "createNoltAddPeopleButton");
     go("/dashboard");
-    QTest::qWait(1500);
+    ASSERT_FALSE(answered("/later@example.test"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered("/later@example.test"); }, kLoadedWait));
+    settle();
     EXPECT_TRUE(state().people().isEmpty());
 }
 
@@ -779,7 +811,7 @@ TEST_F(EditNoltWizard, SavingAnEditWritesItBackAndClosesThePage) {
     click(page, "stepHeader4");
     ASSERT_EQ(state().currentStep(), 4);
     EXPECT_EQ(in<QPushButton>(page, "createNoltNextButton")->text(), "Save");
-    QTest::qWait(100);
+    settle();
     EXPECT_FALSE(in<QWidget>(page, "createNoltUploadButton")->isVisible());
 
     // A server failure: the generic error, the summary keeps everything, the page stays.

@@ -58,20 +58,21 @@ protected:
     void language(const QString &code) {
         ServiceRegistry::instance().get<LanguageService>().setLanguage(code);
         settle();
-        QTest::qWait(20); // the layouts settle on the new texts
-        settle();
+        settleLayouts();
     }
 
     // Goes to a screen and waits until what it loads is shown.
     void show(const QString &location) {
         go(location);
-        (void)QTest::qWaitFor(
+        // A screen that never loads fails here rather than being checked half-loaded.
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return frame()
                            .findChildren<QWidget *>(QStringLiteral("progressIndicator"))
                            .size() <= (location == QLatin1String("/login") ? 1 : 0);
             },
-            2000);
+            15000))
+            << location.toStdString() << " did not finish loading";
         settle();
     }
 
@@ -97,12 +98,13 @@ protected:
 
     QDialog *openDialog(const QString &name) {
         QDialog *dialog = nullptr;
-        (void)QTest::qWaitFor(
+        EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 dialog = frame().findChild<QDialog *>(name);
                 return dialog && dialog->isVisible();
             },
-            1000);
+            10000))
+            << name.toStdString() << " was not shown";
         return dialog;
     }
 };
@@ -504,13 +506,14 @@ TEST_F(DesktopPolishTest, ScreensDrawTheirRedsAndGreysFromTheTheme) {
         };
         for (const char *name : {"loginError", "emailError"}) {
             auto *label = find<QLabel>(QString::fromLatin1(name));
-            (void)QTest::qWaitFor([&] { return colourOf(label) == scheme.error.name(); }, 5000);
-            EXPECT_EQ(colourOf(label), scheme.error.name()) << name;
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return colourOf(label) == scheme.error.name(); }, 5000))
+                << name << " is " << colourOf(label).toStdString();
         }
         auto *version = find<QLabel>(QStringLiteral("loginVersion"));
-        (void)QTest::qWaitFor([&] { return colourOf(version) == scheme.onSurfaceVariant.name(); },
-                              5000);
-        EXPECT_EQ(colourOf(version), scheme.onSurfaceVariant.name());
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return colourOf(version) == scheme.onSurfaceVariant.name(); }, 5000))
+            << "loginVersion is " << colourOf(version).toStdString();
     }
 }
 

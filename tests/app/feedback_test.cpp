@@ -322,7 +322,8 @@ TEST_F(FeedbackTest, ADelayedSubmissionPressedTwiceStoresOneRecord) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return frame().router()->currentLocation() == QStringLiteral("/dashboard"); },
         15000));
-    QTest::qWait(300);
+    // Any second submission would have been sent before the first was answered.
+    ASSERT_TRUE(waitForRequestsAnswered());
     EXPECT_EQ(stored().size(), 1);
 }
 
@@ -336,7 +337,7 @@ TEST_F(FeedbackTest, LeavingThePageMidSubmissionChangesNothingElse) {
     press(page->submitButton());
     go(QStringLiteral("/my-nolts"));
     ASSERT_TRUE(waitForStored(1));
-    QTest::qWait(300);
+    ASSERT_TRUE(waitForRequestsAnswered()); // the client has read the answer
     settle();
     // The record went out; no thank-you and no move away from where the user went.
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/my-nolts"));

@@ -248,7 +248,10 @@ TEST_F(JobsPageTest, OpeningMarksTheUnseenJobOnceAndTheBadgeGoes) {
     AsyncJobsPage *page = openJobs();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(announcements, 1);
-    QTest::qWait(500);
+    // The marking's own announcement is applied when the redraw interval ends; once the page
+    // is quiet, it has not marked again.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->isRedrawIntervalRunning(); }, 5000));
+    settle();
     EXPECT_EQ(announcements, 1);
     EXPECT_FALSE(badge->isVisible());
     EXPECT_TRUE(processor().jobs().first().seen);
@@ -466,15 +469,27 @@ TEST_F(JobsPageTest, AProgressReportRedrawsItsBarAloneAndLooksAsAWholeDrawing) {
             if (theme.isDark() != dark)
                 theme.toggleTheme();
             AppLocalizationDelegate::load(language);
-            QTest::qWait(400); // the new look reaches the dialog through the event loop
-            settle();
+            // The new look reaches the dialog through the event loop: wait until "Dismiss" is
+            // measured in this language and two drawings in a row are alike.
+            const QFontMetrics wanted(list->font());
+            QImage last;
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    settle();
+                    const QImage now = drawingOf(dialog);
+                    const bool still = now == last;
+                    last = now;
+                    return still && list->dismissRect(1).width() ==
+                                        wanted.horizontalAdvance(S::labelDismiss()) + 32;
+                },
+                5000));
 
             const QImage before = drawingOf(dialog);
             jobs[0].progress += 0.0625;
             PaintedRegions paints(list->viewport());
             show(page, jobs);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !paints.painted.isEmpty(); }));
-            QTest::qWait(50);
+            settle(); // any further repaint asked for with this one is delivered now
             // The bar and the lines under it, as far as they are on screen.
             const QRect progress = list->progressRect(0).intersected(list->viewport()->rect());
             EXPECT_EQ(paints.painted, QRegion(progress));

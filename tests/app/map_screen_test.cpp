@@ -89,7 +89,15 @@ protected:
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
     }
-    void waitForFirstFiltering() { QTest::qWait(MapScreen::kFirstFilteringMilliseconds + 100); }
+    // Waits until the first filtering has placed the events on the map.
+    [[nodiscard]] bool waitForFirstFiltering() {
+        return QTest::qWaitFor(
+            [&] {
+                return !screen->state().filteredEvents().isEmpty() &&
+                       !screen->mapView()->currentClusters().clusters.isEmpty();
+            },
+            10000);
+    }
     // The screen point of the cluster holding an event.
     QPoint pointOf(const QString &id) {
         SlippyMapView *view = screen->mapView();
@@ -108,7 +116,7 @@ protected:
 
 TEST_F(MapScreenTest, ShowsNothingForHalfASecondThenClustersAndCountsTheLostEvent) {
     EXPECT_TRUE(screen->mapView()->currentClusters().clusters.isEmpty());
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     const ClusterLevel &level = screen->mapView()->currentClusters();
     // At zoom 2, Budapest and Madrid merge; the other three stand alone.
     EXPECT_EQ(level.clusters.size(), 4);
@@ -119,7 +127,7 @@ TEST_F(MapScreenTest, ShowsNothingForHalfASecondThenClustersAndCountsTheLostEven
 }
 
 TEST_F(MapScreenTest, ClusterOpensSheetsThenDetailsWithDefaultColoursAndLiteralMarkup) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     screen->chooseMode(ColorBlindMode::Tritanopia);
     QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
     ClusterEventListSheet *sheet = screen->clusterSheet();
@@ -167,21 +175,24 @@ TEST_F(MapScreenTest, DetailsOfAnErrorAreNeitherGrantedNorRefused) {
 }
 
 TEST_F(MapScreenTest, MarkerPixelsFollowTheMode) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     const QPoint tokyo = pointOf(QStringLiteral("t1"));
     for (ColorBlindMode mode : {ColorBlindMode::Default, ColorBlindMode::Deuteranopia,
                                 ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
         screen->chooseMode(mode);
-        QTest::qWait(SlippyMapView::kEntranceMilliseconds + 50);
-        const QImage image = screen->mapView()->grab().toImage();
         const SeverityColors colors = SeverityColors::forMode(mode);
-        // The filled symbol covers some pixels near the marker's centre in the granted colour.
-        bool found = false;
-        for (int dy = -8; dy <= 8 && !found; ++dy) {
-            for (int dx = -8; dx <= 8 && !found; ++dx)
-                found = image.pixelColor(tokyo + QPoint(dx, dy)) == colors.information;
-        }
-        EXPECT_TRUE(found) << qPrintable(colorBlindModeName(mode));
+        // The filled symbol covers some pixels near the marker's centre in the granted colour
+        // once the markers' entrance has run.
+        const auto drawnInModeColour = [&] {
+            const QImage image = screen->mapView()->grab().toImage();
+            for (int dy = -8; dy <= 8; ++dy)
+                for (int dx = -8; dx <= 8; ++dx)
+                    if (image.pixelColor(tokyo + QPoint(dx, dy)) == colors.information)
+                        return true;
+            return false;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(drawnInModeColour, 5000))
+            << qPrintable(colorBlindModeName(mode));
     }
 }
 
@@ -205,7 +216,7 @@ TEST_F(MapScreenTest, TheDarkThemeDrawsTheOfflineBasemapDark) {
 }
 
 TEST_F(MapScreenTest, SheetsNameTheTypesInTheLanguageLoaded) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     AppLocalizationDelegate::load(QStringLiteral("es"));
     QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
     QStringList rows;
@@ -230,9 +241,16 @@ TEST_F(MapScreenTest, LegendOpensUpwardsAndItsDotsFollowTheMode) {
     for (ColorBlindMode mode : {ColorBlindMode::Default, ColorBlindMode::Deuteranopia,
                                 ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
         screen->chooseMode(mode);
-        QTest::qWait(300);
-        const QImage image = screen->legend()->grab().toImage();
         const SeverityColors colors = SeverityColors::forMode(mode);
+        // The legend is drawn again once the mode has reached it.
+        QImage image;
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                image = screen->legend()->grab().toImage();
+                return containsColour(image, colors.information);
+            },
+            5000))
+            << qPrintable(colorBlindModeName(mode));
         EXPECT_TRUE(containsColour(image, colors.information))
             << qPrintable(colorBlindModeName(mode));
         EXPECT_TRUE(containsColour(image, colors.warning)) << qPrintable(colorBlindModeName(mode));
@@ -293,7 +311,7 @@ TEST(MapScreenTiles, AThemeSwitchFetchesTheDarkTilesAndNamesTheirSource) {
 }
 
 TEST_F(MapScreenTest, ExportWritesTheShownEventsInOrderWithGuardedCells) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     QList<EventModel> shown;
     for (int i : screen->state().filteredEvents())
         shown.append(screen->state().events()[i]);
@@ -308,7 +326,7 @@ TEST_F(MapScreenTest, ExportWritesTheShownEventsInOrderWithGuardedCells) {
 }
 
 TEST_F(MapScreenTest, TimelapseShowsTheFirstEventThenAllAtTheEnd) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     NoltTimelapseSlider *timelapse = screen->timelapse();
     timelapse->button()->click();
     EXPECT_EQ(screen->state().shownEvents().size(), 1);
@@ -323,7 +341,7 @@ TEST_F(MapScreenTest, TimelapseShowsTheFirstEventThenAllAtTheEnd) {
 }
 
 TEST_F(MapScreenTest, PanelTicksChangeTheMapAndThePanelOpensQuickly) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     screen->openFilterPanel(true);
     SlidingFilterPanel *panel = screen->filterPanel();
     panel->setExpanded(FilterCategory::EventTypes, true);
@@ -351,37 +369,6 @@ TEST_F(MapScreenTest, CameraMovesByWheelDragAndButtonsWithinBounds) {
     QTest::mouseMove(view, centre + QPoint(0, 790));
     QTest::mouseRelease(view, Qt::LeftButton, {}, centre + QPoint(0, 790));
     EXPECT_LE(screen->state().camera().latitude, WebMercator::kMaxLatitude);
-}
-
-// With HALVORA_MAP_SCREENSHOTS set to a folder, saves the map in light and dark
-// mode and in each colour mode, for looking at.
-TEST_F(MapScreenTest, Screenshots) {
-    const QString folder = qEnvironmentVariable("HALVORA_MAP_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "HALVORA_MAP_SCREENSHOTS not set";
-    waitForFirstFiltering();
-    screen->legend()->setExpanded(true);
-    for (ColorBlindMode mode : {ColorBlindMode::Default, ColorBlindMode::Deuteranopia,
-                                ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
-        screen->chooseMode(mode);
-        QTest::qWait(400);
-        screen->grab().save(
-            QDir(folder).filePath(colorBlindModeName(mode) + QStringLiteral(".png")));
-    }
-    QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, pointOf(QStringLiteral("b1")));
-    screen->clusterSheet()->rows()->itemClicked(screen->clusterSheet()->rows()->item(1));
-    QTest::qWait(100);
-    screen->grab().save(QDir(folder).filePath(QStringLiteral("sheets.png")));
-    screen->closeTopOverlay();
-    screen->closeTopOverlay();
-    screen->openFilterPanel(true);
-    screen->timelapse()->button()->click();
-    QTest::qWait(400);
-    screen->grab().save(QDir(folder).filePath(QStringLiteral("panel_timelapse.png")));
-    EventDetailScreen details(fiveCities()[1], SeverityColors::forMode(ColorBlindMode::Default),
-                              false);
-    details.resize(800, 600);
-    details.grab().save(QDir(folder).filePath(QStringLiteral("details.png")));
 }
 
 } // namespace

@@ -53,6 +53,16 @@ inline void settle() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Delivers a language or font change and the layout requests it leads to, and those they ask
+// for in turn (a child's new size asks its parent's layout again), a level per round.
+inline void settleLayouts() {
+    for (int round = 0; round < 8; ++round) {
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+    settle();
+}
+
 // A fresh program: services registered anew with a scripted session, preferences
 // and log in temporary places, the application frame shown.
 class ShellFixture : public ::testing::Test {

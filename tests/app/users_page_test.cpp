@@ -182,10 +182,11 @@ TEST_F(UsersPageTest, LeavingThePageWhileItFetchesShowsNothingLater) {
     injectFault({{"path", "/api/v1/orgs/demo/users"}, {"method", "GET"}, {"delay_ms", 500}});
     go(QStringLiteral("/manage-users"));
     go(QStringLiteral("/dashboard"));
-    QTest::qWait(900);
+    const auto &users = ServiceRegistry::instance().get<UsersProvider>();
+    ASSERT_TRUE(users.users().isEmpty()) << "the answer came before the page was left";
+    // The answer still reaches the list, for the next visit; once it has, nothing is shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return users.users().size() == 3; }, 15000));
     settle();
     EXPECT_EQ(shownDialog(QStringLiteral("okDialog")), nullptr);
     EXPECT_EQ(frame().router()->currentLocation(), QStringLiteral("/dashboard"));
-    // The answer still reached the list, for the next visit.
-    EXPECT_EQ(ServiceRegistry::instance().get<UsersProvider>().users().size(), 3);
 }

@@ -25,10 +25,6 @@ template <typename Done> bool waitFor(Done done, int milliseconds) {
     return done();
 }
 
-void wait(int milliseconds) {
-    waitFor([] { return false; }, milliseconds);
-}
-
 // Counts a loader's signals, keeping the offline flags in order.
 struct Signals {
     explicit Signals(TileLoader &loader) {
@@ -166,8 +162,12 @@ TEST_F(TileLoaderTest, AsksOnceForATileAndCancelsTilesThatLeftTheView) {
     m_loader->request({kept});
     EXPECT_EQ(m_loader->inFlightCount(), 1);
     ASSERT_TRUE(settle(*m_loader, {kept}));
-    wait(400);
-    EXPECT_EQ(seen.ready, 1);
+    // A tile asked for now is answered after the cancelled one would have been, with the same
+    // delay: once it is here, a late answer for the cancelled tile would have come too.
+    const TileId later{2, 0, 0};
+    m_loader->request({kept, later});
+    ASSERT_TRUE(settle(*m_loader, {later}));
+    EXPECT_EQ(seen.ready, 2);
     EXPECT_TRUE(m_loader->tile(gone).isNull());
     EXPECT_EQ(m_tiles.count(QStringLiteral("/2/1/1.png?s=c")), 1);
 }

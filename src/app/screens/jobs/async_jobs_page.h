@@ -28,6 +28,8 @@ public:
     static constexpr int ProgressRole = Qt::UserRole + 1;
 
     void applyJobs(const QList<AsyncJob> &jobs);
+    // Whether a redraw interval is running (announcements now are gathered until it ends).
+    bool isRedrawIntervalRunning() const { return m_redrawTimer.isActive(); }
     const QList<AsyncJob> &jobs() const { return m_jobs; }
     const AsyncJob &job(int row) const { return m_jobs.at(row); }
 
