@@ -78,12 +78,20 @@ TEST_F(ShellFixture, TheErrorDialogShowsTheErrorsCatalogueTextInTheUsersLanguage
 }
 
 TEST_F(ShellFixture, ErrorWithoutARootWindowShowsNothing) {
+    frame();
+    settle();
+    const QWidgetList before = QApplication::topLevelWidgets();
     NavigatorKey::setRoot(nullptr);
     EXPECT_EQ(showErrorDialog(QStringLiteral("nobody sees this")), nullptr);
     runGuarded([] { throw 42; });
     runGuarded([] { throw ArgumentError(QStringLiteral("early")); });
-    EXPECT_TRUE(QApplication::topLevelWidgets().size() >= 0);
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
+    settle();
+    // No window of any kind came up, and the program's own window is still there.
+    const QWidgetList after = QApplication::topLevelWidgets();
+    EXPECT_EQ(QSet<QWidget *>(after.begin(), after.end()),
+              QSet<QWidget *>(before.begin(), before.end()));
+    EXPECT_TRUE(before.contains(&frame()));
+    for (QWidget *widget : after) {
         EXPECT_NE(widget->objectName(), QStringLiteral("errorDialog"));
     }
 }

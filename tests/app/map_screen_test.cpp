@@ -14,6 +14,9 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -312,17 +315,60 @@ TEST(MapScreenTiles, AThemeSwitchFetchesTheDarkTilesAndNamesTheirSource) {
 
 TEST_F(MapScreenTest, ExportWritesTheShownEventsInOrderWithGuardedCells) {
     ASSERT_TRUE(waitForFirstFiltering());
-    QList<EventModel> shown;
-    for (int i : screen->state().filteredEvents())
-        shown.append(screen->state().events()[i]);
-    EXPECT_EQ(shown.first().eventId, QStringLiteral("x1")); // newest first
-    EXPECT_EQ(screen->exportBytes(false), EventExporter::toCsv(shown, true));
-    EXPECT_EQ(screen->exportBytes(true), EventExporter::toGeoJson(shown));
+    // Newest first, the event off the map included; written out by hand.
+    const QByteArray message = "<b>opened</b> // application/pdf";
+    const auto row = [&](const char *time, const char *type, const char *outcome,
+                         const char *place) {
+        return QByteArray(time) + ',' + type + ',' + outcome + ",ann.lee@example.org,," + place +
+               ',' + message + '\n';
+    };
+    const QByteArray expected =
+        "time,type,outcome,user,object_id,latitude,longitude,message\n" +
+        row("2024-01-08T10:00:00Z", "NoltAccess", "Access Successful", "95,19.0402") +
+        row("2024-01-07T10:00:00Z", "NoltAccess", "Access Successful", "-33.8688,151.2093") +
+        row("2024-01-06T10:00:00Z", "NoltAccess", "Access Successful", "35.6762,139.6503") +
+        row("2024-01-05T10:00:00Z", "LicenseSigned", "Unclassified Event", "40.7128,-74.006") +
+        row("2024-01-04T10:00:00Z", "NoltDownload", "Access Successful", "40.4168,-3.7038") +
+        row("2024-01-03T10:00:00Z", "NoltAccess", "Access Successful", "47.4979,19.0402") +
+        row("2024-01-02T10:00:00Z", "KeyAccess", "Denial Successful", "47.4979,19.0402") +
+        row("2024-01-01T10:00:00Z", "NoltAccess", "Access Successful", "47.4979,19.0402");
+    EXPECT_EQ(screen->exportBytes(false).toStdString(), expected.toStdString());
+
+    const QJsonObject geo = QJsonDocument::fromJson(screen->exportBytes(true)).object();
+    EXPECT_EQ(geo.value("type").toString(), QStringLiteral("FeatureCollection"));
+    const QJsonArray features = geo.value("features").toArray();
+    ASSERT_EQ(features.size(), 8);
+    const QJsonObject newYork = features.at(3).toObject();
+    EXPECT_EQ(newYork.value("geometry").toObject().value("coordinates").toArray(),
+              (QJsonArray{-74.006, 40.7128}));
+    EXPECT_EQ(newYork.value("properties").toObject(),
+              (QJsonObject{{"type", "LicenseSigned"},
+                           {"outcome", "Unclassified Event"},
+                           {"user", "ann.lee@example.org"},
+                           {"time", "2024-01-05T10:00:00Z"},
+                           {"message", QString::fromUtf8(message)}}));
 
     screen->timelapse()->button()->click();
     const QByteArray one = screen->exportBytes(false);
     EXPECT_EQ(one.count('\n'), 2); // header and the first event of the replay
     EXPECT_TRUE(one.contains("2024-01-01T10:00:00Z"));
+}
+
+// A cell a spreadsheet would read as a formula starts with an apostrophe; the coordinates stay
+// numbers, negative ones too.
+TEST(MapScreenExport, FormulaCellsAreGuardedAndCoordinatesAreNot) {
+    EventModel formula = event("f1", 2, "2024-02-01T10:00:00Z");
+    formula.userId = QStringLiteral("+36 1 234");
+    formula.objectId = QStringLiteral("@sum");
+    formula.message = QStringLiteral("=HYPERLINK(\"http://x.test\",\"a, b\")");
+    MapScreen screen({formula}, QList<ObjectInfoDto>{}, nullptr);
+    screen.resize(800, 600);
+    screen.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.state().filteredEvents().isEmpty(); }, 10000));
+    EXPECT_EQ(screen.exportBytes(false).toStdString(),
+              "time,type,outcome,user,object_id,latitude,longitude,message\n"
+              "2024-02-01T10:00:00Z,NoltAccess,Access Successful,'+36 1 234,'@sum,40.7128,-74.006,"
+              "\"'=HYPERLINK(\"\"http://x.test\"\",\"\"a, b\"\")\"\n");
 }
 
 TEST_F(MapScreenTest, TimelapseShowsTheFirstEventThenAllAtTheEnd) {

@@ -399,7 +399,7 @@ TEST_F(LibraryScreenTest, TheFilterKeepsItsRoomInEveryLanguageAtTheMinimumSize) 
         SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.side));
         languages.setLanguage(QString::fromLatin1(c.language));
         frame().resize(c.side, c.side);
-        QTest::qWait(200); // the language change, then the layouts it asks for
+        settleLayouts(); // the language change, then the layouts it asks for
         EXPECT_GE(filter->width(), 220);
         EXPECT_GE(sort->width(), sort->sizeHint().width());
         EXPECT_GE(showing->width(), showing->sizeHint().width());

@@ -238,7 +238,11 @@ TEST_F(NoltReportsTest, LeavingWhileReadingCostsAtMostOneMoreRequest) {
     ASSERT_TRUE(frame().router()->pop());
     settle();
     EXPECT_TRUE(guard.isNull());
-    QTest::qWait(1500);
+    // Once the page in flight is answered, a reader still running would ask for the next one
+    // at once.
+    ASSERT_TRUE(waitForRequestsAnswered());
+    settle();
+    EXPECT_TRUE(waitForRequestsAnswered(0)) << "a page was asked for after the page was left";
     const int asked = int(m_server->takeLog().count(QStringLiteral("GET ") + eventsPath));
     // The pages read, and at most the one in flight when the page was left.
     EXPECT_GE(asked, pagesRead);
@@ -246,9 +250,6 @@ TEST_F(NoltReportsTest, LeavingWhileReadingCostsAtMostOneMoreRequest) {
     EXPECT_LT(pagesRead, 600 / 50);
 }
 
-// With HALVORA_REPORT_SCREENSHOTS set to a folder, saves the report page in the program's frame
-// at 800 x 800: light in English, dark in Spanish and in Hungarian; the map with its legend
-// open, then with the filter panel, the timelapse and a cluster's sheet.
 TEST_F(NoltReportsTest, AtEightHundredSquareTheMapsControlsLeaveEachOtherRoom) {
     // The window at its smallest with the drawer open leaves the map about 500 px wide.
     signIn(kAdmin);
@@ -271,7 +272,16 @@ TEST_F(NoltReportsTest, AtEightHundredSquareTheMapsControlsLeaveEachOtherRoom) {
             if (map->state().timelapse().isRunning() != look.timelapse)
                 map->timelapse()->button()->click();
             map->legend()->setExpanded(look.legend);
-            QTest::qWait(450); // the buttons' moves
+            // The buttons' moves end.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    const auto moves = map->findChildren<QPropertyAnimation *>();
+                    return std::all_of(moves.begin(), moves.end(), [](QPropertyAnimation *move) {
+                        return move->state() == QAbstractAnimation::Stopped;
+                    });
+                },
+                5000));
+            settle();
             QList<QWidget *> controls{map->timelapse(), map->legend(), map->modeSelector(),
                                       map->attribution()};
             for (const char *name : {"buttonFilters", "buttonResetMap", "buttonExport",
@@ -298,68 +308,4 @@ TEST_F(NoltReportsTest, AtEightHundredSquareTheMapsControlsLeaveEachOtherRoom) {
         }
     }
     ServiceRegistry::instance().get<LanguageService>().setLanguage(QStringLiteral("en"));
-}
-
-TEST_F(NoltReportsTest, Screenshots) {
-    // The report page in the window at 800 x 800 over the offline basemap: each language with
-    // its theme, the colour modes, the overlays with a cluster sheet, a type sheet and the
-    // details of an event.
-    const QString folder = qEnvironmentVariable("HALVORA_REPORT_SCREENSHOTS");
-    if (folder.isEmpty())
-        GTEST_SKIP() << "HALVORA_REPORT_SCREENSHOTS not set";
-    signIn(kAdmin);
-    const QString id = noltInFiveCities();
-    addBulkEvents(id, 400);
-    frame().resize(800, 800);
-    NoltReports *page = openReports(id);
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(waitForMap(page));
-    MapScreen *map = page->mapScreen();
-    auto &registry = ServiceRegistry::instance();
-    auto save = [&](const QString &name) {
-        QTest::qWait(800);
-        frame().grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
-    };
-    const struct {
-        const char *language;
-        bool dark;
-    } looks[] = {{"en", false}, {"en", true}, {"es", false}, {"es", true}, {"hu", true}};
-    for (const auto &look : looks) {
-        registry.get<LanguageService>().setLanguage(QString::fromLatin1(look.language));
-        registry.get<ThemeService>().setDark(look.dark);
-        map->legend()->setExpanded(true);
-        QTest::qWait(700);
-        const QString name = QString::fromLatin1(look.language) +
-                             (look.dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
-        save(name + QStringLiteral("_map"));
-        map->openFilterPanel(true);
-        map->timelapse()->button()->click();
-        map->timelapse()->slider()->setValue(map->timelapse()->slider()->maximum() / 2);
-        const ClusterLevel &level = map->mapView()->currentClusters();
-        if (!level.clusters.isEmpty())
-            QTest::mouseClick(map->mapView(), Qt::LeftButton, {},
-                              map->mapView()->screenPointOf(level.clusters.first()).toPoint());
-        save(name + QStringLiteral("_overlays"));
-        if (ClusterEventListSheet *sheet = map->clusterSheet()) {
-            const QList<int> events = sheet->events();
-            map->showEventTypeDetails(map->state().events()[events.first()].eventType);
-            save(name + QStringLiteral("_type_sheet"));
-            page->showEventDetails(map->state().events()[events.first()],
-                                   SeverityColors::forMode(ColorBlindMode::Default));
-            save(name + QStringLiteral("_details"));
-            page->closeEventDetails();
-        }
-        while (map->closeTopOverlay()) {
-        }
-        map->timelapse()->button()->click();
-        settle();
-    }
-    registry.get<LanguageService>().setLanguage(QStringLiteral("en"));
-    registry.get<ThemeService>().setDark(false);
-    for (ColorBlindMode mode :
-         {ColorBlindMode::Deuteranopia, ColorBlindMode::Protanopia, ColorBlindMode::Tritanopia}) {
-        map->chooseMode(mode);
-        save(QStringLiteral("en_light_") + colorBlindModeName(mode).toLower());
-    }
-    map->chooseMode(ColorBlindMode::Default);
 }

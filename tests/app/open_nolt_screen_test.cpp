@@ -34,6 +34,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QThreadPool>
 
 using namespace library_support;
 
@@ -503,7 +504,11 @@ TEST_F(OpenNoltScreenTest, ABigNoltShowsItsCheckAndCancelStopsIt) {
     EXPECT_EQ(currentViewName(), QStringLiteral("openNoltEmpty"));
     EXPECT_FALSE(openState().isLoading());
     EXPECT_FALSE(openState().checkProgress()) << "the digest has stopped";
-    QTest::qWait(300);
+    // The cancelled digest ends on its pool thread; its opening then ends on this one.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !openState().isLoading(); }, 5000));
+    settle();
     settle();
     EXPECT_TRUE(dialogs.okTexts.isEmpty());
     EXPECT_FALSE(indexed(big));

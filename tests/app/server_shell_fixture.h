@@ -9,13 +9,8 @@
 #include "models/login_request.h"
 #include "providers/home_screen_provider.h"
 
-#include <algorithm>
-
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QTest>
 
 // The program against the reference server (the demo organisation), with the real session store
 // and API client, signed in as the program signs in. Base is the shell fixture, or one that adds
@@ -60,20 +55,6 @@ protected:
             QStringLiteral("POST"), QUrl(m_server->url() + QStringLiteral("/__faults")),
             QJsonDocument(rule).toJson(QJsonDocument::Compact)));
         ASSERT_EQ(response.statusCode, 200) << response.text().toStdString();
-    }
-
-    // Waits until the client has read the answer to every request it has sent (a reply is a
-    // child of the client's network manager until it is deleted).
-    [[nodiscard]] bool waitForRequestsAnswered(int timeoutMs = 15000) {
-        auto *network = api().template findChild<QNetworkAccessManager *>();
-        return network &&
-               QTest::qWaitFor(
-                   [&] {
-                       const auto replies = network->findChildren<QNetworkReply *>();
-                       return std::none_of(replies.begin(), replies.end(),
-                                           [](QNetworkReply *reply) { return reply->isRunning(); });
-                   },
-                   timeoutMs);
     }
 
     std::unique_ptr<ReferenceServer> m_server;

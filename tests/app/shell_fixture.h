@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_service.h"
 #include "api/user_session_view.h"
 #include "app_frame.h"
 #include "l10n/app_localization_delegate.h"
@@ -11,10 +12,14 @@
 #include "shell/service_registry.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -51,6 +56,21 @@ private:
 inline void settle() {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Waits until the program's API client has read the answer to every request it has sent (a
+// reply is a child of the client's network manager until it is deleted).
+[[nodiscard]] inline bool waitForRequestsAnswered(int timeoutMs = 15000) {
+    auto *network =
+        ServiceRegistry::instance().get<ApiService>().findChild<QNetworkAccessManager *>();
+    return network &&
+           QTest::qWaitFor(
+               [&] {
+                   const auto replies = network->findChildren<QNetworkReply *>();
+                   return std::none_of(replies.begin(), replies.end(),
+                                       [](QNetworkReply *reply) { return reply->isRunning(); });
+               },
+               timeoutMs);
 }
 
 // Delivers a language or font change and the layout requests it leads to, and those they ask

@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-
 namespace {
 
 using Groups = std::vector<std::vector<quint32>>;
@@ -102,15 +100,12 @@ TEST(EventClustererTest, HundredThousandAtOnePositionIsOneCluster) {
     QList<ClusterPoint> points;
     for (quint32 i = 0; i < 100000; ++i)
         points.append(geo(i, -33.87, 151.21));
-    const auto start = std::chrono::steady_clock::now();
     const ClusterLevel result = EventClusterer::cluster(points, 10);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(result.clusters.size(), 1);
     EXPECT_EQ(result.clusters.first().memberCount, 100000u);
     EXPECT_EQ(result.members.first(), 0u);
     EXPECT_EQ(result.members.last(), 99999u);
-    // Linear work: far below what a pairwise walk would take; the figure lives in the benchmark.
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::seconds>(elapsed).count(), 5);
+    // How long it takes is measured by the clusterer's benchmark, not here.
 }
 
 TEST(EventClustererTest, ToneFollowsRefusedThenGrantedThenGrey) {

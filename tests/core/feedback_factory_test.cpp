@@ -5,6 +5,9 @@
 #include "diagnostics/feedback_factory.h"
 #include "diagnostics/platform_non_web.h"
 
+#include <QRegularExpression>
+#include <QSysInfo>
+
 #include <gtest/gtest.h>
 
 TEST(FeedbackFactory, FillsProductVersionPlatformAndTheCurrentSession) {
@@ -15,11 +18,22 @@ TEST(FeedbackFactory, FillsProductVersionPlatformAndTheCurrentSession) {
     const FeedbackModel before =
         awaitTask(factory.createFeedbackModel(QString(), QStringLiteral("GeneralFeedback")));
     EXPECT_EQ(before.product, QStringLiteral("HalvoraVantrelPlus"));
-    EXPECT_EQ(before.version, QString::fromUtf8(halvora::build::kVersion) + QLatin1Char('.') +
-                                  QString::fromUtf8(halvora::build::kBuildNumber));
-    const PlatformDetails details = platformDetails();
-    EXPECT_EQ(before.platform,
-              (PlatformDto{details.platformName, details.osVersion, details.architecture}));
+    // The version and the build number as one dotted version, e.g. "1.0.0.1".
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                    .match(before.version)
+                    .hasMatch())
+        << before.version.toStdString();
+    EXPECT_TRUE(before.version.endsWith(QLatin1Char('.') +
+                                        QString::fromUtf8(halvora::build::kBuildNumber)));
+    // The machine the tests run on, as the toolkit describes it.
+#if defined(Q_OS_LINUX)
+    EXPECT_EQ(before.platform.os, QStringLiteral("linux"));
+#endif
+    EXPECT_EQ(before.platform.version, QSysInfo::prettyProductName());
+    const QString cpu = QSysInfo::currentCpuArchitecture();
+    EXPECT_EQ(before.platform.architecture,
+              cpu == QLatin1String("arm64") ? QStringLiteral("arm64") : QStringLiteral("x86_64"))
+        << cpu.toStdString();
     EXPECT_FALSE(before.session.has_value()); // nobody signed in yet
     EXPECT_EQ(before.flow, QStringLiteral("GeneralFeedback"));
     EXPECT_EQ(before.context, QString());

@@ -28,8 +28,6 @@ public:
     static constexpr int ProgressRole = Qt::UserRole + 1;
 
     void applyJobs(const QList<AsyncJob> &jobs);
-    // Whether a redraw interval is running (announcements now are gathered until it ends).
-    bool isRedrawIntervalRunning() const { return m_redrawTimer.isActive(); }
     const QList<AsyncJob> &jobs() const { return m_jobs; }
     const AsyncJob &job(int row) const { return m_jobs.at(row); }
 
@@ -112,6 +110,8 @@ public:
     // lists that follow within kRedrawIntervalMs are gathered and the last one is shown when the
     // interval ends, so many jobs reporting progress cost at most about 30 redraws a second.
     void applyJobs(const QList<AsyncJob> &jobs);
+    // Whether a redraw interval is running (announcements now are gathered until it ends).
+    bool isRedrawIntervalRunning() const { return m_redrawTimer.isActive(); }
 
     static constexpr int kRedrawIntervalMs = 33;
 
