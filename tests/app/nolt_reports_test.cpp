@@ -21,10 +21,13 @@
 #include "widgets/map/sliding_filter_panel.h"
 #include "widgets/map/slippy_map_view.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSlider>
 #include <QSslConfiguration>
