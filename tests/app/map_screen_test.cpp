@@ -505,7 +505,7 @@ TEST(MapScreenCounts, ClusterCountsTakeTheInkThatReadsOnTheirDisc) {
 // own, a long option carries its whole text as tooltip, and the categories start closed each
 // time the panel opens.
 TEST_F(MapScreenTest, FilterPanelListsShowAllTheirRowsAndStartClosed) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     screen->openFilterPanel(true);
     SlidingFilterPanel *panel = screen->filterPanel();
     panel->setExpanded(FilterCategory::Users, true);
@@ -527,7 +527,7 @@ TEST_F(MapScreenTest, FilterPanelListsShowAllTheirRowsAndStartClosed) {
 // The option rows take the panel's colour in either theme, whether a category was opened before
 // or after the theme changed.
 TEST_F(MapScreenTest, FilterOptionRowsFollowTheTheme) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     screen->openFilterPanel(true);
     SlidingFilterPanel *panel = screen->filterPanel();
     panel->setExpanded(FilterCategory::Users, true);
@@ -553,7 +553,7 @@ TEST_F(MapScreenTest, FilterOptionRowsFollowTheTheme) {
 
 // Applying the filters or resetting the map plays the clusters' entrance again.
 TEST_F(MapScreenTest, ClusterEntrancesPlayAgainAfterFiltersAndReset) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     SlippyMapView *view = screen->mapView();
     view->grab();
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -576,7 +576,7 @@ TEST_F(MapScreenTest, ClusterEntrancesPlayAgainAfterFiltersAndReset) {
 // The cluster sheet names each type and puts its count at the right end of the row; a click on
 // the map beside the sheets closes them, and so does starting the timelapse.
 TEST_F(MapScreenTest, ClusterSheetCountsAtTheRightAndSheetsCloseOnAClickBeside) {
-    waitForFirstFiltering();
+    ASSERT_TRUE(waitForFirstFiltering());
     const QPoint budapest = pointOf(QStringLiteral("b1"));
     QTest::mouseClick(screen->mapView(), Qt::LeftButton, {}, budapest);
     ClusterEventListSheet *sheet = screen->clusterSheet();
