@@ -7,6 +7,7 @@
 #include "documents/file_entry_builder.h"
 #include "format/crypto_service.h"
 #include "jobs/async_processor.h"
+#include "jobs/seal_request.h"
 #include "l10n/app_localization_delegate.h"
 #include "platform/app_paths.h"
 #include "platform/dialogs.h"
@@ -231,9 +232,18 @@ QString Tour::sealNolt(const QString &title, const QStringList &files,
         m_dir.filePath(QStringLiteral("nolts/") + fileName + QStringLiteral(".nolt"));
     QDir().mkpath(QFileInfo(output).absolutePath());
     const qsizetype before = processor.jobs().size();
-    awaitTask(processor.createNolt(QStringLiteral("NOLT - Create"), noltId, title,
-                                   QStringLiteral("About ") + title, entries, true, true, {},
-                                   output, sharedWith, false, upload));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = noltId;
+    request.noltName = title;
+    request.description = QStringLiteral("About ") + title;
+    request.files = entries;
+    request.isNamePublic = true;
+    request.isDescriptionPublic = true;
+    request.outputFile = output;
+    request.people = sharedWith;
+    request.upload = upload;
+    awaitTask(processor.createNolt(request));
     waitFor(
         [&] {
             const QList<AsyncJob> jobs = processor.jobs();

@@ -42,7 +42,9 @@ public:
         const std::optional<QString> answer = savePath;
         co_return answer;
     }
-    QCoro::Task<bool> saveBytes(QByteArray, QString, QString) override { co_return false; }
+    QCoro::Task<std::optional<QString>> saveBytes(QByteArray, QString, QString) override {
+        co_return std::nullopt;
+    }
     QCoro::Task<std::optional<QString>> pickFile(QString, QString) override {
         const std::optional<QString> answer = pickedFile;
         co_return answer;

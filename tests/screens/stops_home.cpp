@@ -9,6 +9,7 @@
 #include "documents/file_entry_builder.h"
 #include "format/crypto_service.h"
 #include "jobs/async_processor.h"
+#include "jobs/seal_request.h"
 #include "router/app_router.h"
 #include "shell/service_registry.h"
 #include "widgets/users_table.h"
@@ -63,9 +64,17 @@ void startJobs(Tour &tour) {
     FileEntryBuilder::addFile(files, tour.writeFile(QStringLiteral("slow.txt"), "slow to upload"));
     const QString id = awaitTask(tour.api().getOrgId()).value_or(QString()) + QStringLiteral(".") +
                        CryptoService().createId();
-    awaitTask(processor.createNolt(QStringLiteral("NOLT - Create"), id, QStringLiteral("Slow"),
-                                   QStringLiteral("About Slow"), files, true, true, {},
-                                   tour.folder() + QStringLiteral("/slow.nolt"), {}, false, true));
+    SealRequest request;
+    request.label = QStringLiteral("NOLT - Create");
+    request.noltId = id;
+    request.noltName = QStringLiteral("Slow");
+    request.description = QStringLiteral("About Slow");
+    request.files = files;
+    request.isNamePublic = true;
+    request.isDescriptionPublic = true;
+    request.outputFile = tour.folder() + QStringLiteral("/slow.nolt");
+    request.upload = true;
+    awaitTask(processor.createNolt(request));
     awaitTask(processor.uploadNolt(QStringLiteral("NOLT - Upload NOLT"), QStringLiteral("demo.2"),
                                    QStringLiteral("Missing file"), missing, QStringLiteral("00")));
     Tour::waitFor([&] {
