@@ -233,13 +233,13 @@ QList<Stop> openStops() {
                           return QStringLiteral("no download button");
                       tour.dialogs().savePath = tour.folder() + QStringLiteral("/saved.bin");
                       QTest::mouseClick(button, Qt::LeftButton);
+                      // A job's notices are not modal: they stand at the bottom of the window.
                       return ok(Tour::waitFor([&] {
-                                    return tour.dialog(QStringLiteral("okDialog")) != nullptr;
+                                    return tour.shown(QStringLiteral("jobNotice")) != nullptr;
                                 }),
                                 "no notice");
                   },
                   closeAll};
-    download.escapeCloses = QStringLiteral("okDialog");
     stops << download;
 
     Stop mismatch{QStringLiteral("Open error"), QStringLiteral("another server"),

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -40,6 +41,19 @@ bool JobNoticeBoard::eventFilter(QObject *watched, QEvent *event) {
     if (watched == parentWidget() && event->type() == QEvent::Resize)
         place();
     return QWidget::eventFilter(watched, event);
+}
+
+void JobNoticeBoard::changeEvent(QEvent *event) {
+    if (event->type() == QEvent::LanguageChange) {
+        for (const QPointer<QWidget> &notice : m_notices) {
+            if (!notice)
+                continue;
+            if (auto *close = notice->findChild<QPushButton *>(QStringLiteral("jobNoticeClose")))
+                close->setText(S::labelOk());
+        }
+        place();
+    }
+    QWidget::changeEvent(event);
 }
 
 QWidget *JobNoticeBoard::addNotice(const QString &text) {
@@ -122,8 +136,17 @@ void JobNoticeBoard::place() {
     }
     const int width = qMax(200, qMin(window->width() - 2 * kMargin, kMaxWidth));
     setFixedWidth(width);
-    const int height = m_column->heightForWidth(width) > 0 ? m_column->heightForWidth(width)
-                                                           : m_column->sizeHint().height();
+    // Each notice as high as its text needs at this width (wrapped lines included).
+    int height = 0;
+    for (const QPointer<QWidget> &notice : m_notices) {
+        QLayout *row = notice->layout();
+        const int needed = row && row->hasHeightForWidth() ? row->totalHeightForWidth(width)
+                                                           : notice->sizeHint().height();
+        const int noticeHeight = qMax(needed, notice->sizeHint().height());
+        notice->setFixedHeight(noticeHeight);
+        height += noticeHeight;
+    }
+    height += m_column->spacing() * (int(m_notices.size()) - 1);
     setFixedHeight(height);
     move((window->width() - width) / 2, window->height() - height - kMargin);
     show();
