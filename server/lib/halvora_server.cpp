@@ -71,8 +71,8 @@ std::string HalvoraServer::listenUrl() const {
 void HalvoraServer::prepareDataFolder() {
     fs::create_directories(m_options.dataDir);
     chmod(m_options.dataDir.c_str(), 0700);
-    m_objectsDir = (fs::path(m_options.dataDir) / "objects").string();
-    fs::create_directories(fs::path(m_objectsDir) / "incoming");
+    m_objects =
+        std::make_unique<FolderObjectStore>((fs::path(m_options.dataDir) / "objects").string());
 }
 
 void HalvoraServer::loadSecrets() {
@@ -111,27 +111,22 @@ void HalvoraServer::cleanUpStore() {
     // uploads that no Nolt registered in time (earlier versions kept them without a deadline).
     // Other instances may share the folder: what an upload under way on any of them writes
     // stays.
-    for (const auto &entry : fs::directory_iterator(fs::path(m_objectsDir) / "incoming")) {
-        const std::string name = entry.path().filename().string();
-        const std::string fileId = name.substr(0, name.rfind(".part"));
+    for (const std::string &fileId : m_objects->uploadsUnderWay()) {
         if (!m_store->isUploadUnderWay(fileId)) {
-            fs::remove_all(entry.path());
+            m_objects->removeUpload(fileId);
         }
     }
     removeExpiredUploads(true);
-    for (const auto &entry : fs::directory_iterator(m_objectsDir)) {
-        const std::string fileId = entry.path().filename().string();
-        if (entry.is_regular_file() && !m_store->isStoredFile(fileId) &&
-            !m_store->isUploadUnderWay(fileId)) {
-            fs::remove(entry.path());
+    for (const std::string &fileId : m_objects->storedFiles()) {
+        if (!m_store->isStoredFile(fileId) && !m_store->isUploadUnderWay(fileId)) {
+            m_objects->remove(fileId);
         }
     }
 }
 
 void HalvoraServer::removeExpiredUploads(bool withoutDeadline) {
     for (const auto &file : m_store->takeExpiredUploads(ServerContext::now(), withoutDeadline)) {
-        std::error_code ignored;
-        fs::remove(fs::path(m_objectsDir) / file, ignored);
+        m_objects->remove(file);
     }
 }
 
@@ -198,8 +193,8 @@ void HalvoraServer::start() {
     for (const auto &[address, place] : m_options.places) {
         m_store->putPlace(address, place, true);
     }
-    m_context = std::make_unique<ServerContext>(m_options, *m_store, m_secrets, *m_signIn);
-    m_context->objectsDir = m_objectsDir;
+    m_context =
+        std::make_unique<ServerContext>(m_options, *m_store, *m_objects, m_secrets, *m_signIn);
     addRoutes();
     if (m_options.seedDemo) {
         seedDemo();

@@ -90,6 +90,7 @@ private:
 
     ServerOptions m_options;
     std::unique_ptr<Store> m_store;
+    std::unique_ptr<ObjectStore> m_objects;
     ServerSecrets m_secrets;
     std::unique_ptr<SignInGuard> m_signIn;
     std::unique_ptr<ServerContext> m_context;
@@ -110,6 +111,5 @@ private:
     int m_port = 0;
     std::string m_certPath;
     std::string m_keyPath;
-    std::string m_objectsDir;
     std::vector<DemoUser> m_demoUsers;
 };

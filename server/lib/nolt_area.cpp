@@ -1,7 +1,6 @@
 #include "nolt_area.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 #include "json_body.h"
@@ -261,8 +260,7 @@ void NoltArea::remove(Call &call) {
         throw HttpError(403, "only an owner may delete this Nolt");
     }
     for (const auto &file : m_context.store.deleteNolt(noltId)) {
-        std::error_code ignored;
-        std::filesystem::remove(std::filesystem::path(m_context.objectsDir) / file, ignored);
+        m_context.objects.remove(file);
     }
     call.ok();
 }

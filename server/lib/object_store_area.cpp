@@ -1,18 +1,11 @@
 #include "object_store_area.h"
 
 #include <cerrno>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include "background_file_writer.h"
 #include "json_body.h"
 #include "server_crypto.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -24,20 +17,6 @@ const char *kBucketId = "halvora-nolts";
 // An upload that ends after its link expired may still be registered for this long.
 constexpr int64_t kRegistrationGraceSeconds = 60;
 constexpr size_t kStreamChunk = 1024 * 1024;
-
-// Owns a file descriptor.
-struct FileHandle {
-    int fd = -1;
-    explicit FileHandle(int f)
-        : fd(f) {}
-    ~FileHandle() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    FileHandle(const FileHandle &) = delete;
-    FileHandle &operator=(const FileHandle &) = delete;
-};
 
 } // namespace
 
@@ -143,57 +122,44 @@ void ObjectStoreArea::upload(Call &call) {
     const PendingUpload pending(store, fileId, link.userId, expectedLength,
                                 m_context.options.maxPendingUploadBytes);
 
-    const fs::path partial = fs::path(m_context.objectsDir) / "incoming" / (fileId + ".part");
-    const fs::path final = fs::path(m_context.objectsDir) / fileId;
-    FileHandle out(::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (out.fd < 0) {
-        throw std::runtime_error("cannot create " + partial.string());
-    }
+    const std::unique_ptr<ObjectStore::Upload> out = m_context.objects.create(fileId);
     server_crypto::Sha1Stream sha1;
     uint64_t received = 0;
     bool complete = false;
-    int writeError = 0;
-    {
-        // Three threads share the work: the connection's receives (and decrypts) the body, this
-        // one hashes it, and the writer's writes it to disk in 1 MiB blocks.
-        BackgroundFileWriter writer(out.fd, nullptr);
-        std::vector<char> buffer(kStreamChunk);
-        for (;;) {
-            const std::ptrdiff_t n =
-                req.bodyStream ? req.bodyStream->read(buffer.data(), buffer.size()) : 0;
-            if (n <= 0) {
-                complete = n == 0;
-                break;
-            }
-            received += static_cast<uint64_t>(n);
-            sha1.update(buffer.data(), static_cast<size_t>(n));
-            if (!writer.append(buffer.data(), static_cast<size_t>(n))) {
-                break;
-            }
+    // Three threads share the work: the connection's receives (and decrypts) the body, this one
+    // hashes it, and the store's writer writes it out in 1 MiB blocks.
+    std::vector<char> buffer(kStreamChunk);
+    for (;;) {
+        const std::ptrdiff_t n =
+            req.bodyStream ? req.bodyStream->read(buffer.data(), buffer.size()) : 0;
+        if (n <= 0) {
+            complete = n == 0;
+            break;
         }
-        if (complete && !writer.finish()) {
-            complete = false;
+        received += static_cast<uint64_t>(n);
+        sha1.update(buffer.data(), static_cast<size_t>(n));
+        if (!out->append(buffer.data(), static_cast<size_t>(n))) {
+            break;
         }
-        writeError = writer.error();
     }
-    std::error_code ignored;
+    if (complete && !out->finish()) {
+        complete = false;
+    }
+    const int writeError = out->error();
     if (writeError != 0) {
-        fs::remove(partial, ignored);
         if (writeError == ENOSPC || writeError == EDQUOT) {
             throw HttpError(507, "no room left to store the upload");
         }
         throw std::runtime_error("cannot write an uploaded file");
     }
     if (!complete || received != expectedLength) {
-        fs::remove(partial, ignored);
         throw HttpError(400, "the upload ended before Content-Length bytes arrived");
     }
     const std::string actualSha1 = sha1.finalHex();
     if (actualSha1 != expectedSha1) {
-        fs::remove(partial, ignored);
         throw HttpError(400, "the SHA-1 of the upload does not match X-Bz-Content-Sha1");
     }
-    fs::rename(partial, final);
+    out->commit();
     if (contentType.empty()) {
         contentType = "application/octet-stream";
     }
@@ -242,8 +208,7 @@ void ObjectStoreArea::registerUpload(Call &call) {
         return store.hostFile(noltId, fileId);
     });
     if (previous) {
-        std::error_code ignored;
-        fs::remove(fs::path(m_context.objectsDir) / *previous, ignored);
+        m_context.objects.remove(*previous);
     }
     call.ok();
 }
@@ -312,27 +277,13 @@ void ObjectStoreArea::download(Call &call) {
     if (!file || file->noltId != grant->noltId) {
         throw HttpError(404, "no such file");
     }
-    // Opened now: a file removed later keeps streaming from its open handle.
-    auto handle = std::make_shared<FileHandle>(
-        ::open((fs::path(m_context.objectsDir) / fileId).c_str(), O_RDONLY | O_CLOEXEC));
-    if (handle->fd < 0) {
+    const std::shared_ptr<ObjectStore::Reader> reader = m_context.objects.open(fileId);
+    if (!reader) {
         throw HttpError(404, "no such file");
     }
-    const off_t size = ::lseek(handle->fd, 0, SEEK_END);
-    if (size < 0) {
-        throw std::runtime_error("cannot read a stored file");
-    }
-    // Read front to back: a larger read-ahead keeps it streaming.
-    ::posix_fadvise(handle->fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     call.res.status = 200;
-    call.res.setStream(static_cast<uint64_t>(size), file->contentType,
-                       [handle](uint64_t offset, char *buffer, size_t length) -> std::ptrdiff_t {
-                           for (;;) {
-                               const ssize_t got =
-                                   ::pread(handle->fd, buffer, length, static_cast<off_t>(offset));
-                               if (got >= 0 || errno != EINTR) {
-                                   return got;
-                               }
-                           }
+    call.res.setStream(reader->size(), file->contentType,
+                       [reader](uint64_t offset, char *buffer, size_t length) {
+                           return reader->read(offset, buffer, length);
                        });
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "call.h"
+#include "object_store.h"
 #include "server_options.h"
 #include "sign_in_guard.h"
 #include "store.h"
@@ -23,19 +24,20 @@ struct ServerSecrets {
 // who is calling and what they may do.
 class ServerContext {
 public:
-    ServerContext(const ServerOptions &options, Store &store, const ServerSecrets &secrets,
-                  SignInGuard &signIn)
+    ServerContext(const ServerOptions &options, Store &store, ObjectStore &objects,
+                  const ServerSecrets &secrets, SignInGuard &signIn)
         : options(options)
         , store(store)
+        , objects(objects)
         , secrets(secrets)
         , signIn(signIn) {}
 
     const ServerOptions &options;
     Store &store;
+    // Where stored Nolt files are kept.
+    ObjectStore &objects;
     const ServerSecrets &secrets;
     SignInGuard &signIn;
-    // Where stored Nolt files are kept.
-    std::string objectsDir;
     // Scheme, host and port that links point at.
     std::string baseUrl;
 
