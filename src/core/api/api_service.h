@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/session_storage.h"
-#include "l10n/user_text.h"
 #include "jobs/cancel_token.h"
+#include "l10n/user_text.h"
 #include "models/b2_file_info_dto.h"
 #include "models/download_link_dto.h"
 #include "models/event_model.h"

@@ -144,8 +144,7 @@ void SummaryStep::showTotals() {
     qint64 total = 0;
     for (const FileModel &file : m_state.files())
         total += file.size;
-    m_totals->setText(
-        S::labelFilesTotal(int(m_state.files().size()), formatBytes(total)));
+    m_totals->setText(S::labelFilesTotal(int(m_state.files().size()), formatBytes(total)));
 }
 
 void SummaryStep::changeEvent(QEvent *event) {

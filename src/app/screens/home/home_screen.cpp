@@ -202,7 +202,8 @@ void HomeScreen::connectJobNotices() {
     connect(&processor, &AsyncProcessor::jobFinished, this, [this](const AsyncJob &job) {
         if (job.state != JobState::failed)
             return;
-        const QString outcome = job.isCancelled() ? ErrorTexts::cancelled().toString() : S::labelJobFailed();
+        const QString outcome =
+            job.isCancelled() ? ErrorTexts::cancelled().toString() : S::labelJobFailed();
         JobNoticeBoard::of(this)->showOutcome(job.id,
                                               S::labelTask() + QStringLiteral(" '") + job.name +
                                                   QStringLiteral("' ") + outcome,

@@ -5,8 +5,8 @@
 #include "screens/reports/map_screen.h"
 #include "screens/reports/nolt_reports.h"
 #include "shell/service_registry.h"
-#include "widgets/search_field.h"
 #include "widgets/job_notice_board.h"
+#include "widgets/search_field.h"
 
 #include "diagnostics/platform_non_web.h"
 #include "exceptions/file_corrupted_exception.h"
