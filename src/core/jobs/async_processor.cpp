@@ -15,16 +15,6 @@ namespace {
 // Listeners hear of progress at most about 30 times a second per job.
 constexpr qint64 kProgressIntervalMs = 33;
 
-bool isCancellation(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const OperationCancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 AsyncProcessor::AsyncProcessor(ApiService &apiService, CryptoService cryptoService,

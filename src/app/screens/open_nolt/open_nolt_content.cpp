@@ -113,16 +113,6 @@ QCoro::Task<> fetchAndShowFiles(OpenNoltProvider *provider) {
         provider->changeStep(2);
 }
 
-bool isCancellation(std::exception_ptr error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const OperationCancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 } // namespace
 
 OpenNoltContent::OpenNoltContent(AppRouter &router, QWidget *parent)
